@@ -1,0 +1,412 @@
+#include "vcl/DfmTree.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "rtl/Exceptions.h"
+
+namespace {
+
+[[noreturn]] void Fail(int line, const AnsiString& what) {
+  throw EReadError("line " + IntToStr(line) + ": " + what);
+}
+
+class Parser {
+ public:
+  explicit Parser(const std::string& text) : s_(text) {}
+
+  TDfmObject Document() {
+    SkipSpace();
+    TDfmObject root = Object();
+    SkipSpace();
+    if (pos_ < s_.size()) Fail(line_, "text after the last 'end'");
+    return root;
+  }
+
+ private:
+  const std::string& s_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+
+  char Peek() const { return pos_ < s_.size() ? s_[pos_] : '\0'; }
+  bool AtEnd() const { return pos_ >= s_.size(); }
+
+  void SkipSpace() {
+    while (!AtEnd()) {
+      const char c = s_[pos_];
+      if (c == '\n') {
+        ++line_;
+        ++pos_;
+      } else if (std::isspace(static_cast<unsigned char>(c))) {
+        ++pos_;
+      } else if (c == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '/') {
+        while (!AtEnd() && s_[pos_] != '\n') ++pos_;
+      } else {
+        break;
+      }
+    }
+  }
+
+  static bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+  static bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+  AnsiString Identifier(bool dotted) {
+    SkipSpace();
+    if (!IsIdentStart(Peek())) Fail(line_, "a name was expected");
+    const std::size_t start = pos_;
+    while (!AtEnd() && (IsIdentChar(Peek()) || (dotted && Peek() == '.'))) ++pos_;
+    return AnsiString(s_.substr(start, pos_ - start));
+  }
+
+  void Expect(char c) {
+    SkipSpace();
+    if (Peek() != c) Fail(line_, AnsiString("'") + AnsiString(c) + "' was expected");
+    ++pos_;
+  }
+
+  bool PeekWord(const char* word) {
+    SkipSpace();
+    std::size_t i = 0;
+    while (word[i] && pos_ + i < s_.size() &&
+           std::tolower(static_cast<unsigned char>(s_[pos_ + i])) == word[i]) {
+      ++i;
+    }
+    return word[i] == '\0' && (pos_ + i >= s_.size() || !IsIdentChar(s_[pos_ + i]));
+  }
+
+  TDfmObject Object() {
+    TDfmObject obj;
+    obj.line = line_;
+    AnsiString keyword = Identifier(false);
+    if (SameText(keyword, "inherited")) {
+      obj.inherited = true;
+    } else if (!SameText(keyword, "object")) {
+      Fail(obj.line, "'object' or 'inherited' was expected, found '" + keyword + "'");
+    }
+    obj.name = Identifier(false);
+    Expect(':');
+    obj.className = Identifier(false);
+    for (;;) {
+      SkipSpace();
+      if (AtEnd()) Fail(line_, "'end' of " + obj.name + " is missing");
+      if (PeekWord("end")) {
+        pos_ += 3;
+        return obj;
+      }
+      if (PeekWord("object") || PeekWord("inherited")) {
+        obj.children.push_back(Object());
+      } else {
+        obj.properties.push_back(Property());
+      }
+    }
+  }
+
+  TDfmProperty Property() {
+    TDfmProperty prop;
+    prop.line = line_;
+    prop.name = Identifier(true);
+    Expect('=');
+    prop.value = Value();
+    return prop;
+  }
+
+  TDfmValue Value() {
+    SkipSpace();
+    TDfmValue v;
+    v.line = line_;
+    const char c = Peek();
+    if (c == '\'' || c == '#') {
+      v.kind = TDfmValue::Kind::String;
+      v.text = StringValue();
+    } else if (c == '-' || c == '+' || std::isdigit(static_cast<unsigned char>(c))) {
+      Number(v);
+    } else if (c == '[') {
+      v.kind = TDfmValue::Kind::Set;
+      ++pos_;
+      SkipSpace();
+      while (Peek() != ']') {
+        v.names.push_back(Identifier(false));
+        SkipSpace();
+        if (Peek() == ',') ++pos_;
+        SkipSpace();
+        if (AtEnd()) Fail(v.line, "']' was expected");
+      }
+      ++pos_;
+    } else if (c == '(') {
+      v.kind = TDfmValue::Kind::List;
+      ++pos_;
+      for (;;) {
+        SkipSpace();
+        if (Peek() == ')') break;
+        if (AtEnd()) Fail(v.line, "')' was expected");
+        v.list.push_back(Value());
+      }
+      ++pos_;
+    } else if (c == '<') {
+      v.kind = TDfmValue::Kind::Collection;
+      ++pos_;
+      for (;;) {
+        SkipSpace();
+        if (Peek() == '>') break;
+        if (AtEnd()) Fail(v.line, "'>' was expected");
+        if (!SameText(Identifier(false), "item")) Fail(line_, "'item' was expected");
+        std::vector<TDfmProperty> item;
+        while (!PeekWord("end")) {
+          if (AtEnd()) Fail(line_, "'end' of the item is missing");
+          item.push_back(Property());
+        }
+        pos_ += 3;
+        v.items.push_back(std::move(item));
+      }
+      ++pos_;
+    } else if (c == '{') {
+      v.kind = TDfmValue::Kind::Binary;
+      ++pos_;
+      std::string hex;
+      for (;;) {
+        SkipSpace();
+        if (Peek() == '}') break;
+        if (AtEnd() || !std::isxdigit(static_cast<unsigned char>(Peek()))) {
+          Fail(line_, "hexadecimal digits were expected");
+        }
+        hex += s_[pos_++];
+      }
+      ++pos_;
+      if (hex.size() % 2) Fail(v.line, "an odd number of hexadecimal digits");
+      for (std::size_t i = 0; i < hex.size(); i += 2) {
+        v.binary += static_cast<char>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16));
+      }
+    } else if (IsIdentStart(c)) {
+      v.kind = TDfmValue::Kind::Identifier;
+      v.text = Identifier(true);
+    } else {
+      Fail(line_, "a value was expected");
+    }
+    return v;
+  }
+
+  void Number(TDfmValue& v) {
+    const std::size_t start = pos_;
+    if (Peek() == '-' || Peek() == '+') ++pos_;
+    bool isFloat = false;
+    while (!AtEnd() && (std::isdigit(static_cast<unsigned char>(Peek())) || Peek() == '.' ||
+                        Peek() == 'e' || Peek() == 'E')) {
+      if (!std::isdigit(static_cast<unsigned char>(Peek()))) isFloat = true;
+      ++pos_;
+    }
+    const std::string digits = s_.substr(start, pos_ - start);
+    char* end = nullptr;
+    if (isFloat) {
+      v.kind = TDfmValue::Kind::Float;
+      v.number = std::strtod(digits.c_str(), &end);
+    } else {
+      v.kind = TDfmValue::Kind::Integer;
+      v.integer = std::strtoll(digits.c_str(), &end, 10);
+    }
+    if (digits.empty() || *end != '\0') Fail(v.line, "'" + AnsiString(digits) + "' is not a number");
+  }
+
+  // Quoted pieces and #nnn character codes, joined by '+' across lines.
+  AnsiString StringValue() {
+    std::string out;
+    for (;;) {
+      SkipSpace();
+      if (Peek() == '\'') {
+        ++pos_;
+        for (;;) {
+          if (AtEnd() || Peek() == '\n') Fail(line_, "the text is not closed");
+          if (Peek() == '\'') {
+            if (pos_ + 1 < s_.size() && s_[pos_ + 1] == '\'') {
+              out += '\'';
+              pos_ += 2;
+              continue;
+            }
+            ++pos_;
+            break;
+          }
+          out += s_[pos_++];
+        }
+      } else if (Peek() == '#') {
+        ++pos_;
+        const std::size_t start = pos_;
+        while (!AtEnd() && std::isdigit(static_cast<unsigned char>(Peek()))) ++pos_;
+        const long code = std::strtol(s_.substr(start, pos_ - start).c_str(), nullptr, 10);
+        if (pos_ == start || code > 255) Fail(line_, "a character code from 0 to 255 was expected");
+        out += static_cast<char>(code);
+      } else if (Peek() == '+') {
+        ++pos_;
+        SkipSpace();
+        if (Peek() != '\'' && Peek() != '#') Fail(line_, "a text was expected after '+'");
+      } else {
+        break;
+      }
+    }
+    return AnsiString(std::move(out));
+  }
+};
+
+void Indent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+
+std::string Quote(const AnsiString& text) {
+  std::string out;
+  bool open = false;
+  for (char c : text.bytes()) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 32 || b > 126) {
+      if (open) out += '\'';
+      open = false;
+      out += "#" + std::to_string(b);
+    } else {
+      if (!open) out += '\'';
+      open = true;
+      out += c == '\'' ? std::string("''") : std::string(1, c);
+    }
+  }
+  if (open) out += '\'';
+  return out.empty() ? "''" : out;
+}
+
+void WriteValue(std::string& out, const TDfmValue& v, int depth);
+
+void WriteProperty(std::string& out, const TDfmProperty& p, int depth) {
+  Indent(out, depth);
+  out += p.name.bytes() + " = ";
+  WriteValue(out, p.value, depth);
+  out += '\n';
+}
+
+void WriteValue(std::string& out, const TDfmValue& v, int depth) {
+  switch (v.kind) {
+    case TDfmValue::Kind::Integer:
+      out += std::to_string(v.integer);
+      break;
+    case TDfmValue::Kind::Float: {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.17g", v.number);
+      std::string num = buf;
+      if (num.find_first_of(".eEn") == std::string::npos) num += ".0";
+      out += num;
+      break;
+    }
+    case TDfmValue::Kind::String:
+      out += Quote(v.text);
+      break;
+    case TDfmValue::Kind::Identifier:
+      out += v.text.bytes();
+      break;
+    case TDfmValue::Kind::Set:
+      out += '[';
+      for (std::size_t i = 0; i < v.names.size(); ++i) out += (i ? ", " : "") + v.names[i].bytes();
+      out += ']';
+      break;
+    case TDfmValue::Kind::List:
+      out += "(";
+      for (const TDfmValue& item : v.list) {
+        out += '\n';
+        Indent(out, depth + 1);
+        WriteValue(out, item, depth + 1);
+      }
+      out += ")";
+      break;
+    case TDfmValue::Kind::Collection:
+      out += "<";
+      for (const auto& item : v.items) {
+        out += '\n';
+        Indent(out, depth + 1);
+        out += "item\n";
+        for (const TDfmProperty& p : item) WriteProperty(out, p, depth + 2);
+        Indent(out, depth + 1);
+        out += "end";
+      }
+      out += ">";
+      break;
+    case TDfmValue::Kind::Binary: {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += "{";
+      for (std::size_t i = 0; i < v.binary.size(); ++i) {
+        if (i % 32 == 0) {
+          out += '\n';
+          Indent(out, depth + 1);
+        }
+        const auto b = static_cast<unsigned char>(v.binary[i]);
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+      }
+      out += "}";
+      break;
+    }
+  }
+}
+
+void WriteObject(std::string& out, const TDfmObject& obj, int depth) {
+  Indent(out, depth);
+  out += (obj.inherited ? "inherited " : "object ") + obj.name.bytes() + ": " + obj.className.bytes() +
+         '\n';
+  for (const TDfmProperty& p : obj.properties) WriteProperty(out, p, depth + 1);
+  for (const TDfmObject& child : obj.children) WriteObject(out, child, depth + 1);
+  Indent(out, depth);
+  out += "end\n";
+}
+
+[[noreturn]] void WrongKind(const TDfmValue& v, const char* expected) {
+  Fail(v.line, AnsiString(expected) + " was expected, found " + v.KindName());
+}
+
+}  // namespace
+
+TDfmObject ParseDfm(const std::string& text) { return Parser(text).Document(); }
+
+std::string WriteDfm(const TDfmObject& root) {
+  std::string out;
+  WriteObject(out, root, 0);
+  return out;
+}
+
+const char* TDfmValue::KindName() const {
+  switch (kind) {
+    case Kind::Integer: return "a number";
+    case Kind::Float: return "a number";
+    case Kind::String: return "a text";
+    case Kind::Identifier: return "a name";
+    case Kind::Set: return "a set";
+    case Kind::List: return "a list";
+    case Kind::Collection: return "a collection";
+    case Kind::Binary: return "binary data";
+  }
+  return "a value";
+}
+
+AnsiString TDfmValue::AsString() const {
+  if (kind != Kind::String) WrongKind(*this, "a text");
+  return text;
+}
+
+long long TDfmValue::AsInteger() const {
+  if (kind != Kind::Integer) WrongKind(*this, "a whole number");
+  return integer;
+}
+
+double TDfmValue::AsFloat() const {
+  if (kind == Kind::Integer) return static_cast<double>(integer);
+  if (kind != Kind::Float) WrongKind(*this, "a number");
+  return number;
+}
+
+bool TDfmValue::AsBoolean() const {
+  if (kind == Kind::Identifier && SameText(text, "True")) return true;
+  if (kind == Kind::Identifier && SameText(text, "False")) return false;
+  WrongKind(*this, "True or False");
+}
+
+AnsiString TDfmValue::AsIdentifier() const {
+  if (kind != Kind::Identifier) WrongKind(*this, "a name");
+  return text;
+}
+
+std::vector<AnsiString> TDfmValue::AsStrings() const {
+  if (kind != Kind::List) WrongKind(*this, "a list of texts");
+  std::vector<AnsiString> out;
+  for (const TDfmValue& item : list) out.push_back(item.AsString());
+  return out;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The parsed form of a definition text: nested objects with their properties.
+#include <string>
+#include <vector>
+
+#include "rtl/AnsiString.h"
+
+struct TDfmProperty;
+
+struct TDfmValue {
+  enum class Kind { Integer, Float, String, Identifier, Set, List, Collection, Binary };
+  Kind kind = Kind::Integer;
+  int line = 0;
+  long long integer = 0;
+  double number = 0;
+  AnsiString text;                             // String and Identifier
+  std::vector<AnsiString> names;               // Set
+  std::vector<TDfmValue> list;                 // List
+  std::vector<std::vector<TDfmProperty>> items;  // Collection
+  std::string binary;                          // Binary
+
+  // Each throws EReadError naming the kind expected.
+  AnsiString AsString() const;
+  long long AsInteger() const;
+  double AsFloat() const;
+  bool AsBoolean() const;
+  AnsiString AsIdentifier() const;
+  std::vector<AnsiString> AsStrings() const;
+  const char* KindName() const;
+};
+
+struct TDfmProperty {
+  AnsiString name;
+  TDfmValue value;
+  int line = 0;
+};
+
+struct TDfmObject {
+  bool inherited = false;
+  AnsiString name;
+  AnsiString className;
+  int line = 0;
+  std::vector<TDfmProperty> properties;
+  std::vector<TDfmObject> children;
+};
+
+// Parses a definition text; throws EReadError with the line at fault.
+TDfmObject ParseDfm(const std::string& text);
+// Writes a tree back in the same text form, so that ParseDfm reads it again unchanged.
+std::string WriteDfm(const TDfmObject& root);

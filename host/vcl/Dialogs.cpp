@@ -1,0 +1,42 @@
+#include "vcl/Dialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "rtl/QtText.h"
+#include "vcl/Forms.h"
+
+namespace {
+QWidget* DialogParent() {
+  if (QWidget* w = QApplication::activeModalWidget()) return w;
+  return QApplication::activeWindow();
+}
+}  // namespace
+
+void ShowMessageBox(const AnsiString& text, TMsgDlgType type) {
+  QMessageBox box(DialogParent());
+  box.setObjectName("vclMessageBox");
+  box.setWindowTitle(ToQString(Application ? Application->Title() : AnsiString("Backoffice")));
+  box.setText(ToQString(text));
+  switch (type) {
+    case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
+    case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
+    case TMsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
+    case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
+  }
+  box.setStandardButtons(QMessageBox::Ok);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.exec();
+}
+
+bool InputQuery(const AnsiString& caption, const AnsiString& prompt, AnsiString& value) {
+  QInputDialog dialog(DialogParent());
+  dialog.setObjectName("vclInputQuery");
+  dialog.setWindowTitle(ToQString(caption));
+  dialog.setLabelText(ToQString(prompt));
+  dialog.setTextValue(ToQString(value));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  value = FromQString(dialog.textValue());
+  return true;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Message boxes and the text prompt, each a real modal window.
+#include "rtl/AnsiString.h"
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
+
+// Shows the text in a modal message box with an OK button.
+void ShowMessageBox(const AnsiString& text, TMsgDlgType type);
+inline void ShowMessage(const AnsiString& text) { ShowMessageBox(text, TMsgDlgType::mtInformation); }
+// Asks for a text; false when the user cancels, leaving value unchanged.
+bool InputQuery(const AnsiString& caption, const AnsiString& prompt, AnsiString& value);

@@ -1,0 +1,31 @@
+#pragma once
+// The masked edit: fixed places for the characters, literals kept in the text shown.
+#include "vcl/StdCtrls.h"
+
+class TCustomMaskEdit : public TCustomEdit {
+  VCL_DECLARE_CLASS(TCustomMaskEdit)
+ public:
+  // The mask as definitions write it: places, literals, then ";1;_" style options.
+  AnsiString EditMask() const { return editMask_; }
+  void SetEditMask(const AnsiString& value);
+  // The text as the field shows it, the mask's literals and blank places included.
+  AnsiString EditText() const;
+
+ protected:
+  TCustomMaskEdit(TComponent* owner, QWidget* frame, QLineEdit* edit);
+
+ private:
+  AnsiString editMask_;
+};
+
+class TMaskEdit : public TCustomMaskEdit {
+  VCL_DECLARE_CLASS(TMaskEdit)
+ public:
+  explicit TMaskEdit(TComponent* owner);
+
+ private:
+  TMaskEdit(TComponent* owner, QLineEdit* edit);
+};
+
+// The mask's text with each place filled from value's characters in turn, literals as they stand.
+AnsiString FormatMaskText(const AnsiString& mask, const AnsiString& value);

@@ -1,0 +1,82 @@
+#include "vcl/MdiArea.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "vcl/Dispatch.h"
+#include "vcl/Forms.h"
+
+namespace {
+const char* const kFormProperty = "vclForm";
+
+TForm* FormOf(QMdiSubWindow* window) {
+  if (!window) return nullptr;
+  return static_cast<TForm*>(window->property(kFormProperty).value<void*>());
+}
+
+// A child window whose close button asks the form, which decides by its close action.
+class TFormSubWindow : public QMdiSubWindow {
+ public:
+  explicit TFormSubWindow(TForm* form) : form_(form) {
+    setProperty(kFormProperty, QVariant::fromValue(static_cast<void*>(form)));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    TForm* form = form_;
+    Dispatch([form] { form->Close(); });
+  }
+
+ private:
+  TForm* form_;
+};
+}  // namespace
+
+TMdiArea::TMdiArea() : area_(new QMdiArea) {
+  area_->setObjectName("mdiArea");
+  QObject::connect(area_, &QMdiArea::subWindowActivated,
+                   [this](QMdiSubWindow* window) { SubWindowActivated(window); });
+}
+
+TMdiArea::~TMdiArea() { delete area_; }
+
+QWidget* TMdiArea::Widget() const { return area_; }
+
+QMdiSubWindow* TMdiArea::AddForm(TForm* form) {
+  auto* window = new TFormSubWindow(form);
+  window->setWidget(form->Widget());
+  area_->addSubWindow(window);
+  return window;
+}
+
+void TMdiArea::Activate(TForm* form) {
+  QMdiSubWindow* window = form->SubWindow();
+  if (!window) return;
+  if (window->isMinimized()) window->showNormal();
+  window->raise();
+  area_->setActiveSubWindow(window);
+}
+
+std::vector<TForm*> TMdiArea::Forms() const {
+  std::vector<TForm*> forms;
+  for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::CreationOrder)) {
+    if (TForm* form = FormOf(window)) forms.push_back(form);
+  }
+  return forms;
+}
+
+void TMdiArea::SubWindowActivated(QMdiSubWindow* window) {
+  // A null window means the area lost its active child (the main window was deactivated or a
+  // dialog opened); the form that comes back is not activated again.
+  TForm* form = FormOf(window);
+  if (!form || form == active_ || !window->isVisible()) return;
+  active_ = form;
+  Dispatch([form] { form->Activated(); });
+}
+
+void TMdiArea::FormGone(TForm* form) {
+  if (active_ == form) active_ = nullptr;
+}

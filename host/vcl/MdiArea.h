@@ -1,0 +1,32 @@
+#pragma once
+// The area of the main window where MDI child forms live; it raises a form's activation when the
+// form becomes the active child window, and runs a form's close when its close button is used.
+#include <vector>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+class TForm;
+
+class TMdiArea {
+ public:
+  TMdiArea();
+  ~TMdiArea();
+  TMdiArea(const TMdiArea&) = delete;
+  TMdiArea& operator=(const TMdiArea&) = delete;
+
+  QWidget* Widget() const;
+  // Frames the form in a child window of the area.
+  QMdiSubWindow* AddForm(TForm* form);
+  // Brings the form to the front as the active child window.
+  void Activate(TForm* form);
+  TForm* ActiveForm() const { return active_; }
+  std::vector<TForm*> Forms() const;
+  // The form was hidden or destroyed: it is no longer the active child.
+  void FormGone(TForm* form);
+
+ private:
+  QMdiArea* area_;
+  TForm* active_ = nullptr;
+  void SubWindowActivated(QMdiSubWindow* window);
+};

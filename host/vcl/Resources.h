@@ -1,0 +1,20 @@
+#pragma once
+// Text resources compiled into a library (form and report definitions), found by name while that
+// library is loaded.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+class TResourceRegistration {
+ public:
+  TResourceRegistration(const char* name, const unsigned char* data, std::size_t size);
+  ~TResourceRegistration();
+  TResourceRegistration(const TResourceRegistration&) = delete;
+  TResourceRegistration& operator=(const TResourceRegistration&) = delete;
+
+ private:
+  std::string name_;
+};
+
+// The resource of that name, compared without regard to case.
+std::optional<std::string> FindResource(const std::string& name);
