@@ -171,8 +171,13 @@ void TControl::SetParent(TWinControl* parent) {
   parent_ = parent;
   if (parent_) {
     parent_->controls_.push_back(this);
-    if (dynamic_cast<TWinControl*>(this)) parent_->tabOrder_.push_back(this);
+    if (auto* win = dynamic_cast<TWinControl*>(this)) {
+      win->requestedTabOrder_ = static_cast<int>(parent_->tabOrder_.size());
+      parent_->tabOrder_.push_back(this);
+    }
     widget_->setParent(parent_->Widget());
+    // Controls without a window of their own are painted beneath their windowed siblings.
+    if (!dynamic_cast<TWinControl*>(this)) widget_->lower();
     ApplyGeometry();
     widget_->setVisible(visible_);
     if (parentFont_) ParentFontChanged();
@@ -301,11 +306,23 @@ int TWinControl::TabOrder() const {
 }
 
 void TWinControl::SetTabOrder(int value) {
+  if (Loading()) {
+    requestedTabOrder_ = value;
+    return;
+  }
   if (!Parent()) return;
   auto& tabs = Parent()->tabOrder_;
   tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
   const auto at = std::min<std::size_t>(static_cast<std::size_t>(std::max(value, 0)), tabs.size());
   tabs.insert(tabs.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
+void TWinControl::Loaded() {
+  TControl::Loaded();
+  std::stable_sort(tabOrder_.begin(), tabOrder_.end(), [](TControl* a, TControl* b) {
+    return static_cast<TWinControl*>(a)->requestedTabOrder_ <
+           static_cast<TWinControl*>(b)->requestedTabOrder_;
+  });
 }
 
 std::vector<TWinControl*> TWinControl::TabList() const {

@@ -128,11 +128,14 @@ class TWinControl : public TControl {
 
  protected:
   TWinControl(TComponent* owner, QWidget* widget);
+  // Puts the children in the tab order their definitions asked for.
+  void Loaded() override;
 
  private:
   std::vector<TControl*> controls_;
   std::vector<TControl*> tabOrder_;  // the windowed children, in tab order
   bool tabStop_ = false;
+  int requestedTabOrder_ = -1;  // the value a definition set, applied once it is read
   friend class TControl;
 };
 

@@ -18,7 +18,10 @@ const TMetaClass& TPanel::StaticClass() {
   return meta;
 }
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner, new QFrame) { SetBevelOuter(bevelOuter_); }
+TPanel::TPanel(TComponent* owner) : TWinControl(owner, new QFrame) {
+  Widget()->setAutoFillBackground(true);
+  SetBevelOuter(bevelOuter_);
+}
 
 void TPanel::SetCaption(const AnsiString& value) {
   caption_ = value;

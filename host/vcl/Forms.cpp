@@ -44,6 +44,7 @@ void CollectTabStops(const TWinControl& parent, std::vector<TWinControl*>& out) 
 
 const TMetaClass& TForm::StaticClass() {
   static const TMetaClass meta("TForm", &TWinControl::StaticClass(), nullptr, [](TMetaClass& m) {
+    m.RequireFields();
     m.Property("Caption", props::Text(&TForm::Caption, &TForm::SetCaption));
     m.Property("FormStyle", props::Enum(&TForm::FormStyle, &TForm::SetFormStyle,
                                         {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"}));

@@ -80,7 +80,11 @@ void TReader::Read(const TDfmObject& definition, bool inheritedLevel) {
 }
 
 void TReader::ReadObject(TComponent& target, const TDfmObject& node, TComponent*) {
-  if (!SameText(AnsiString(target.ClassType().ClassName()), node.className)) {
+  bool matches = false;
+  for (const TMetaClass* m = &target.ClassType(); m && !matches; m = m->Parent()) {
+    matches = SameText(AnsiString(m->ClassName()), node.className);
+  }
+  if (!matches) {
     Fail(node.line, node.name + " is a " + AnsiString(target.ClassType().ClassName()) + ", not a " +
                         node.className);
   }
@@ -108,10 +112,10 @@ void TReader::ReadChild(const TDfmObject& node, TComponent* parent) {
       Fail(node.line, e.Message());
     }
     const TFieldAssign* field = root_.ClassType().FindField(node.name.bytes());
-    if (!field) {
+    if (!field && root_.ClassType().RequiresFields()) {
       Fail(node.line, AnsiString(root_.ClassType().ClassName()) + " has no field " + node.name);
     }
-    if (!(*field)(&root_, component)) {
+    if (field && !(*field)(&root_, component)) {
       Fail(node.line, "Field " + node.name + " does not hold a " + node.className);
     }
   }

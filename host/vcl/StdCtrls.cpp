@@ -114,7 +114,9 @@ const TMetaClass& TGroupBox::StaticClass() {
   return meta;
 }
 
-TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new QGroupBox) {}
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new QGroupBox) {
+  Widget()->setAutoFillBackground(true);
+}
 
 void TGroupBox::SetCaption(const AnsiString& value) {
   caption_ = value;

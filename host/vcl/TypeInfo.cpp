@@ -22,6 +22,13 @@ bool TMetaClass::InheritsFrom(const TMetaClass& other) const {
   return false;
 }
 
+bool TMetaClass::RequiresFields() const {
+  for (const TMetaClass* m = this; m; m = m->parent_) {
+    if (m->requireFields_) return true;
+  }
+  return false;
+}
+
 TComponent* TMetaClass::Create(TComponent* owner) const {
   if (!factory_) throw EReadError("Class " + AnsiString(name_) + " cannot be created by name");
   return factory_(owner);

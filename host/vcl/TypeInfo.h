@@ -51,6 +51,10 @@ class TMetaClass {
     Property(name, TPropertyInfo{std::move(set), std::move(get)});
   }
 
+  // Roots of this class (and derived ones) give every component of their definitions a field.
+  void RequireFields() { requireFields_ = true; }
+  bool RequiresFields() const;
+
   template <class C, class... A>
   void Handler(const char* name, void (C::*method)(A...)) {
     methods_.emplace(name, TMethodInfo{std::type_index(typeid(void(A...))), [method](TObject* self) {
@@ -77,6 +81,7 @@ class TMetaClass {
   std::string name_;
   const TMetaClass* parent_;
   Factory factory_;
+  bool requireFields_ = false;
   std::map<std::string, TPropertyInfo, TCaseLess> properties_;
   std::map<std::string, TMethodInfo, TCaseLess> methods_;
   std::map<std::string, TFieldAssign, TCaseLess> fields_;

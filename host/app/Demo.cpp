@@ -1,0 +1,64 @@
+#include "app/Demo.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QStandardPaths>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "sample/SampleDatabase.h"
+#include "vcl/Resources.h"
+
+namespace {
+struct TShippedReport {
+  const char* resource;
+  const char* file;
+};
+constexpr TShippedReport kShipped[] = {
+    {"REPORT_SVC471_01", "Svc471_01_loja.rep"},
+    {"REPORT_SVC471_02", "Svc471_02_caixa.rep"},
+    {"REPORT_SVC471_03", "Svc471_03_cliente.rep"},
+};
+
+void CreateDemoDatabase(const std::string& path) {
+  const std::string partial = path + ".partial";
+  std::filesystem::remove(partial);
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "backoffice-demo-setup");
+    db.setDatabaseName(QString::fromStdString(partial));
+    if (!db.open()) throw std::runtime_error("Cannot create the demo database " + partial);
+    sample::MakeSample(db, sample::SampleSize::Demo, 1);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("backoffice-demo-setup");
+  // Renamed only when complete, so an interrupted set-up starts over.
+  std::filesystem::rename(partial, path);
+}
+}  // namespace
+
+void InstallShippedReports(const std::string& directory) {
+  std::filesystem::create_directories(directory);
+  for (const TShippedReport& report : kShipped) {
+    const std::string target = directory + "/" + report.file;
+    if (std::filesystem::exists(target)) continue;
+    const auto text = FindResource(report.resource);
+    if (!text) throw std::runtime_error(std::string("The shipped report ") + report.file + " is missing");
+    std::ofstream(target, std::ios::binary) << *text;
+  }
+}
+
+void SetUpDemo(THostOptions& options) {
+  const std::string folder =
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString() + "/demo";
+  std::filesystem::create_directories(folder);
+  const std::string database = folder + "/demo.sqlite";
+  if (!std::filesystem::exists(database)) CreateDemoDatabase(database);
+  if (options.db.empty()) options.db = "sqlite:" + database;
+  if (options.reports.empty()) {
+    options.reports = folder + "/reports";
+    InstallShippedReports(options.reports);
+  }
+  if (options.branch.empty()) options.branch = "0001";
+  if (options.user.empty()) options.user = "demo";
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Starting the host from its settings: the database, the session and the main window.
+#include <memory>
+#include <ostream>
+
+#include "app/MainWindow.h"
+#include "app/Options.h"
+#include "lib/DataModule.h"
+#include "vcl/Forms.h"
+
+class THost {
+ public:
+  // Opens the database and fills the session; throws Exception or std::exception with a message
+  // fit for the user.
+  THost(const THostOptions& options, const std::string& packageDirectory);
+  ~THost();
+  TMainWindow& Window() { return *window_; }
+
+ private:
+  std::unique_ptr<TApplication> application_;
+  TdtmDBGeral* data_ = nullptr;
+  std::unique_ptr<TPackageLoader> loader_;
+  std::unique_ptr<TMainWindow> window_;
+};
+
+// The host's whole run from the command line; returns the process's exit code.
+int RunHost(int argc, char** argv);

@@ -1,0 +1,95 @@
+#include "app/Options.h"
+
+#include <sys/stat.h>
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+const char* const kUsage =
+    "Usage: backoffice [options]\n"
+    "  --db URL           the database: sqlite:PATH, postgresql://USER@HOST:PORT/DB,\n"
+    "                     firebird:PATH or firebird://HOST/PATH\n"
+    "  --reports DIR      the report directory\n"
+    "  --branch CODE      the current branch\n"
+    "  --fixed-branch     the user works in the current branch only\n"
+    "  --user NAME        the user's name\n"
+    "  --dialect NAME     force the SQL dialect: default, oracle, mssql or interbase\n"
+    "  --password-file F  read the database password from F (only its owner may read it);\n"
+    "                     BACKOFFICE_DB_PASSWORD serves too\n"
+    "  --demo             run on the demo database and reports (created once)\n"
+    "  --script FILE      play a scripted session and exit with its result\n"
+    "  --make-sample      create a sample database at --db ([--size tiny|demo|large] [--seed N])\n"
+    "  -platform NAME     the window system (offscreen, xcb, ...)\n"
+    "  --help             this text\n";
+
+THostOptions ParseOptions(const std::vector<std::string>& args) {
+  THostOptions o;
+  auto value = [&](std::size_t& i) -> std::string {
+    if (i + 1 >= args.size()) throw std::invalid_argument("The option " + args[i] + " needs a value");
+    return args[++i];
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--db") o.db = value(i);
+    else if (a == "--reports") o.reports = value(i);
+    else if (a == "--branch") o.branch = value(i);
+    else if (a == "--fixed-branch") o.fixedBranch = true;
+    else if (a == "--user") o.user = value(i);
+    else if (a == "--dialect") o.dialect = value(i);
+    else if (a == "--password-file") o.passwordFile = value(i);
+    else if (a == "--demo") o.demo = true;
+    else if (a == "--script") o.script = value(i);
+    else if (a == "--make-sample") o.makeSample = true;
+    else if (a == "--size") o.sampleSize = value(i);
+    else if (a == "--seed") {
+      const std::string s = value(i);
+      char* end = nullptr;
+      const unsigned long seed = std::strtoul(s.c_str(), &end, 10);
+      if (s.empty() || *end) throw std::invalid_argument("The seed " + s + " is not a number");
+      o.seed = static_cast<unsigned>(seed);
+    } else if (a == "--help" || a == "-h") o.help = true;
+    else throw std::invalid_argument("Unknown option " + a);
+  }
+  return o;
+}
+
+std::string DefaultSettingsFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
+         "/backoffice/backoffice.ini";
+}
+
+void ApplySettingsFile(THostOptions& o, const std::string& file) {
+  std::ifstream probe(file);
+  if (!probe) return;
+  QSettings settings(QString::fromStdString(file), QSettings::IniFormat);
+  auto fill = [&](std::string& target, const char* key) {
+    if (target.empty()) target = settings.value(key).toString().toStdString();
+  };
+  fill(o.db, "database");
+  fill(o.reports, "reports");
+  fill(o.branch, "branch");
+  fill(o.user, "user");
+  fill(o.dialect, "dialect");
+  fill(o.passwordFile, "passwordFile");
+  if (!o.fixedBranch) o.fixedBranch = settings.value("fixedBranch", false).toBool();
+}
+
+std::string ReadPassword(const THostOptions& o) {
+  if (const char* env = std::getenv("BACKOFFICE_DB_PASSWORD")) return env;
+  if (o.passwordFile.empty()) return {};
+  struct stat info {};
+  if (stat(o.passwordFile.c_str(), &info) != 0) {
+    throw std::runtime_error("The password file " + o.passwordFile + " cannot be read");
+  }
+  if (info.st_mode & (S_IRWXG | S_IRWXO)) {
+    throw std::runtime_error("The password file " + o.passwordFile +
+                             " may be read by others; allow its owner alone (chmod 600)");
+  }
+  std::ifstream in(o.passwordFile);
+  std::string password;
+  std::getline(in, password);
+  return password;
+}

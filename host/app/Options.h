@@ -1,0 +1,35 @@
+#pragma once
+// The host's settings: from the settings file, then the command line, which wins.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct THostOptions {
+  std::string db;       // database URL
+  std::string reports;  // report directory
+  std::string branch;
+  bool fixedBranch = false;
+  std::string user;
+  std::string dialect;  // forces the query dialect: default, oracle, mssql, interbase
+  std::string passwordFile;
+  bool demo = false;
+  std::string script;
+  bool help = false;
+  // --make-sample: create a sample database at db instead of running.
+  bool makeSample = false;
+  std::string sampleSize = "demo";
+  unsigned seed = 1;
+};
+
+// Reads the arguments left after the toolkit took its own (-platform NAME). Throws
+// std::invalid_argument with a message that names the bad option.
+THostOptions ParseOptions(const std::vector<std::string>& args);
+// Fills what the command line left unset from the settings file, if there is one.
+void ApplySettingsFile(THostOptions& options, const std::string& file);
+// The default settings file: $XDG_CONFIG_HOME/backoffice/backoffice.ini.
+std::string DefaultSettingsFile();
+extern const char* const kUsage;
+
+// The database password: BACKOFFICE_DB_PASSWORD, or the password file, which only its owner may
+// read. Throws std::runtime_error when the file is readable by others.
+std::string ReadPassword(const THostOptions& options);

@@ -1,0 +1,394 @@
+#include "app/ScriptRunner.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/MainWindow.h"
+#include "rtl/QtText.h"
+#include "vcl/Dispatch.h"
+#include "vcl/Forms.h"
+#include "vcl/TypeInfo.h"
+
+namespace {
+// A step that did not hold: what it expected and what it found.
+struct TStepFailed {
+  std::string expected;
+  std::string found;
+};
+
+[[noreturn]] void Failed(std::string expected, std::string found) {
+  throw TStepFailed{std::move(expected), std::move(found)};
+}
+
+std::string Utf8(const AnsiString& text) { return text.ToUtf8(); }
+
+const std::map<std::string, std::pair<Qt::Key, QString>>& KeyNames() {
+  static const std::map<std::string, std::pair<Qt::Key, QString>> keys = {
+      {"Tab", {Qt::Key_Tab, "\t"}},          {"Backtab", {Qt::Key_Backtab, ""}},
+      {"Return", {Qt::Key_Return, "\r"}},    {"Escape", {Qt::Key_Escape, "\x1b"}},
+      {"Backspace", {Qt::Key_Backspace, "\b"}}, {"Delete", {Qt::Key_Delete, "\x7f"}},
+      {"Left", {Qt::Key_Left, ""}},          {"Right", {Qt::Key_Right, ""}},
+      {"Home", {Qt::Key_Home, ""}},          {"End", {Qt::Key_End, ""}},
+      {"Space", {Qt::Key_Space, " "}},       {"F2", {Qt::Key_F2, ""}},
+  };
+  return keys;
+}
+
+Qt::Key KeyOf(QChar c) {
+  if (c.isLetter() && c.unicode() < 128) return static_cast<Qt::Key>(c.toUpper().unicode());
+  if (c.isDigit() && c.unicode() < 128) return static_cast<Qt::Key>(c.unicode());
+  if (c == ' ') return Qt::Key_Space;
+  return static_cast<Qt::Key>(c.toUpper().unicode());
+}
+
+bool IsReadOnlyStep(const std::vector<std::string>& words) {
+  return words.size() >= 2 && words[0] == "expect" && words[1] == "message";
+}
+}  // namespace
+
+TScriptRunner::TScriptRunner(TMainWindow& window) : window_(window) {
+  qApp->installEventFilter(this);
+}
+
+TScriptRunner::~TScriptRunner() { qApp->removeEventFilter(this); }
+
+bool TScriptRunner::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Show) return false;
+  if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+    messages_.push_back(box->text().toStdString());
+    QTimer::singleShot(0, box, [box] {
+      if (QPushButton* button = box->defaultButton()) {
+        button->click();
+      } else {
+        box->accept();
+      }
+    });
+  } else if (auto* dialog = qobject_cast<QDialog*>(watched)) {
+    unanswered_.push_back(dialog->windowTitle().toStdString());
+    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+  }
+  return false;
+}
+
+std::vector<TScriptRunner::TToken> TScriptRunner::Tokenize(const std::string& line, int lineNumber) {
+  std::vector<TToken> tokens;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      std::string text;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+          text += line[i + 1];
+          i += 2;
+        } else if (line[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        } else {
+          text += line[i++];
+        }
+      }
+      if (!closed) Failed("a closing quote", "the end of line " + std::to_string(lineNumber));
+      tokens.push_back({text, true});
+    } else {
+      const std::size_t start = i;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '"' && line[i] != '\r') ++i;
+      tokens.push_back({line.substr(start, i - start), false});
+    }
+  }
+  return tokens;
+}
+
+int TScriptRunner::RunFile(const std::string& file, std::ostream& err) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    err << file << ": cannot read the script\n";
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return RunText(text.str(), file, err);
+}
+
+int TScriptRunner::RunText(const std::string& text, const std::string& name, std::ostream& err) {
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  Settle();
+  while (std::getline(lines, line)) {
+    ++number;
+    try {
+      const std::vector<TToken> tokens = Tokenize(line, number);
+      if (tokens.empty()) continue;
+      std::vector<std::string> words;
+      for (const TToken& t : tokens) words.push_back(t.text);
+      if (!IsReadOnlyStep(words)) CheckNoPendingMessage();
+      Step(tokens);
+      Settle();
+      if (!unanswered_.empty()) {
+        const std::string title = unanswered_.front();
+        unanswered_.clear();
+        Failed("an answer for every dialog", "the dialog \"" + title + "\" with no answer");
+      }
+    } catch (const TStepFailed& f) {
+      err << name << ":" << number << ": " << line << "\n  expected: " << f.expected
+          << "\n  found: " << f.found << "\n";
+      return 1;
+    }
+  }
+  try {
+    CheckNoPendingMessage();
+  } catch (const TStepFailed& f) {
+    err << name << ":" << number << ": (end of script)\n  expected: " << f.expected
+        << "\n  found: " << f.found << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+void TScriptRunner::Settle() {
+  QEventLoop loop;
+  for (int round = 0; round < 200; ++round) {
+    QCoreApplication::sendPostedEvents();
+    if (!loop.processEvents(QEventLoop::AllEvents) && round > 2) break;
+  }
+}
+
+void TScriptRunner::CheckNoPendingMessage() {
+  if (!messages_.empty()) {
+    const std::string text = messages_.front();
+    messages_.clear();
+    Failed("no message", "the message \"" + text + "\"");
+  }
+}
+
+void TScriptRunner::Step(const std::vector<TToken>& t) {
+  auto word = [&](std::size_t i) -> const std::string& {
+    if (i >= t.size()) Failed("more words in the step", "the end of the line");
+    return t[i].text;
+  };
+  auto quoted = [&](std::size_t i) -> const std::string& {
+    if (i >= t.size() || !t[i].quoted) Failed("a quoted value", i < t.size() ? t[i].text : "nothing");
+    return t[i].text;
+  };
+  auto done = [&](std::size_t count) {
+    if (t.size() != count) Failed("a step of " + std::to_string(count) + " words", std::to_string(t.size()));
+  };
+  const std::string& verb = word(0);
+  if (t[0].quoted) Failed("a step name", "\"" + verb + "\"");
+  if (verb == "open") {
+    done(2);
+    QAction* action = window_.PackageAction(word(1));
+    if (!action) Failed("a menu entry for " + word(1), "none");
+    action->trigger();
+  } else if (verb == "unload") {
+    done(2);
+    const std::string package = word(1);
+    Dispatch([this, package] { window_.Loader().Unload(package); });
+  } else if (verb == "activate") {
+    done(2);
+    Activate(word(1));
+  } else if (verb == "close") {
+    done(2);
+    Close(word(1));
+  } else if (verb == "click") {
+    done(2);
+    Click(word(1));
+  } else if (verb == "type") {
+    done(2);
+    Type(quoted(1));
+  } else if (verb == "key") {
+    done(2);
+    Key(word(1));
+  } else if (verb == "select") {
+    done(3);
+    Select(word(1), word(2));
+  } else if (verb == "screenshot") {
+    done(2);
+    Settle();
+    if (!window_.grab().save(QString::fromStdString(quoted(1)), "PNG")) {
+      Failed("a screenshot saved to " + quoted(1), "a file that cannot be written");
+    }
+  } else if (verb == "expect") {
+    const std::string& what = word(1);
+    if (what == "focus") {
+      done(3);
+      ExpectFocus(word(2));
+    } else if (what == "cursor") {
+      done(3);
+      const std::string found = std::to_string(static_cast<int>(Screen->Cursor()));
+      if (found != quoted(2)) Failed("cursor " + quoted(2), "cursor " + found);
+    } else if (what == "message") {
+      done(3);
+      ExpectMessage(quoted(2));
+    } else {
+      done(3);
+      ExpectProperty(what, quoted(2));
+    }
+  } else {
+    Failed("a known step", "\"" + verb + "\"");
+  }
+}
+
+TComponent* TScriptRunner::FindComponent(const std::string& path) const {
+  TForm* form = nullptr;
+  std::string name = path;
+  const std::size_t dot = path.find('.');
+  if (dot != std::string::npos) {
+    const AnsiString formName = AnsiString::FromUtf8(path.substr(0, dot));
+    for (TForm* f : Screen->Forms()) {
+      if (SameText(f->Name(), formName)) form = f;
+    }
+    if (!form) Failed("a form named " + path.substr(0, dot), "none");
+    name = path.substr(dot + 1);
+  } else {
+    for (TForm* f : Screen->Forms()) {
+      if (SameText(f->Name(), AnsiString::FromUtf8(name))) return f;
+    }
+    form = Screen->ActiveForm();
+    if (!form) Failed("an active child window", "none");
+  }
+  if (SameText(form->Name(), AnsiString::FromUtf8(name))) return form;
+  TComponent* component = form->FindComponent(AnsiString::FromUtf8(name));
+  if (!component) Failed("a control named " + name + " in " + Utf8(form->Name()), "none");
+  return component;
+}
+
+TControl* TScriptRunner::FindControl(const std::string& path) const {
+  auto* control = dynamic_cast<TControl*>(FindComponent(path));
+  if (!control) Failed(path + " to be a control", "a component that is not shown");
+  return control;
+}
+
+QWidget* TScriptRunner::FocusTarget() const {
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+  if (QWidget* focus = QApplication::focusWidget()) return focus;
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return QApplication::activeWindow();
+}
+
+void TScriptRunner::Click(const std::string& path) {
+  TControl* control = FindControl(path);
+  QWidget* widget = control->Widget();
+  if (auto* win = dynamic_cast<TWinControl*>(control)) widget = win->FocusWidget();
+  if (!widget->isVisible()) Failed(path + " visible", "it is hidden");
+  QPoint at = widget->rect().center();
+  // A radio button is clicked on its round box, as a person aims at it.
+  if (qobject_cast<QRadioButton*>(widget)) at = QPoint(7, widget->height() / 2);
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void TScriptRunner::Type(const std::string& utf8) {
+  for (QChar c : QString::fromStdString(utf8)) {
+    QWidget* target = FocusTarget();
+    if (!target) Failed("a control with the focus", "none");
+    const Qt::KeyboardModifiers modifiers =
+        c.isUpper() ? Qt::KeyboardModifiers(Qt::ShiftModifier) : Qt::KeyboardModifiers(Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, target, KeyOf(c), QString(c), modifiers);
+    Settle();
+  }
+}
+
+void TScriptRunner::Key(const std::string& name) {
+  auto it = KeyNames().find(name);
+  if (it == KeyNames().end()) Failed("a known key", "\"" + name + "\"");
+  QWidget* target = FocusTarget();
+  if (!target) Failed("a control with the focus", "none");
+  const Qt::KeyboardModifiers modifiers = it->second.first == Qt::Key_Backtab
+                                              ? Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                              : Qt::KeyboardModifiers(Qt::NoModifier);
+  QTest::sendKeyEvent(QTest::Click, target, it->second.first, it->second.second, modifiers);
+}
+
+void TScriptRunner::Select(const std::string& path, const std::string& indexText) {
+  auto* combo = qobject_cast<QComboBox*>(FindControl(path)->Widget());
+  if (!combo) Failed(path + " to be a combo box", "another control");
+  char* end = nullptr;
+  const long index = std::strtol(indexText.c_str(), &end, 10);
+  if (indexText.empty() || *end || index < 0 || index >= combo->count()) {
+    Failed("an item index from 0 to " + std::to_string(combo->count() - 1), indexText);
+  }
+  QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, combo->rect().center());
+  Settle();
+  QAbstractItemView* view = combo->view();
+  if (!view->isVisible()) Failed("the list of " + path + " open", "it did not open");
+  // The open list is walked with the arrow keys and the item taken with Return.
+  QTest::keyClick(view, Qt::Key_Home);
+  for (long i = 0; i < index; ++i) QTest::keyClick(view, Qt::Key_Down);
+  QTest::keyClick(view, Qt::Key_Return);
+}
+
+void TScriptRunner::Activate(const std::string& formName) {
+  auto* form = dynamic_cast<TForm*>(FindComponent(formName));
+  if (!form || !form->SubWindow() || !form->Showing()) Failed("an open child window " + formName, "none");
+  QMdiSubWindow* window = form->SubWindow();
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(window->width() / 2, 4));
+  Settle();
+  if (Screen->ActiveForm() != form) {
+    Failed(formName + " active", Screen->ActiveForm() ? Utf8(Screen->ActiveForm()->Name()) : "none");
+  }
+}
+
+void TScriptRunner::Close(const std::string& formName) {
+  auto* form = dynamic_cast<TForm*>(FindComponent(formName));
+  if (!form || !form->SubWindow() || !form->Showing()) Failed("an open child window " + formName, "none");
+  form->SubWindow()->close();
+}
+
+void TScriptRunner::ExpectProperty(const std::string& spec, const std::string& value) {
+  std::string path = spec;
+  std::string property;
+  for (const char* nested : {".Font.Height", ".Font.Style", ".Font.Name", ".Font.Color"}) {
+    const std::size_t at = spec.rfind(nested);
+    if (at != std::string::npos && at + std::string(nested).size() == spec.size()) {
+      path = spec.substr(0, at);
+      property = nested + 1;
+    }
+  }
+  if (property.empty()) {
+    const std::size_t dot = spec.rfind('.');
+    if (dot == std::string::npos) Failed("NAME.PROPERTY", spec);
+    path = spec.substr(0, dot);
+    property = spec.substr(dot + 1);
+  }
+  TComponent* component = FindComponent(path);
+  const TPropertyInfo* info = component->ClassType().FindProperty(property);
+  if (!info || !info->get) Failed("a property " + property + " of " + path, "no such property");
+  const std::string found = Utf8(info->get(*component));
+  if (found != value) Failed(spec + " \"" + value + "\"", "\"" + found + "\"");
+}
+
+void TScriptRunner::ExpectFocus(const std::string& path) {
+  TComponent* expected = FindComponent(path);
+  TControl* focused = TControl::FromWidget(QApplication::focusWidget());
+  if (focused != expected) {
+    Failed("the focus on " + path, focused ? Utf8(focused->Name()) : std::string("no control"));
+  }
+}
+
+void TScriptRunner::ExpectMessage(const std::string& text) {
+  if (messages_.empty()) Failed("the message \"" + text + "\"", "no message");
+  const std::string shown = messages_.front();
+  messages_.pop_front();
+  if (shown != text) Failed("the message \"" + text + "\"", "the message \"" + shown + "\"");
+}

@@ -1,0 +1,74 @@
+#include "frm/DadosGerRel.h"
+
+#include <filesystem>
+
+#include "ger/Session.h"
+#include "qr/ReportDirectory.h"
+#include "qsl/Routines.h"
+#include "vcl/TypeInfo.h"
+
+const TMetaClass& TfrmDadosGerRel::StaticClass() {
+  static const TMetaClass meta("TfrmDadosGerRel", &TForm::StaticClass(), nullptr, [](TMetaClass& m) {
+    VCL_FIELD(m, TfrmDadosGerRel, lblCodTela);
+    VCL_FIELD(m, TfrmDadosGerRel, grbDadosRel);
+    VCL_FIELD(m, TfrmDadosGerRel, panRelat);
+    VCL_FIELD(m, TfrmDadosGerRel, lblRelatorio);
+    VCL_FIELD(m, TfrmDadosGerRel, cbbReportNames);
+    VCL_FIELD(m, TfrmDadosGerRel, bvlSeparator);
+    VCL_FIELD(m, TfrmDadosGerRel, panMenu);
+    VCL_FIELD(m, TfrmDadosGerRel, panBotoes);
+    VCL_FIELD(m, TfrmDadosGerRel, sbtPrint);
+    VCL_FIELD(m, TfrmDadosGerRel, sbtPreview);
+    VCL_FIELD(m, TfrmDadosGerRel, sbtSalvarComo);
+    VCL_FIELD(m, TfrmDadosGerRel, sbtReportEdit);
+    VCL_FIELD(m, TfrmDadosGerRel, lblCodRel);
+    VCL_FIELD(m, TfrmDadosGerRel, msgPadrao);
+    VCL_FIELD(m, TfrmDadosGerRel, rpddPadrao);
+    VCL_HANDLER(m, TfrmDadosGerRel, FormCreate);
+    VCL_HANDLER(m, TfrmDadosGerRel, FormActivate);
+    VCL_HANDLER(m, TfrmDadosGerRel, FormClose);
+    VCL_HANDLER(m, TfrmDadosGerRel, sbtPrintClick);
+    VCL_HANDLER(m, TfrmDadosGerRel, sbtPreviewClick);
+    VCL_HANDLER(m, TfrmDadosGerRel, sbtSalvarComoClick);
+    VCL_HANDLER(m, TfrmDadosGerRel, sbtReportEditClick);
+  });
+  return meta;
+}
+
+void TfrmDadosGerRel::FormCreate(TObject*) {
+  const std::vector<TReportEntry> reports =
+      ListReports(Session().reportDirectory.ToUtf8(), lblCodRel->Caption());
+  std::vector<AnsiString> titles;
+  reportFiles_.clear();
+  for (const TReportEntry& report : reports) {
+    titles.push_back(report.title);
+    reportFiles_.push_back(report.file);
+  }
+  cbbReportNames->SetItems(titles);
+  cbbReportNames->SetItemIndex(titles.empty() ? -1 : 0);
+}
+
+void TfrmDadosGerRel::FormActivate(TObject*) {}
+
+void TfrmDadosGerRel::FormClose(TObject*, TCloseAction& Action) { Action = TCloseAction::caFree; }
+
+std::string TfrmDadosGerRel::ChosenReportFile() const {
+  const int index = cbbReportNames->ItemIndex();
+  if (index < 0 || index >= static_cast<int>(reportFiles_.size())) return {};
+  return reportFiles_[static_cast<std::size_t>(index)];
+}
+
+std::string TfrmDadosGerRel::RequireChosenReport() const {
+  const std::string file = ChosenReportFile();
+  if (file.empty()) Abort();
+  if (!std::filesystem::is_regular_file(file)) {
+    MensErro(Format(msgPadrao->Msg("Arq_Rel_Err"), {lblCodRel->Caption(), Session().reportDirectory}),
+             true);
+  }
+  return file;
+}
+
+void TfrmDadosGerRel::sbtPrintClick(TObject*) { RequireChosenReport(); }
+void TfrmDadosGerRel::sbtPreviewClick(TObject*) { RequireChosenReport(); }
+void TfrmDadosGerRel::sbtSalvarComoClick(TObject*) { RequireChosenReport(); }
+void TfrmDadosGerRel::sbtReportEditClick(TObject*) { RequireChosenReport(); }

@@ -1,0 +1,50 @@
+#pragma once
+// The base report screen: the report list of a report code, the print, preview, save-as and
+// report-edit buttons, the message table and the report designer dialog. Report screens derive
+// from it and add their filters.
+#include "qr/ReportDesignerDialog.h"
+#include "qsl/BtnPesquisa.h"
+#include "qsl/Messages.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+class TfrmDadosGerRel : public TForm {
+  VCL_DECLARE_CLASS(TfrmDadosGerRel)
+ public:
+  explicit TfrmDadosGerRel(TComponent* owner) : TForm(owner) {}
+
+  TLabel* lblCodTela = nullptr;
+  TGroupBox* grbDadosRel = nullptr;
+  TPanel* panRelat = nullptr;
+  TLabel* lblRelatorio = nullptr;
+  TComboBox* cbbReportNames = nullptr;
+  TBevel* bvlSeparator = nullptr;
+  TPanel* panMenu = nullptr;
+  TPanel* panBotoes = nullptr;
+  TButtonFlat* sbtPrint = nullptr;
+  TButtonFlat* sbtPreview = nullptr;
+  TButtonFlat* sbtSalvarComo = nullptr;
+  TButtonFlat* sbtReportEdit = nullptr;
+  TLabel* lblCodRel = nullptr;
+  TMessages* msgPadrao = nullptr;
+  TReportDesignerDialog* rpddPadrao = nullptr;
+
+  // Lists the definitions of the report code that lblCodRel shows and selects the first.
+  void FormCreate(TObject* Sender);
+  void FormActivate(TObject* Sender);
+  // A closed report screen is freed.
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void sbtPrintClick(TObject* Sender);
+  void sbtPreviewClick(TObject* Sender);
+  void sbtSalvarComoClick(TObject* Sender);
+  void sbtReportEditClick(TObject* Sender);
+
+  // The definition file of the report chosen in cbbReportNames; empty when none is chosen.
+  std::string ChosenReportFile() const;
+
+ private:
+  std::vector<std::string> reportFiles_;
+  // The chosen report's file; shows "Arq_Rel_Err" and aborts when it is gone.
+  std::string RequireChosenReport() const;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The host's session: who works, in which branch, and whether that branch is fixed for them.
+#include "rtl/AnsiString.h"
+
+struct THostSession {
+  AnsiString user;
+  AnsiString branch;  // the current branch code
+  bool fixedBranch = false;
+  AnsiString database;  // where the data lives, fit to show
+  AnsiString reportDirectory;
+};
+
+THostSession& Session();
+// The current branch's name, read from the branch table; empty when the branch is not there.
+AnsiString CurrentBranchName();

@@ -1,0 +1,39 @@
+#include "qsl/BtnPesquisa.h"
+
+#include "vcl/Properties.h"
+
+const TMetaClass& TBtnPesquisa::StaticClass() {
+  static const TMetaClass meta(
+      "TBtnPesquisa", &TSpeedButton::StaticClass(), &CreateComponent<TBtnPesquisa>,
+      [](TMetaClass& m) {
+        m.Property("Associate", props::Ref(&TBtnPesquisa::Associate, &TBtnPesquisa::SetAssociate));
+        m.Property("Title", props::Text(&TBtnPesquisa::Title, &TBtnPesquisa::SetTitle));
+        m.Property("EmptyError", props::Text(&TBtnPesquisa::EmptyError, &TBtnPesquisa::SetEmptyError));
+        m.Property("OnBeforePesq", props::Event(&TBtnPesquisa::OnBeforePesq));
+        m.Property("OnAfterPesq", props::Event(&TBtnPesquisa::OnAfterPesq));
+      });
+  return meta;
+}
+
+TBtnPesquisa::TBtnPesquisa(TComponent* owner) : TSpeedButton(owner) {}
+
+void TBtnPesquisa::Click() {
+  if (OnClick) {
+    OnClick(this);
+  } else {
+    Search();
+  }
+}
+
+void TBtnPesquisa::Search() {
+  bool proceed = true;
+  if (OnBeforePesq) OnBeforePesq(this, proceed);
+}
+
+const TMetaClass& TButtonFlat::StaticClass() {
+  static const TMetaClass meta("TButtonFlat", &TSpeedButton::StaticClass(),
+                               &CreateComponent<TButtonFlat>, nullptr);
+  return meta;
+}
+
+TButtonFlat::TButtonFlat(TComponent* owner) : TSpeedButton(owner) { SetFlat(true); }

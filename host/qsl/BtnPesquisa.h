@@ -1,0 +1,37 @@
+#pragma once
+// The search button: a speed button beside the control it searches for. Without a click handler
+// of its own it runs its own search over its data source for one choice.
+#include "vcl/Buttons.h"
+
+using TBeforePesqEvent = std::function<void(TObject* Sender, bool& Continue)>;
+
+class TBtnPesquisa : public TSpeedButton {
+  VCL_DECLARE_CLASS(TBtnPesquisa)
+ public:
+  explicit TBtnPesquisa(TComponent* owner);
+
+  TControl* Associate() const { return associate_; }
+  void SetAssociate(TControl* control) { associate_ = control; }
+  AnsiString Title() const { return title_; }
+  void SetTitle(const AnsiString& value) { title_ = value; }
+  AnsiString EmptyError() const { return emptyError_; }
+  void SetEmptyError(const AnsiString& value) { emptyError_ = value; }
+
+  TBeforePesqEvent OnBeforePesq;
+  TNotifyEvent OnAfterPesq;
+
+  void Click() override;
+
+ private:
+  TControl* associate_ = nullptr;
+  AnsiString title_;
+  AnsiString emptyError_;
+  void Search();
+};
+
+// The flat speed button of the base screens' button bars.
+class TButtonFlat : public TSpeedButton {
+  VCL_DECLARE_CLASS(TButtonFlat)
+ public:
+  explicit TButtonFlat(TComponent* owner);
+};

@@ -1,0 +1,140 @@
+#include "qsl/DateEditPlus.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QLineEdit>
+#include <QToolButton>
+#include <cctype>
+
+#include "rtl/QtText.h"
+#include "vcl/Dispatch.h"
+#include "vcl/Properties.h"
+
+namespace {
+// The day, month and year of "dd/mm/yyyy" when every place holds a digit.
+bool ParseDate(const AnsiString& text, int& day, int& month, int& year) {
+  const std::string& t = text.bytes();
+  if (t.size() != 10 || t[2] != '/' || t[5] != '/') return false;
+  for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+  }
+  day = std::stoi(t.substr(0, 2));
+  month = std::stoi(t.substr(3, 2));
+  year = std::stoi(t.substr(6, 4));
+  return true;
+}
+
+QColor ToQColor(TColor color) { return QColor::fromRgb(ColorToRgb(color)); }
+}  // namespace
+
+const TMetaClass& TDateEditPlus::StaticClass() {
+  static const TMetaClass meta(
+      "TDateEditPlus", &TCustomMaskEdit::StaticClass(), &CreateComponent<TDateEditPlus>,
+      [](TMetaClass& m) {
+        m.Property("ValidDateColor",
+                   props::Color(&TDateEditPlus::ValidDateColor, &TDateEditPlus::SetValidDateColor));
+        m.Property("SaveTime", props::Bool(&TDateEditPlus::SaveTime, &TDateEditPlus::SetSaveTime));
+        m.Property("NomeSemana.Strings",
+                   [](TComponent& c, const TDfmValue& v, TReader&) {
+                     static_cast<TDateEditPlus&>(c).SetNomeSemana(v.AsStrings());
+                   },
+                   nullptr);
+        m.Property("Glyph.Data",
+                   [](TComponent& c, const TDfmValue& v, TReader&) {
+                     if (v.kind != TDfmValue::Kind::Binary) throw EReadError("binary data was expected");
+                     static_cast<TDateEditPlus&>(c).SetGlyphData(v.binary);
+                   },
+                   nullptr);
+        m.Property("NumGlyphs", props::Ignored());
+      });
+  return meta;
+}
+
+TDateEditPlus::TDateEditPlus(TComponent* owner)
+    : TDateEditPlus(owner, new QWidget, new QLineEdit, new QToolButton) {}
+
+TDateEditPlus::TDateEditPlus(TComponent* owner, QWidget* frame, QLineEdit* edit,
+                             QToolButton* button)
+    : TCustomMaskEdit(owner, frame, edit), button_(button) {
+  auto* layout = new QHBoxLayout(frame);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(edit);
+  layout->addWidget(button);
+  frame->setFocusProxy(edit);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setFixedWidth(21);
+  button->setObjectName("calendarButton");
+  QObject::connect(button, &QToolButton::clicked, [this] { Dispatch([this] { ShowCalendar(); }); });
+  SetEditMask("!99/99/0000;1;_");
+}
+
+bool TDateEditPlus::IsDateValid() const {
+  int day = 0, month = 0, year = 0;
+  TDateTime date;
+  return ParseDate(EditText(), day, month, year) && TDateTime::TryEncodeDate(year, month, day, date);
+}
+
+TDateTime TDateEditPlus::GetDate() const {
+  int day = 0, month = 0, year = 0;
+  TDateTime date;
+  if (ParseDate(EditText(), day, month, year) && TDateTime::TryEncodeDate(year, month, day, date)) {
+    return date;
+  }
+  return TDateTime();
+}
+
+void TDateEditPlus::SetDate(TDateTime date) { SetText(date.DateString()); }
+
+void TDateEditPlus::SetValidDateColor(TColor color) {
+  validDateColor_ = color;
+  ShowValidity();
+}
+
+void TDateEditPlus::SetGlyphData(const std::string& data) {
+  glyph_.LoadFromDefinitionData(data);
+  QImage image = QImage::fromData(reinterpret_cast<const uchar*>(glyph_.Bytes().data()),
+                                  static_cast<int>(glyph_.Bytes().size()), "BMP");
+  if (!image.isNull()) {
+    button_->setIcon(QIcon(QPixmap::fromImage(image)));
+    button_->setIconSize(image.size());
+  }
+}
+
+void TDateEditPlus::Change() {
+  ShowValidity();
+  TCustomMaskEdit::Change();
+}
+
+void TDateEditPlus::ApplyFont() {
+  TCustomMaskEdit::ApplyFont();
+  ShowValidity();
+}
+
+void TDateEditPlus::ShowValidity() {
+  if (!button_) return;
+  QPalette palette = LineEdit()->palette();
+  palette.setColor(QPalette::Text, ToQColor(IsDateValid() ? validDateColor_ : Font().Color()));
+  LineEdit()->setPalette(palette);
+}
+
+void TDateEditPlus::ShowCalendar() {
+  auto* calendar = new QCalendarWidget;
+  calendar->setObjectName("calendar");
+  calendar->setWindowFlags(Qt::Popup);
+  calendar->setAttribute(Qt::WA_DeleteOnClose);
+  if (IsDateValid()) {
+    int y = 0, m = 0, d = 0;
+    GetDate().DecodeDate(y, m, d);
+    calendar->setSelectedDate(QDate(y, m, d));
+  }
+  QObject::connect(calendar, &QCalendarWidget::clicked, [this, calendar](QDate date) {
+    calendar->close();
+    Dispatch([this, date] { SetDate(TDateTime::EncodeDate(date.year(), date.month(), date.day())); });
+  });
+  calendar->move(Widget()->mapToGlobal(QPoint(0, Widget()->height())));
+  calendar->show();
+}

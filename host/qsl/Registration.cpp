@@ -1,0 +1,15 @@
+// The component library's classes that definitions may name.
+#include "qsl/BtnPesquisa.h"
+#include "qsl/DateEditPlus.h"
+#include "qsl/Messages.h"
+#include "vcl/TypeInfo.h"
+
+namespace {
+const bool kRegistered = [] {
+  for (const TMetaClass* meta : {&TBtnPesquisa::StaticClass(), &TButtonFlat::StaticClass(),
+                                 &TDateEditPlus::StaticClass(), &TMessages::StaticClass()}) {
+    RegisterClass(*meta);
+  }
+  return true;
+}();
+}  // namespace

@@ -1,0 +1,16 @@
+#include "Codes.h"
+
+#include <stdexcept>
+
+namespace sample {
+
+QString ZeroPadded(int number, int width) {
+  const QString digits = QString::number(number);
+  if (number < 0 || digits.size() > width) {
+    throw std::logic_error("sample code " + digits.toStdString() + " does not fit " +
+                           std::to_string(width) + " digits");
+  }
+  return digits.rightJustified(width, QLatin1Char('0'));
+}
+
+}  // namespace sample
