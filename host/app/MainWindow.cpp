@@ -25,7 +25,8 @@ TMainWindow::~TMainWindow() {
   loader_.UnloadAll();
   for (TForm* form : area_.Forms()) delete form;
   Application->SetMdiArea(nullptr);
-  centralWidget()->setParent(nullptr);
+  // The area frees its widget itself.
+  takeCentralWidget();
 }
 
 void TMainWindow::AddPackageEntry(QMenu* menu, const QString& caption, const std::string& package) {

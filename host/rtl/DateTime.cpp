@@ -26,6 +26,10 @@ int DaysInMonth(int year, int month) {
   return kDays[month - 1];
 }
 
+TDateTime TDateTime::Null() { return TDateTime(std::nan("")); }
+
+bool TDateTime::IsNull() const { return std::isnan(days_); }
+
 bool TDateTime::TryEncodeDate(int year, int month, int day, TDateTime& result) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
       day > DaysInMonth(year, month)) {

@@ -6,6 +6,9 @@ class TDateTime {
  public:
   TDateTime() = default;
   explicit TDateTime(double days) : days_(days) {}
+  // The date-time that holds no date, as an empty date field yields.
+  static TDateTime Null();
+  bool IsNull() const;
   static TDateTime EncodeDate(int year, int month, int day);  // throws EConvertError
   static bool TryEncodeDate(int year, int month, int day, TDateTime& result);
   void DecodeDate(int& year, int& month, int& day) const;

@@ -207,11 +207,11 @@ class Parser {
     if (digits.empty() || *end != '\0') Fail(v.line, "'" + AnsiString(digits) + "' is not a number");
   }
 
-  // Quoted pieces and #nnn character codes, joined by '+' across lines.
+  // Quoted pieces and #nnn character codes written together make one text; '+' joins pieces
+  // across blanks and lines.
   AnsiString StringValue() {
     std::string out;
     for (;;) {
-      SkipSpace();
       if (Peek() == '\'') {
         ++pos_;
         for (;;) {
@@ -234,12 +234,18 @@ class Parser {
         const long code = std::strtol(s_.substr(start, pos_ - start).c_str(), nullptr, 10);
         if (pos_ == start || code > 255) Fail(line_, "a character code from 0 to 255 was expected");
         out += static_cast<char>(code);
-      } else if (Peek() == '+') {
+      } else {
+        const std::size_t mark = pos_;
+        const int markLine = line_;
+        SkipSpace();
+        if (Peek() != '+') {
+          pos_ = mark;
+          line_ = markLine;
+          break;
+        }
         ++pos_;
         SkipSpace();
         if (Peek() != '\'' && Peek() != '#') Fail(line_, "a text was expected after '+'");
-      } else {
-        break;
       }
     }
     return AnsiString(std::move(out));
@@ -349,8 +355,9 @@ void WriteObject(std::string& out, const TDfmObject& obj, int depth) {
   out += "end\n";
 }
 
+// The reader names the definition and the line around this.
 [[noreturn]] void WrongKind(const TDfmValue& v, const char* expected) {
-  Fail(v.line, AnsiString(expected) + " was expected, found " + v.KindName());
+  throw EReadError(AnsiString(expected) + " was expected, found " + v.KindName());
 }
 
 }  // namespace

@@ -6,16 +6,11 @@
 
 #include "rtl/QtText.h"
 #include "vcl/Forms.h"
-
-namespace {
-QWidget* DialogParent() {
-  if (QWidget* w = QApplication::activeModalWidget()) return w;
-  return QApplication::activeWindow();
-}
-}  // namespace
+#include "vcl/ModalScope.h"
 
 void ShowMessageBox(const AnsiString& text, TMsgDlgType type) {
-  QMessageBox box(DialogParent());
+  TModalScope scope;
+  QMessageBox box(scope.Parent());
   box.setObjectName("vclMessageBox");
   box.setWindowTitle(ToQString(Application ? Application->Title() : AnsiString("Backoffice")));
   box.setText(ToQString(text));
@@ -31,7 +26,8 @@ void ShowMessageBox(const AnsiString& text, TMsgDlgType type) {
 }
 
 bool InputQuery(const AnsiString& caption, const AnsiString& prompt, AnsiString& value) {
-  QInputDialog dialog(DialogParent());
+  TModalScope scope;
+  QInputDialog dialog(scope.Parent());
   dialog.setObjectName("vclInputQuery");
   dialog.setWindowTitle(ToQString(caption));
   dialog.setLabelText(ToQString(prompt));

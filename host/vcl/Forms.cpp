@@ -287,7 +287,7 @@ const TMetaClass& TApplication::StaticClass() {
 TApplication::TApplication() : TComponent(nullptr) {
   Application = this;
   Screen = new TScreen;
-  new TEventBridge;
+  bridge_ = std::make_unique<TEventBridge>();
 }
 
 TApplication::~TApplication() {

@@ -6,6 +6,7 @@
 #include "vcl/Controls.h"
 
 class QMdiSubWindow;
+class TEventBridge;
 class TMdiArea;
 
 enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
@@ -150,6 +151,7 @@ class TApplication : public TComponent {
  private:
   AnsiString title_ = "Backoffice";
   TMdiArea* mdiArea_ = nullptr;
+  std::unique_ptr<TEventBridge> bridge_;
 };
 
 extern TApplication* Application;

@@ -41,7 +41,11 @@ TMdiArea::TMdiArea() : area_(new QMdiArea) {
                    [this](QMdiSubWindow* window) { SubWindowActivated(window); });
 }
 
-TMdiArea::~TMdiArea() { delete area_; }
+TMdiArea::~TMdiArea() {
+  // The forms go first: their windows live in the area.
+  for (TForm* form : Forms()) delete form;
+  delete area_;
+}
 
 QWidget* TMdiArea::Widget() const { return area_; }
 

@@ -33,7 +33,7 @@ int TypedCode(const QKeyEvent& key) {
 }
 }  // namespace
 
-TEventBridge::TEventBridge() : QObject(qApp) {
+TEventBridge::TEventBridge() {
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this,
           [this](QWidget*, QWidget* now) { FocusChanged(now); });

@@ -59,19 +59,23 @@ TComponent* TReader::Resolve(const AnsiString& path) const {
   return inner;
 }
 
+AnsiString TReader::UniqueRootName(const AnsiString& name) const {
+  // A second form of a class is named as the first with a number, as frmProbe_1.
+  const TComponent* owner = root_.Owner();
+  AnsiString unique = name;
+  for (int n = 1; owner && owner->FindComponent(unique) && owner->FindComponent(unique) != &root_; ++n) {
+    unique = name + "_" + IntToStr(n);
+  }
+  return unique;
+}
+
 void TReader::Read(const TDfmObject& definition, bool inheritedLevel) {
   if (definition.inherited != inheritedLevel) {
     Fail(definition.line, inheritedLevel ? "an 'inherited' definition was expected"
                                          : "an 'object' definition was expected");
   }
   line_ = definition.line;
-  try {
-    root_.SetName(definition.name);
-  } catch (const EReadError&) {
-    throw;
-  } catch (const Exception& e) {
-    Fail(definition.line, e.Message());
-  }
+  root_.SetName(UniqueRootName(definition.name));
   if (std::find(loading_.begin(), loading_.end(), &root_) == loading_.end()) {
     root_.BeginLoading();
     loading_.push_back(&root_);

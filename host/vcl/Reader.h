@@ -45,6 +45,7 @@ class TReader {
   std::vector<TComponent*> loading_;
   int line_ = 0;
 
+  AnsiString UniqueRootName(const AnsiString& name) const;
   const TMethodInfo& FindMethod(const AnsiString& name, const std::type_info& signature) const;
   void ReadObject(TComponent& target, const TDfmObject& node, TComponent* parent);
   void ReadChild(const TDfmObject& node, TComponent* parent);

@@ -1,0 +1,242 @@
+// Definitions: the text form, visual inheritance, binding by name and the errors that name the line.
+#include <gtest/gtest.h>
+
+#include "rtl/Exceptions.h"
+#include "vcl/DfmTree.h"
+#include "vcl/Forms.h"
+#include "vcl/Reader.h"
+#include "vcl/Resources.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/TypeInfo.h"
+
+namespace {
+
+TEST(DfmText, ReadsEveryKindOfValue) {
+  const TDfmObject root = ParseDfm(
+      "object a: TA\n"
+      "  S = 'Servi'#231'o' +\n"
+      "    ' ok'''\n"
+      "  N = -11\n"
+      "  F = 1.5\n"
+      "  I = clInfoBk\n"
+      "  Set = [fsBold, fsItalic]\n"
+      "  L.Strings = (\n"
+      "    'one'\n"
+      "    'two')\n"
+      "  C = <\n"
+      "    item\n"
+      "      Name = 'P'\n"
+      "    end>\n"
+      "  B = {0A FF}\n"
+      "  object b: TB\n"
+      "  end\n"
+      "end\n");
+  ASSERT_EQ(root.properties.size(), 8u);
+  EXPECT_EQ(root.properties[0].value.AsString(), AnsiString("Servi\xE7o ok'"));
+  EXPECT_EQ(root.properties[1].value.AsInteger(), -11);
+  EXPECT_DOUBLE_EQ(root.properties[2].value.AsFloat(), 1.5);
+  EXPECT_EQ(root.properties[3].value.AsIdentifier(), AnsiString("clInfoBk"));
+  EXPECT_EQ(root.properties[4].value.names.size(), 2u);
+  EXPECT_EQ(root.properties[5].value.AsStrings(), (std::vector<AnsiString>{"one", "two"}));
+  EXPECT_EQ(root.properties[6].value.items.at(0).at(0).value.AsString(), AnsiString("P"));
+  EXPECT_EQ(root.properties[7].value.binary, std::string("\x0A\xFF", 2));
+  ASSERT_EQ(root.children.size(), 1u);
+  EXPECT_EQ(root.children[0].className, AnsiString("TB"));
+  // What is written reads back the same.
+  EXPECT_EQ(WriteDfm(ParseDfm(WriteDfm(root))), WriteDfm(root));
+}
+
+TEST(DfmText, NamesTheLineOfASyntaxError) {
+  struct Case {
+    const char* text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"object a: TA\n  S = 'open\nend\n", "line 2"},
+      {"object a: TA\n  N = 5\n", "line 3"},
+      {"object a: TA\n  C = #300\nend\n", "line 2"},
+      {"object a TA\nend\n", "line 1"},
+      {"object a: TA\n  B = {0A F}\nend\n", "line 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      ParseDfm(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const EReadError& e) {
+      EXPECT_NE(e.Message().bytes().find(c.line), std::string::npos) << e.Message().bytes();
+    }
+  }
+}
+
+// A base form and a form derived from it, each with a definition of its own.
+class TTestBaseForm : public TForm {
+  VCL_DECLARE_CLASS(TTestBaseForm)
+ public:
+  explicit TTestBaseForm(TComponent* owner) : TForm(owner) {}
+  TLabel* lblTitle = nullptr;
+  TEdit* edtCode = nullptr;
+  std::vector<std::string> calls;
+  void FormCreate(TObject*) { calls.push_back("base FormCreate"); }
+  void edtCodeChange(TObject*) { calls.push_back("base edtCodeChange"); }
+  void edtCodeKeyPress(TObject*, char&) {}
+};
+
+class TTestDerivedForm : public TTestBaseForm {
+  VCL_DECLARE_CLASS(TTestDerivedForm)
+ public:
+  explicit TTestDerivedForm(TComponent* owner) : TTestBaseForm(owner) {}
+  TRadioButton* rdbAll = nullptr;
+  TEdit* edtLinked = nullptr;
+  void FormCreate(TObject* Sender) {
+    calls.push_back("derived FormCreate");
+    TTestBaseForm::FormCreate(Sender);
+  }
+  void rdbAllClick(TObject*) { calls.push_back("derived rdbAllClick"); }
+};
+
+const TMetaClass& TTestBaseForm::StaticClass() {
+  static const TMetaClass meta("TTestBaseForm", &TForm::StaticClass(), nullptr, [](TMetaClass& m) {
+    VCL_FIELD(m, TTestBaseForm, lblTitle);
+    VCL_FIELD(m, TTestBaseForm, edtCode);
+    VCL_HANDLER(m, TTestBaseForm, FormCreate);
+    VCL_HANDLER(m, TTestBaseForm, edtCodeChange);
+    VCL_HANDLER(m, TTestBaseForm, edtCodeKeyPress);
+  });
+  return meta;
+}
+
+const TMetaClass& TTestDerivedForm::StaticClass() {
+  static const TMetaClass meta("TTestDerivedForm", &TTestBaseForm::StaticClass(), nullptr,
+                               [](TMetaClass& m) {
+                                 VCL_FIELD(m, TTestDerivedForm, rdbAll);
+                                 VCL_FIELD(m, TTestDerivedForm, edtLinked);
+                                 VCL_HANDLER(m, TTestDerivedForm, FormCreate);
+                                 VCL_HANDLER(m, TTestDerivedForm, rdbAllClick);
+                               });
+  return meta;
+}
+
+const char kBase[] =
+    "object frmBase: TTestBaseForm\n"
+    "  Caption = 'Base'\n"
+    "  OnCreate = FormCreate\n"
+    "  object lblTitle: TLabel\n"
+    "    Left = 4\n"
+    "    Caption = 'Base title'\n"
+    "  end\n"
+    "  object edtCode: TEdit\n"
+    "    Left = 10\n"
+    "    Top = 20\n"
+    "    MaxLength = 4\n"
+    "    OnChange = edtCodeChange\n"
+    "  end\n"
+    "end\n";
+
+struct Definitions {
+  explicit Definitions(const std::string& derived)
+      : derived_(derived),
+        base(
+            "TTESTBASEFORM", reinterpret_cast<const unsigned char*>(kBase), sizeof kBase - 1),
+        derivedRegistration("TTESTDERIVEDFORM", reinterpret_cast<const unsigned char*>(derived_.data()),
+                            derived_.size()) {}
+  std::string derived_;
+  TResourceRegistration base;
+  TResourceRegistration derivedRegistration;
+};
+
+class FormDefinitions : public ::testing::Test {
+ protected:
+  TApplication application;
+};
+
+TEST_F(FormDefinitions, DerivedDefinitionEditsTheBaseAndBindsToTheMostDerivedHandlers) {
+  Definitions defs(
+      "inherited frmDerived: TTestDerivedForm\n"
+      "  Caption = 'Derived'\n"
+      "  inherited lblTitle: TLabel\n"
+      "    Caption = 'Derived title'\n"
+      "  end\n"
+      "  object rdbAll: TRadioButton\n"
+      "    Checked = True\n"
+      "    OnClick = rdbAllClick\n"
+      "  end\n"
+      "  object edtLinked: TEdit\n"
+      "    Left = 3\n"
+      "  end\n"
+      "end\n");
+  auto* form = TForm::Create<TTestDerivedForm>(&application);
+  EXPECT_EQ(form->Name(), AnsiString("frmDerived"));
+  EXPECT_EQ(form->Caption(), AnsiString("Derived"));
+  ASSERT_NE(form->lblTitle, nullptr);
+  EXPECT_EQ(form->lblTitle->Caption(), AnsiString("Derived title"));
+  EXPECT_EQ(form->lblTitle->Left(), 4);  // what the derived definition leaves stays the base's
+  ASSERT_NE(form->edtCode, nullptr);
+  EXPECT_EQ(form->edtCode->MaxLength(), 4);
+  ASSERT_NE(form->rdbAll, nullptr);
+  EXPECT_TRUE(form->rdbAll->Checked());
+  // The base bound OnCreate by name; the derived class's handler of that name received it.
+  EXPECT_EQ(form->calls, (std::vector<std::string>{"derived FormCreate", "base FormCreate"}));
+  // Setting properties while the definition was read ran no events.
+  form->calls.clear();
+  form->edtCode->SetText("12");
+  form->rdbAll->SetChecked(false);
+  form->rdbAll->SetChecked(true);
+  EXPECT_EQ(form->calls, (std::vector<std::string>{"base edtCodeChange", "derived rdbAllClick"}));
+  delete form;
+}
+
+TEST_F(FormDefinitions, RefusesAnInconsistentDefinitionNamingItAndItsLine) {
+  struct Case {
+    const char* body;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"  object x: TNoSuchClass\n  end\n", "TTESTDERIVEDFORM, line 2: Unknown class TNoSuchClass"},
+      {"  Colour = clRed\n", "TTESTDERIVEDFORM, line 2: Unknown property Colour"},
+      {"  object rdbAll: TRadioButton\n    OnClick = rdbNone\n  end\n",
+       "TTESTDERIVEDFORM, line 3: OnClick: Unknown handler rdbNone"},
+      {"  object rdbAll: TRadioButton\n    OnClick = edtCodeKeyPress\n  end\n",
+       "line 3: OnClick: Handler edtCodeKeyPress does not take the arguments of this event"},
+      {"  inherited lblMissing: TLabel\n  end\n", "line 2: Unknown component lblMissing"},
+      {"  object rdbOther: TRadioButton\n  end\n", "line 2: TTestDerivedForm has no field rdbOther"},
+      {"  object rdbAll: TEdit\n  end\n", "line 2: Field rdbAll does not hold a TEdit"},
+      {"  object edtLinked: TEdit\n    Left = 'x'\n  end\n", "line 3: Left: a whole number was expected"},
+      {"  ActiveControl = edtNowhere\n", "line 2: Unknown component edtNowhere"},
+      {"  object edtCode: TEdit\n  end\n", "line 2: Duplicate component edtCode"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    Definitions defs(std::string("inherited frmDerived: TTestDerivedForm\n") + c.body + "end\n");
+    try {
+      delete TForm::Create<TTestDerivedForm>(&application);
+      ADD_FAILURE() << "accepted";
+    } catch (const EReadError& e) {
+      EXPECT_NE(e.Message().bytes().find(c.expected), std::string::npos) << e.Message().bytes();
+    }
+  }
+}
+
+TEST_F(FormDefinitions, ReferencesResolveForwardAndIntoGlobalComponentsAndSubComponents) {
+  // A global component with one that it owns, as the shared data module holds its connections.
+  TComponent module(nullptr);
+  module.SetName("dtmShared");
+  auto* inner = new TLabel(&module);
+  inner->SetName("lblInner");
+  RegisterGlobalComponent(&module);
+  Definitions defs(
+      "inherited frmDerived: TTestDerivedForm\n"
+      "  ActiveControl = edtLinked\n"
+      "  object edtLinked: TEdit\n"
+      "  end\n"
+      "end\n");
+  auto* form = TForm::Create<TTestDerivedForm>(&application);
+  TReader reader(*form, "test");
+  EXPECT_EQ(reader.Resolve("dtmShared.lblInner"), inner);
+  EXPECT_EQ(reader.Resolve("edtLinked"), form->edtLinked);
+  EXPECT_THROW(reader.Resolve("dtmShared.lblNone"), EReadError);
+  UnregisterGlobalComponent(&module);
+  EXPECT_THROW(reader.Resolve("dtmShared.lblInner"), EReadError);
+  delete form;
+}
+}  // namespace
