@@ -44,7 +44,10 @@ void TLabel::SetCaption(const AnsiString& value) {
   caption_ = value;
   auto* label = static_cast<QLabel*>(Widget());
   label->setText(ToQString(value));
-  if (autoSize_) SetBounds(Left(), Top(), label->sizeHint().width(), label->sizeHint().height());
+  // A definition stores the size it was laid out with; later captions size the label anew.
+  if (autoSize_ && !Loading()) {
+    SetBounds(Left(), Top(), label->sizeHint().width(), label->sizeHint().height());
+  }
 }
 
 void TLabel::SetAutoSize(bool value) { autoSize_ = value; }

@@ -1,0 +1,246 @@
+// The screen as its definition lays it out: every component in its place with its captions,
+// fonts, colours, tab order and initial state, checked on the created screen.
+#include <QApplication>
+
+#include "HostFixture.h"
+#include "qsl/BtnPesquisa.h"
+#include "qsl/DateEditPlus.h"
+#include "vcl/TypeInfo.h"
+
+namespace {
+struct Expected {
+  const char* name;
+  const char* className;
+  const char* parent;
+  std::vector<std::pair<const char*, const char*>> properties;
+};
+
+// Geometry as Left, Top, Width, Height in the 96-dpi values of the definition.
+const std::vector<Expected>& Layout() {
+  static const std::vector<Expected> layout = {
+      {"frmConsumoServ", "TfrmConsumoServ", "",
+       {{"Left", "389"}, {"Top", "200"}, {"Width", "453"}, {"Height", "287"},
+        {"Caption", "Consumo por Servi\xC3\xA7o"}, {"FormStyle", "fsMDIChild"},
+        {"BorderStyle", "bsSizeable"}, {"Visible", "true"}}},
+      {"lblCodTela", "TLabel", "frmConsumoServ",
+       {{"Left", "208"}, {"Top", "168"}, {"Width", "49"}, {"Caption", "Svc47100"}}},
+      {"grbDadosRel", "TGroupBox", "frmConsumoServ", {{"Width", "445"}, {"Height", "233"}}},
+      {"bvlSeparator", "TBevel", "grbDadosRel", {{"Width", "441"}}},
+      {"panRelat", "TPanel", "grbDadosRel", {{"Width", "441"}, {"TabOrder", "7"}}},
+      {"cbbReportNames", "TComboBox", "panRelat", {{"Left", "73"}, {"Width", "361"}}},
+      {"panMenu", "TPanel", "frmConsumoServ", {{"Width", "445"}}},
+      {"lblCodRel", "TLabel", "panMenu", {{"Width", "37"}, {"Caption", "Svc471"}}},
+      {"sbtPrint", "TButtonFlat", "panBotoes", {{"Left", "0"}, {"Width", "25"}}},
+      {"grbFilial", "TGroupBox", "grbDadosRel",
+       {{"Left", "4"}, {"Top", "44"}, {"Width", "434"}, {"Height", "43"}, {"Caption", ""},
+        {"TabOrder", "0"}, {"Font.Style", "[]"}}},
+      {"lblFilial", "TLabel", "grbFilial",
+       {{"Left", "6"}, {"Top", "17"}, {"Width", "51"}, {"Height", "13"}, {"Caption", "Filial"},
+        {"Font.Style", "[fsBold]"}, {"Font.Height", "-11"}, {"Font.Name", "MS Sans Serif"}}},
+      {"edtCdFilial", "TEdit", "grbFilial",
+       {{"Left", "64"}, {"Top", "14"}, {"Width", "40"}, {"Height", "21"}, {"Color", "clInfoBk"},
+        {"MaxLength", "4"}, {"TabOrder", "0"}, {"Enabled", "true"}}},
+      {"btpFilial", "TBtnPesquisa", "grbFilial",
+       {{"Left", "110"}, {"Top", "14"}, {"Width", "21"}, {"Height", "21"}, {"Enabled", "true"},
+        {"Associate", "edtCdFilial"}, {"Title", "Filial"},
+        {"EmptyError", "N\xC3\xA3o h\xC3\xA1 filial cadastrada."}}},
+      {"edtNmFilial", "TEdit", "grbFilial",
+       {{"Left", "137"}, {"Top", "14"}, {"Width", "291"}, {"Height", "21"}, {"Color", "clBtnFace"},
+        {"Enabled", "false"}, {"TabStop", "false"}, {"TabOrder", "1"}}},
+      {"grbLoja", "TGroupBox", "grbDadosRel",
+       {{"Left", "4"}, {"Top", "88"}, {"Width", "102"}, {"Height", "69"}, {"Caption", "Loja"},
+        {"TabOrder", "1"}, {"Font.Height", "-11"}, {"Font.Style", "[fsBold]"}}},
+      {"rdbLojaTodos", "TRadioButton", "grbLoja",
+       {{"Left", "8"}, {"Top", "16"}, {"Width", "72"}, {"Height", "17"}, {"Caption", "Todas"},
+        {"Checked", "true"}, {"TabOrder", "0"}, {"TabStop", "true"}, {"Font.Style", "[fsBold]"}}},
+      {"rdbLojaLista", "TRadioButton", "grbLoja",
+       {{"Left", "8"}, {"Top", "43"}, {"Width", "54"}, {"Height", "17"}, {"Caption", "Lista"},
+        {"Checked", "false"}, {"TabOrder", "1"}}},
+      {"btpLoja", "TBtnPesquisa", "grbLoja",
+       {{"Left", "72"}, {"Top", "40"}, {"Width", "21"}, {"Height", "21"}, {"Enabled", "false"},
+        {"Associate", "rdbLojaLista"}, {"Title", "Loja"},
+        {"EmptyError", "N\xC3\xA3o h\xC3\xA1 filial cadastrada."}}},
+      {"grbCaixa", "TGroupBox", "grbDadosRel",
+       {{"Left", "109"}, {"Top", "88"}, {"Width", "156"}, {"Height", "69"}, {"Caption", " Caixa "},
+        {"TabOrder", "2"}, {"Font.Height", "-11"}}},
+      {"btnCaixa", "TBtnPesquisa", "grbCaixa",
+       {{"Left", "73"}, {"Top", "40"}, {"Width", "21"}, {"Height", "21"}, {"Enabled", "false"},
+        {"Associate", "rbtListaCaixa"}, {"Title", "Caixa"},
+        {"EmptyError", "N\xC3\xA3o h\xC3\xA1 caixa cadastrado."}}},
+      {"rbtTodosCaixa", "TRadioButton", "grbCaixa",
+       {{"Left", "6"}, {"Top", "18"}, {"Width", "60"}, {"Height", "17"}, {"Caption", "Todos"},
+        {"Checked", "true"}, {"TabOrder", "0"}, {"TabStop", "true"}}},
+      {"rbtListaCaixa", "TRadioButton", "grbCaixa",
+       {{"Left", "6"}, {"Top", "43"}, {"Width", "60"}, {"Height", "17"}, {"Caption", "Lista"},
+        {"TabOrder", "1"}}},
+      {"grbCliente", "TGroupBox", "grbDadosRel",
+       {{"Left", "267"}, {"Top", "88"}, {"Width", "172"}, {"Height", "69"},
+        {"Caption", "Cliente por Filial"}, {"TabOrder", "3"}, {"Font.Height", "-12"},
+        {"Font.Style", "[fsBold]"}}},
+      {"rbtListaClie", "TRadioButton", "grbCliente",
+       {{"Left", "6"}, {"Top", "42"}, {"Width", "60"}, {"Height", "16"}, {"Caption", "Lista"},
+        {"TabOrder", "1"}, {"Font.Height", "-12"}}},
+      {"rbtTodosClie", "TRadioButton", "grbCliente",
+       {{"Left", "6"}, {"Top", "17"}, {"Width", "76"}, {"Height", "17"}, {"Caption", "Todos"},
+        {"Checked", "true"}, {"TabOrder", "0"}, {"TabStop", "true"}, {"Font.Height", "-12"}}},
+      {"btpCliente", "TBtnPesquisa", "grbCliente",
+       {{"Left", "75"}, {"Top", "41"}, {"Width", "21"}, {"Height", "21"}, {"Enabled", "false"},
+        {"Associate", "rbtListaClie"}, {"Title", ""}, {"EmptyError", ""}}},
+      {"grbServico", "TGroupBox", "grbDadosRel",
+       {{"Left", "4"}, {"Top", "158"}, {"Width", "102"}, {"Height", "69"},
+        {"Caption", "Servi\xC3\xA7o"}, {"TabOrder", "4"}, {"Font.Height", "-11"}}},
+      {"btnPesqServico", "TBtnPesquisa", "grbServico",
+       {{"Left", "73"}, {"Top", "40"}, {"Width", "21"}, {"Height", "21"}, {"Enabled", "false"},
+        {"Associate", "rbtListaServico"}, {"Title", "Servi\xC3\xA7o"},
+        {"EmptyError", "N\xC3\xA3o h\xC3\xA1 servi\xC3\xA7o cadastrado."}}},
+      {"rbtTodosServico", "TRadioButton", "grbServico",
+       {{"Left", "6"}, {"Top", "18"}, {"Width", "60"}, {"Height", "17"}, {"Caption", "Todos"},
+        {"Checked", "true"}, {"TabOrder", "0"}, {"TabStop", "true"}}},
+      {"rbtListaServico", "TRadioButton", "grbServico",
+       {{"Left", "6"}, {"Top", "43"}, {"Width", "60"}, {"Height", "17"}, {"Caption", "Lista"},
+        {"TabOrder", "1"}}},
+      {"grbCons", "TGroupBox", "grbDadosRel",
+       {{"Left", "109"}, {"Top", "158"}, {"Width", "155"}, {"Height", "69"},
+        {"Caption", "Tipo Consumidor/Cliente"}, {"TabOrder", "5"}, {"Font.Height", "-11"}}},
+      {"BtnPesqTipoCons", "TBtnPesquisa", "grbCons",
+       {{"Left", "73"}, {"Top", "40"}, {"Width", "21"}, {"Height", "21"}, {"Enabled", "false"},
+        {"Associate", "rbtListaTipoCons"}, {"Title", "Tipo Consumidor"},
+        {"EmptyError", "N\xC3\xA3o h\xC3\xA1 tipo de consumidor cadastrado."}}},
+      {"rbttodosTipoCons", "TRadioButton", "grbCons",
+       {{"Left", "6"}, {"Top", "18"}, {"Width", "60"}, {"Height", "17"}, {"Caption", "Todos"},
+        {"Checked", "true"}, {"TabOrder", "0"}, {"TabStop", "true"}}},
+      {"rbtListaTipoCons", "TRadioButton", "grbCons",
+       {{"Left", "6"}, {"Top", "43"}, {"Width", "60"}, {"Height", "17"}, {"Caption", "Lista"},
+        {"TabOrder", "1"}}},
+      {"grbDtPeriodo", "TGroupBox", "grbDadosRel",
+       {{"Left", "267"}, {"Top", "158"}, {"Width", "172"}, {"Height", "69"},
+        {"Caption", "Movimento"}, {"TabOrder", "6"}, {"Font.Style", "[fsBold]"}}},
+      {"lblDeVenda", "TLabel", "grbDtPeriodo",
+       {{"Left", "6"}, {"Top", "18"}, {"Width", "55"}, {"Height", "13"}, {"Caption", "Inicial"},
+        {"Font.Style", "[fsBold]"}}},
+      {"lblAteVenda", "TLabel", "grbDtPeriodo",
+       {{"Left", "6"}, {"Top", "43"}, {"Width", "35"}, {"Height", "13"}, {"Caption", "Final"},
+        {"Font.Style", "[fsBold]"}}},
+      {"depDataIni", "TDateEditPlus", "grbDtPeriodo",
+       {{"Left", "68"}, {"Top", "15"}, {"Width", "100"}, {"Height", "21"}, {"TabOrder", "0"},
+        {"Color", "clInfoBk"}, {"ValidDateColor", "clBlue"}, {"SaveTime", "false"},
+        {"Font.Style", "[]"}, {"Font.Height", "-11"}, {"Font.Name", "MS Sans Serif"},
+        {"Font.Color", "clWindowText"}}},
+      {"depDataFim", "TDateEditPlus", "grbDtPeriodo",
+       {{"Left", "68"}, {"Top", "40"}, {"Width", "100"}, {"Height", "21"}, {"TabOrder", "1"},
+        {"Color", "clInfoBk"}, {"ValidDateColor", "clBlue"}, {"SaveTime", "false"},
+        {"Font.Style", "[]"}}},
+  };
+  return layout;
+}
+
+class ScreenLayout : public HostFixture {
+ protected:
+  void SetUp() override {
+    HostFixture::SetUp();
+    StartHost();
+    ASSERT_TRUE(Play("open Pkg_Svc47100\n"));
+  }
+  TBtnPesquisa* Button(const char* name) { return dynamic_cast<TBtnPesquisa*>(ScreenComponent(name)); }
+};
+
+TEST_F(ScreenLayout, EveryComponentStandsWhereItsDefinitionPutsIt) {
+  for (const Expected& e : Layout()) {
+    SCOPED_TRACE(e.name);
+    TForm* form = ScreenForm();
+    TComponent* component = std::string(e.name) == "frmConsumoServ" ? form : ScreenComponent(e.name);
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->ClassName().ToUtf8(), e.className);
+    if (*e.parent) {
+      auto* control = dynamic_cast<TControl*>(component);
+      ASSERT_NE(control, nullptr);
+      ASSERT_NE(control->Parent(), nullptr);
+      EXPECT_EQ(control->Parent()->Name().ToUtf8(), e.parent);
+    }
+    for (const auto& [property, value] : e.properties) {
+      const TPropertyInfo* info = component->ClassType().FindProperty(property);
+      ASSERT_TRUE(info && info->get) << property;
+      EXPECT_EQ(info->get(*component).ToUtf8(), value) << property;
+    }
+  }
+}
+
+TEST_F(ScreenLayout, SearchButtonsShareTheirHintAndGlyphsAsDefined) {
+  const char* sixteenBits[] = {"btpFilial", "btpLoja", "btpCliente"};
+  const char* twoFiftySix[] = {"btnCaixa", "btnPesqServico", "BtnPesqTipoCons"};
+  for (const char* name : sixteenBits) {
+    SCOPED_TRACE(name);
+    TBtnPesquisa* b = Button(name);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Glyph().BitCount(), 16);
+  }
+  for (const char* name : twoFiftySix) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(Button(name), nullptr);
+    EXPECT_EQ(Button(name)->Glyph().BitCount(), 8);
+  }
+  for (const char* name : {"btpFilial", "btpLoja", "btpCliente", "btnCaixa", "btnPesqServico", "BtnPesqTipoCons"}) {
+    SCOPED_TRACE(name);
+    TBtnPesquisa* b = Button(name);
+    EXPECT_EQ(b->Hint(), AnsiString("Pesquisar"));
+    EXPECT_FALSE(b->ParentShowHint());
+    EXPECT_EQ(b->NumGlyphs(), 2);
+    EXPECT_EQ(b->Glyph().Width(), 32);
+    EXPECT_EQ(b->Glyph().Height(), 16);
+  }
+  EXPECT_EQ(Button("btpFilial")->Glyph().Bytes(), Button("btpCliente")->Glyph().Bytes());
+  EXPECT_NE(Button("btpFilial")->Glyph().Bytes(), Button("btpLoja")->Glyph().Bytes());
+  EXPECT_EQ(Button("btnCaixa")->Glyph().Bytes(), Button("btnPesqServico")->Glyph().Bytes());
+  EXPECT_EQ(Button("btnCaixa")->Glyph().Bytes(), Button("BtnPesqTipoCons")->Glyph().Bytes());
+}
+
+TEST_F(ScreenLayout, DateFieldsNameTheWeekdaysAndShareTheirButtonImage) {
+  auto* ini = dynamic_cast<TDateEditPlus*>(ScreenComponent("depDataIni"));
+  auto* fim = dynamic_cast<TDateEditPlus*>(ScreenComponent("depDataFim"));
+  ASSERT_TRUE(ini && fim);
+  const std::vector<AnsiString> weekdays = {
+      "Domingo", "Segunda", "Ter\xE7" "a", "Quarta", "Quinta", "Sexta", "S\xE1" "bado"};
+  EXPECT_EQ(ini->NomeSemana(), weekdays);
+  EXPECT_EQ(fim->NomeSemana(), weekdays);
+  EXPECT_EQ(ini->Glyph().Width(), 16);
+  EXPECT_EQ(ini->Glyph().Height(), 16);
+  EXPECT_EQ(ini->Glyph().BitCount(), 16);
+  EXPECT_EQ(ini->Glyph().Bytes(), fim->Glyph().Bytes());
+  EXPECT_EQ(ini->EditMask(), AnsiString("!99/99/0000;1;_"));
+  EXPECT_EQ(ini->EditText(), AnsiString("__/__/____"));
+}
+
+TEST_F(ScreenLayout, TabWalksTheFiltersAndReachesTheReportListLastSkippingSearchButtons) {
+  EXPECT_TRUE(Play("expect focus edtCdFilial\n"
+                   "key Tab\nexpect focus rdbLojaTodos\n"
+                   "key Tab\nexpect focus rbtTodosCaixa\n"
+                   "key Tab\nexpect focus rbtTodosClie\n"
+                   "key Tab\nexpect focus depDataIni\n"
+                   "key Tab\nexpect focus depDataFim\n"
+                   "key Tab\nexpect focus cbbReportNames\n"
+                   "key Tab\nexpect focus edtCdFilial\n"
+                   "key Backtab\nexpect focus cbbReportNames\n"
+                   "select cbbReportNames 2\n"
+                   "click edtCdFilial\n"
+                   "key Tab\nkey Tab\nkey Tab\n"
+                   "key Tab\nexpect focus rbtTodosServico\n"
+                   "key Tab\nexpect focus rbttodosTipoCons\n"
+                   "key Tab\nexpect focus depDataIni\n"));
+}
+
+TEST_F(ScreenLayout, AFifthCharacterCannotBeTypedIntoTheBranchCode) {
+  EXPECT_TRUE(Play("click edtCdFilial\n"
+                   "key End\nkey Backspace\nkey Backspace\nkey Backspace\nkey Backspace\n"
+                   "type \"12345\"\n"
+                   "expect edtCdFilial.Text \"1234\"\n"));
+}
+
+TEST_F(ScreenLayout, TheReportListHoldsTheShippedReportsOfTheScreensCodeInFileOrder) {
+  auto* reports = dynamic_cast<TComboBox*>(ScreenComponent("cbbReportNames"));
+  ASSERT_NE(reports, nullptr);
+  EXPECT_EQ(reports->Items(),
+            (std::vector<AnsiString>{"Consumo por Servi\xE7o por Loja", "Consumo por Servi\xE7o por Caixa",
+                                     "Consumo por Servi\xE7o por Cliente e Tipo de Consumidor"}));
+  EXPECT_EQ(reports->ItemIndex(), 0);
+}
+}  // namespace

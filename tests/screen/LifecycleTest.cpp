@@ -1,0 +1,165 @@
+// The screen's entry and life: one screen at a time, what its activations take from the host,
+// and what closing, unloading and a failed creation leave.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "HostFixture.h"
+#include "ger/Session.h"
+#include "rtl/Exceptions.h"
+#include "rtl/QtText.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/Resources.h"
+
+namespace {
+class Lifecycle : public HostFixture {
+ protected:
+  // The branch's name as the database holds it, read here without the host.
+  std::string BranchName(const std::string& code) {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "lifecycle-check");
+    db.setDatabaseName(QString::fromStdString(options_.db.substr(7)));
+    std::string name;
+    if (db.open()) {
+      QSqlQuery query(db);
+      query.prepare("SELECT NMFILIAL FROM FILIAL WHERE CDFILIAL = ?");
+      query.addBindValue(QString::fromStdString(code));
+      if (query.exec() && query.next()) name = query.value(0).toString().toStdString();
+      db.close();
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("lifecycle-check");
+    return name;
+  }
+};
+
+TEST_F(Lifecycle, TwoCallsCreateOneScreenAndTheSecondDoesNotReadTheBranchAgain) {
+  StartHost();
+  ASSERT_TRUE(Play("open Pkg_Svc47100\n"
+                   "expect edtCdFilial.Text \"0001\"\n"
+                   "click edtCdFilial\n"
+                   "key End\n"
+                   "key Backspace\n"
+                   "type \"2\"\n"
+                   "activate frmSessao\n"));
+  TForm* first = ScreenForm();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(Play("open Pkg_Svc47100\n"
+                   "expect focus frmConsumoServ.edtCdFilial\n"
+                   "expect frmConsumoServ.edtCdFilial.Text \"0002\"\n"
+                   "expect cursor \"0\"\n"));
+  EXPECT_EQ(ScreenForm(), first);
+  EXPECT_EQ(Screen->ActiveForm(), first);
+  int screens = 0;
+  for (TForm* form : Screen->Forms()) screens += form->ClassName() == AnsiString("TfrmConsumoServ");
+  EXPECT_EQ(screens, 1);
+}
+
+TEST_F(Lifecycle, TheFirstActivationWritesTheHostsBranchCodeAndThenItsName) {
+  StartHost();
+  const std::string name = BranchName("0001");
+  ASSERT_FALSE(name.empty());
+  EXPECT_TRUE(Play("open Pkg_Svc47100\n"
+                   "expect edtCdFilial.Text \"0001\"\n"
+                   "expect edtNmFilial.Text \"" + name + "\"\n"
+                   "expect edtCdFilial.Enabled \"true\"\n"
+                   "expect btpFilial.Enabled \"true\"\n"
+                   "expect focus edtCdFilial\n"));
+}
+
+TEST_F(Lifecycle, AFixedBranchLocksTheCodeFieldAndItsSearchAndPutsTheFocusOnAllStores) {
+  options_.fixedBranch = true;
+  options_.branch = "0002";
+  StartHost();
+  EXPECT_TRUE(Play("open Pkg_Svc47100\n"
+                   "expect edtCdFilial.Text \"0002\"\n"
+                   "expect edtNmFilial.Text \"" + BranchName("0002") + "\"\n"
+                   "expect edtCdFilial.Enabled \"false\"\n"
+                   "expect btpFilial.Enabled \"false\"\n"
+                   "expect focus rdbLojaTodos\n"));
+}
+
+TEST_F(Lifecycle, EveryActivationMovesTheFocusBackAndAppliesTheReportChoiceAgain) {
+  StartHost();
+  ASSERT_TRUE(Play("open Pkg_Svc47100\n"
+                   "click depDataFim\n"
+                   "expect focus depDataFim\n"
+                   "activate frmSessao\n"));
+  // A report chosen from code runs no change event; only the activation applies it.
+  auto* reports = dynamic_cast<TComboBox*>(ScreenComponent("cbbReportNames"));
+  ASSERT_NE(reports, nullptr);
+  reports->SetItemIndex(2);
+  EXPECT_TRUE(Play("expect frmConsumoServ.grbServico.Enabled \"false\"\n"
+                   "activate frmConsumoServ\n"
+                   "expect focus edtCdFilial\n"
+                   "expect edtCdFilial.Text \"0001\"\n"
+                   "expect grbServico.Enabled \"true\"\n"
+                   "expect grbCons.Enabled \"true\"\n"));
+}
+
+TEST_F(Lifecycle, ClosingEndsTheScreenAndTheNextCallCreatesANewOne) {
+  options_.fixedBranch = true;
+  StartHost();
+  ASSERT_TRUE(Play("open Pkg_Svc47100\nclose frmConsumoServ\n"));
+  EXPECT_FALSE(PackageVariable<bool>("boIdCriado"));
+  for (TForm* form : Screen->Forms()) EXPECT_NE(form->ClassName(), AnsiString("TfrmConsumoServ"));
+  // A screen created again while the package stays loaded takes the host's branch again.
+  Session().branch = "0002";
+  ASSERT_TRUE(Play("open Pkg_Svc47100\n"
+                   "expect edtCdFilial.Text \"0002\"\n"
+                   "expect edtCdFilial.Enabled \"false\"\n"
+                   "expect focus rdbLojaTodos\n"));
+  EXPECT_TRUE(PackageVariable<bool>("boIdCriado"));
+}
+
+TEST_F(Lifecycle, AfterUnloadingAndLoadingAgainTheFirstActivationTakesTheBranchAgain) {
+  StartHost();
+  ASSERT_TRUE(Play("open Pkg_Svc47100\nunload Pkg_Svc47100\n"));
+  EXPECT_FALSE(Loader().IsLoaded(kPackage));
+  for (TForm* form : Screen->Forms()) EXPECT_NE(form->ClassName(), AnsiString("TfrmConsumoServ"));
+  Session().branch = "0002";
+  EXPECT_TRUE(Play("open Pkg_Svc47100\nexpect edtCdFilial.Text \"0002\"\n"));
+}
+
+TEST_F(Lifecycle, TheCursorIsTheDefaultAfterEntryWhateverWasInForceBefore) {
+  StartHost();
+  Screen->SetCursor(crArrow);
+  EXPECT_TRUE(Play("open Pkg_Svc47100\nexpect cursor \"0\"\n"));
+}
+
+TEST_F(Lifecycle, AFailedCreationIsReportedWithItsLineAndLeavesNoScreen) {
+  StartHost();
+  Loader().Load(kPackage);
+  static const char kBad[] =
+      "inherited frmConsumoServ: TfrmConsumoServ\n"
+      "  Caption = 'x'\n"
+      "  Colour = clRed\n"
+      "end\n";
+  {
+    // The package's own definition, replaced for this test.
+    TResourceRegistration bad("TFRMCONSUMOSERV", reinterpret_cast<const unsigned char*>(kBad),
+                              sizeof kBad - 1);
+    Screen->SetCursor(crArrow);
+    EXPECT_TRUE(Play("open Pkg_Svc47100\n"
+                     "expect message \"TFRMCONSUMOSERV, line 3: Unknown property Colour of "
+                     "TfrmConsumoServ\"\n"
+                     "expect cursor \"0\"\n"));
+    EXPECT_FALSE(PackageVariable<bool>("boIdCriado"));
+    for (TForm* form : Screen->Forms()) EXPECT_NE(form->ClassName(), AnsiString("TfrmConsumoServ"));
+  }
+}
+
+TEST_F(Lifecycle, APackageThatRequiresAHostPackageTheHostLacksIsRefusedBeforeItRuns) {
+  StartHost();
+  unsetenv("PKG_NEEDS_MORE_INITIALIZED");
+  try {
+    Loader().Load("Pkg_NeedsMore");
+    ADD_FAILURE() << "loaded";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), AnsiString("The package Pkg_NeedsMore requires the package _nope, which "
+                                      "this host does not provide"));
+  }
+  EXPECT_FALSE(Loader().IsLoaded("Pkg_NeedsMore"));
+  EXPECT_EQ(getenv("PKG_NEEDS_MORE_INITIALIZED"), nullptr);
+  EXPECT_THROW(Loader().Load("Pkg_NotThere"), Exception);
+}
+
+}  // namespace
