@@ -84,7 +84,13 @@ TDateTime TDateEditPlus::GetDate() const {
   if (ParseDate(EditText(), day, month, year) && TDateTime::TryEncodeDate(year, month, day, date)) {
     return date;
   }
-  return TDateTime();
+  return TDateTime::Null();
+}
+
+AnsiString TDateEditPlus::WeekdayName() const {
+  if (!IsDateValid()) return {};
+  const auto day = static_cast<std::size_t>(GetDate().DayOfWeek() - 1);
+  return day < nomeSemana_.size() ? nomeSemana_[day] : AnsiString();
 }
 
 void TDateEditPlus::SetDate(TDateTime date) { SetText(date.DateString()); }
@@ -116,9 +122,11 @@ void TDateEditPlus::ApplyFont() {
 
 void TDateEditPlus::ShowValidity() {
   if (!button_) return;
+  // A valid date shows in its own colour, with its weekday's name on the field's tip.
   QPalette palette = LineEdit()->palette();
   palette.setColor(QPalette::Text, ToQColor(IsDateValid() ? validDateColor_ : Font().Color()));
   LineEdit()->setPalette(palette);
+  LineEdit()->setToolTip(ToQString(WeekdayName()));
 }
 
 void TDateEditPlus::ShowCalendar() {

@@ -16,15 +16,20 @@ class TDateEditPlus : public TCustomMaskEdit {
 
   // Whether the text is a date that exists.
   bool IsDateValid() const;
-  // The date typed.
+  // The date typed; the null date-time when the field holds no valid date.
   TDateTime GetDate() const;
+  // The weekday of the date typed, from NomeSemana; empty when the date is not valid.
+  AnsiString WeekdayName() const;
   void SetDate(TDateTime date);
 
   TColor ValidDateColor() const { return validDateColor_; }
   void SetValidDateColor(TColor color);
   // Names of the weekdays, Sunday first.
   const std::vector<AnsiString>& NomeSemana() const { return nomeSemana_; }
-  void SetNomeSemana(const std::vector<AnsiString>& names) { nomeSemana_ = names; }
+  void SetNomeSemana(const std::vector<AnsiString>& names) {
+    nomeSemana_ = names;
+    ShowValidity();
+  }
   bool SaveTime() const { return saveTime_; }
   void SetSaveTime(bool value) { saveTime_ = value; }
   const TBitmap& Glyph() const { return glyph_; }

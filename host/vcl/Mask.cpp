@@ -101,10 +101,21 @@ TCustomMaskEdit::TCustomMaskEdit(TComponent* owner, QWidget* frame, QLineEdit* e
 
 void TCustomMaskEdit::SetEditMask(const AnsiString& value) {
   editMask_ = value;
-  LineEdit()->setInputMask(ToQtMask(ParseMask(value)));
+  const TParsedMask parsed = ParseMask(value);
+  blank_ = parsed.blank;
+  LineEdit()->setInputMask(ToQtMask(parsed));
 }
 
 AnsiString TCustomMaskEdit::EditText() const { return FromQString(LineEdit()->displayText()); }
+
+AnsiString TCustomMaskEdit::Text() const {
+  if (editMask_.IsEmpty()) return TCustomEdit::Text();
+  std::string text = EditText().bytes();
+  for (char& c : text) {
+    if (c == blank_) c = ' ';
+  }
+  return AnsiString(std::move(text));
+}
 
 const TMetaClass& TMaskEdit::StaticClass() {
   static const TMetaClass meta("TMaskEdit", &TCustomMaskEdit::StaticClass(),

@@ -10,12 +10,15 @@ class TCustomMaskEdit : public TCustomEdit {
   void SetEditMask(const AnsiString& value);
   // The text as the field shows it, the mask's literals and blank places included.
   AnsiString EditText() const;
+  // With a mask, the value: the places as typed, blanks where nothing was typed.
+  AnsiString Text() const override;
 
  protected:
   TCustomMaskEdit(TComponent* owner, QWidget* frame, QLineEdit* edit);
 
  private:
   AnsiString editMask_;
+  char blank_ = '_';
 };
 
 class TMaskEdit : public TCustomMaskEdit {

@@ -54,7 +54,10 @@ void TLabel::SetAutoSize(bool value) { autoSize_ = value; }
 
 const TMetaClass& TCustomEdit::StaticClass() {
   static const TMetaClass meta("TCustomEdit", &TWinControl::StaticClass(), nullptr, [](TMetaClass& m) {
-    m.Property("Text", props::Text(&TCustomEdit::Text, &TCustomEdit::SetText));
+    m.Property("Text", [](TComponent& c, const TDfmValue& v, TReader&) {
+                 static_cast<TCustomEdit&>(c).SetText(v.AsString());
+               },
+               [](const TComponent& c) { return static_cast<const TCustomEdit&>(c).Text(); });
     m.Property("MaxLength", props::Int(&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength));
     m.Property("ReadOnly", props::Bool(&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly));
     m.Property("OnChange", props::Event(&TCustomEdit::OnChange));

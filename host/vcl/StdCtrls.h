@@ -25,7 +25,7 @@ class TLabel : public TControl {
 class TCustomEdit : public TWinControl {
   VCL_DECLARE_CLASS(TCustomEdit)
  public:
-  AnsiString Text() const;
+  virtual AnsiString Text() const;
   void SetText(const AnsiString& value);
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int value) { maxLength_ = value; }

@@ -162,4 +162,25 @@ TEST_F(Lifecycle, APackageThatRequiresAHostPackageTheHostLacksIsRefusedBeforeItR
   EXPECT_THROW(Loader().Load("Pkg_NotThere"), Exception);
 }
 
+TEST_F(Lifecycle, AScriptStepThatNamesSomethingUnknownFailsWithItsLine) {
+  StartHost();
+  struct Case {
+    const char* step;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"click edtNowhere", "script:2: click edtNowhere\n  expected: a control named edtNowhere"},
+      {"expect edtCdFilial.Colour \"x\"", "script:2: expect edtCdFilial.Colour \"x\"\n  expected: a property Colour"},
+      {"key PageDown", "script:2: key PageDown\n  expected: a known key"},
+      {"wave edtCdFilial", "script:2: wave edtCdFilial\n  expected: a known step"},
+      {"expect edtCdFilial.Text 0001", "script:2: expect edtCdFilial.Text 0001\n  expected: a quoted value"},
+      {"select cbbReportNames 9", "script:2: select cbbReportNames 9\n  expected: an item index from 0 to 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    const ::testing::AssertionResult result = Play(std::string("open Pkg_Svc47100\n") + c.step + "\n");
+    EXPECT_FALSE(result);
+    EXPECT_NE(std::string(result.message()).find(c.report), std::string::npos) << result.message();
+  }
+}
 }  // namespace
