@@ -43,7 +43,8 @@ void InstallShippedReports(const std::string& directory) {
     const std::string target = directory + "/" + report.file;
     if (std::filesystem::exists(target)) continue;
     const auto text = FindResource(report.resource);
-    if (!text) throw std::runtime_error(std::string("The shipped report ") + report.file + " is missing");
+    if (!text)
+      throw std::runtime_error(std::string("The shipped report ") + report.file + " is missing");
     std::ofstream(target, std::ios::binary) << *text;
   }
 }

@@ -34,7 +34,8 @@ int MakeSampleDatabase(const THostOptions& options) {
     throw std::invalid_argument("Sample databases are made on SQLite files (sqlite:PATH)");
   }
   if (std::filesystem::exists(location.path)) {
-    throw std::invalid_argument("The file " + location.path + " exists already; nothing was changed");
+    throw std::invalid_argument("The file " + location.path +
+                                " exists already; nothing was changed");
   }
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "backoffice-make-sample");
@@ -51,7 +52,8 @@ int MakeSampleDatabase(const THostOptions& options) {
 THost::THost(const THostOptions& options, const std::string& packageDirectory)
     : application_(std::make_unique<TApplication>()) {
   if (options.db.empty()) throw std::invalid_argument("No database: give --db URL or --demo");
-  if (options.reports.empty()) throw std::invalid_argument("No report directory: give --reports DIR");
+  if (options.reports.empty())
+    throw std::invalid_argument("No report directory: give --reports DIR");
   if (!std::filesystem::is_directory(options.reports)) {
     throw std::invalid_argument("The report directory " + options.reports + " does not exist");
   }
@@ -60,8 +62,8 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
   data_->Connect(location, ReadPassword(options));
   if (!options.dialect.empty()) data_->ForceDialect(ParseDialect(options.dialect));
   THostSession& session = Session();
-  session.user = AnsiString::FromUtf8(options.user.empty() ? (std::getenv("USER") ? std::getenv("USER") : "")
-                                                           : options.user);
+  session.user = AnsiString::FromUtf8(
+      options.user.empty() ? (std::getenv("USER") ? std::getenv("USER") : "") : options.user);
   session.branch = AnsiString::FromUtf8(options.branch);
   session.fixedBranch = options.fixedBranch;
   session.database = AnsiString::FromUtf8(location.Describe());

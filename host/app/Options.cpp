@@ -11,7 +11,7 @@
 const char* const kUsage =
     "Usage: backoffice [options]\n"
     "  --db URL           the database: sqlite:PATH, postgresql://USER@HOST:PORT/DB,\n"
-    "                     firebird:PATH or firebird://HOST/PATH\n"
+    "                     firebird:[USER@]PATH (embedded) or firebird://[USER@]HOST/PATH\n"
     "  --reports DIR      the report directory\n"
     "  --branch CODE      the current branch\n"
     "  --fixed-branch     the user works in the current branch only\n"
@@ -28,30 +28,44 @@ const char* const kUsage =
 THostOptions ParseOptions(const std::vector<std::string>& args) {
   THostOptions o;
   auto value = [&](std::size_t& i) -> std::string {
-    if (i + 1 >= args.size()) throw std::invalid_argument("The option " + args[i] + " needs a value");
+    if (i + 1 >= args.size())
+      throw std::invalid_argument("The option " + args[i] + " needs a value");
     return args[++i];
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--db") o.db = value(i);
-    else if (a == "--reports") o.reports = value(i);
-    else if (a == "--branch") o.branch = value(i);
-    else if (a == "--fixed-branch") o.fixedBranch = true;
-    else if (a == "--user") o.user = value(i);
-    else if (a == "--dialect") o.dialect = value(i);
-    else if (a == "--password-file") o.passwordFile = value(i);
-    else if (a == "--demo") o.demo = true;
-    else if (a == "--script") o.script = value(i);
-    else if (a == "--make-sample") o.makeSample = true;
-    else if (a == "--size") o.sampleSize = value(i);
+    if (a == "--db")
+      o.db = value(i);
+    else if (a == "--reports")
+      o.reports = value(i);
+    else if (a == "--branch")
+      o.branch = value(i);
+    else if (a == "--fixed-branch")
+      o.fixedBranch = true;
+    else if (a == "--user")
+      o.user = value(i);
+    else if (a == "--dialect")
+      o.dialect = value(i);
+    else if (a == "--password-file")
+      o.passwordFile = value(i);
+    else if (a == "--demo")
+      o.demo = true;
+    else if (a == "--script")
+      o.script = value(i);
+    else if (a == "--make-sample")
+      o.makeSample = true;
+    else if (a == "--size")
+      o.sampleSize = value(i);
     else if (a == "--seed") {
       const std::string s = value(i);
       char* end = nullptr;
       const unsigned long seed = std::strtoul(s.c_str(), &end, 10);
       if (s.empty() || *end) throw std::invalid_argument("The seed " + s + " is not a number");
       o.seed = static_cast<unsigned>(seed);
-    } else if (a == "--help" || a == "-h") o.help = true;
-    else throw std::invalid_argument("Unknown option " + a);
+    } else if (a == "--help" || a == "-h")
+      o.help = true;
+    else
+      throw std::invalid_argument("Unknown option " + a);
   }
   return o;
 }

@@ -12,7 +12,9 @@
 #include "vcl/TypeInfo.h"
 
 namespace {
-[[noreturn]] void Fail(const std::string& what) { throw Exception(AnsiString::FromUtf8(what)); }
+[[noreturn]] void Fail(const std::string& what) {
+  throw Exception(AnsiString::FromUtf8(what));
+}
 
 std::string RealPath(const std::string& file) {
   std::error_code error;
@@ -23,7 +25,9 @@ std::string RealPath(const std::string& file) {
 
 TPackageLoader::TPackageLoader(std::string directory) : directory_(std::move(directory)) {}
 
-TPackageLoader::~TPackageLoader() { UnloadAll(); }
+TPackageLoader::~TPackageLoader() {
+  UnloadAll();
+}
 
 const std::vector<std::string>& TPackageLoader::ProvidedPackages() {
   static const std::vector<std::string> provided = {"_rtl", "_vcl", "_db",  "_qsl",
@@ -31,12 +35,15 @@ const std::vector<std::string>& TPackageLoader::ProvidedPackages() {
   return provided;
 }
 
-bool TPackageLoader::IsLoaded(const std::string& name) const { return loaded_.count(name) > 0; }
+bool TPackageLoader::IsLoaded(const std::string& name) const {
+  return loaded_.count(name) > 0;
+}
 
 void TPackageLoader::Load(const std::string& name) {
   if (IsLoaded(name)) return;
   const std::string file = directory_ + "/" + name + ".so";
-  if (!std::filesystem::is_regular_file(file)) Fail("The package " + name + " was not found: " + file);
+  if (!std::filesystem::is_regular_file(file))
+    Fail("The package " + name + " was not found: " + file);
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) Fail("The package " + name + " cannot be loaded: " + dlerror());
   auto info = reinterpret_cast<TPackageInfoProc>(dlsym(handle, kPackageInfoSymbol));

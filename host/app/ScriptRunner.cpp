@@ -33,16 +33,24 @@ struct TStepFailed {
   throw TStepFailed{std::move(expected), std::move(found)};
 }
 
-std::string Utf8(const AnsiString& text) { return text.ToUtf8(); }
+std::string Utf8(const AnsiString& text) {
+  return text.ToUtf8();
+}
 
 const std::map<std::string, std::pair<Qt::Key, QString>>& KeyNames() {
   static const std::map<std::string, std::pair<Qt::Key, QString>> keys = {
-      {"Tab", {Qt::Key_Tab, "\t"}},          {"Backtab", {Qt::Key_Backtab, ""}},
-      {"Return", {Qt::Key_Return, "\r"}},    {"Escape", {Qt::Key_Escape, "\x1b"}},
-      {"Backspace", {Qt::Key_Backspace, "\b"}}, {"Delete", {Qt::Key_Delete, "\x7f"}},
-      {"Left", {Qt::Key_Left, ""}},          {"Right", {Qt::Key_Right, ""}},
-      {"Home", {Qt::Key_Home, ""}},          {"End", {Qt::Key_End, ""}},
-      {"Space", {Qt::Key_Space, " "}},       {"F2", {Qt::Key_F2, ""}},
+      {"Tab", {Qt::Key_Tab, "\t"}},
+      {"Backtab", {Qt::Key_Backtab, ""}},
+      {"Return", {Qt::Key_Return, "\r"}},
+      {"Escape", {Qt::Key_Escape, "\x1b"}},
+      {"Backspace", {Qt::Key_Backspace, "\b"}},
+      {"Delete", {Qt::Key_Delete, "\x7f"}},
+      {"Left", {Qt::Key_Left, ""}},
+      {"Right", {Qt::Key_Right, ""}},
+      {"Home", {Qt::Key_Home, ""}},
+      {"End", {Qt::Key_End, ""}},
+      {"Space", {Qt::Key_Space, " "}},
+      {"F2", {Qt::Key_F2, ""}},
   };
   return keys;
 }
@@ -63,7 +71,9 @@ TScriptRunner::TScriptRunner(TMainWindow& window) : window_(window) {
   qApp->installEventFilter(this);
 }
 
-TScriptRunner::~TScriptRunner() { qApp->removeEventFilter(this); }
+TScriptRunner::~TScriptRunner() {
+  qApp->removeEventFilter(this);
+}
 
 bool TScriptRunner::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Show) return false;
@@ -83,7 +93,8 @@ bool TScriptRunner::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-std::vector<TScriptRunner::TToken> TScriptRunner::Tokenize(const std::string& line, int lineNumber) {
+std::vector<TScriptRunner::TToken> TScriptRunner::Tokenize(const std::string& line,
+                                                           int lineNumber) {
   std::vector<TToken> tokens;
   std::size_t i = 0;
   while (i < line.size()) {
@@ -112,7 +123,9 @@ std::vector<TScriptRunner::TToken> TScriptRunner::Tokenize(const std::string& li
       tokens.push_back({text, true});
     } else {
       const std::size_t start = i;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '"' && line[i] != '\r') ++i;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '"' &&
+             line[i] != '\r')
+        ++i;
       tokens.push_back({line.substr(start, i - start), false});
     }
   }
@@ -188,11 +201,13 @@ void TScriptRunner::Step(const std::vector<TToken>& t) {
     return t[i].text;
   };
   auto quoted = [&](std::size_t i) -> const std::string& {
-    if (i >= t.size() || !t[i].quoted) Failed("a quoted value", i < t.size() ? t[i].text : "nothing");
+    if (i >= t.size() || !t[i].quoted)
+      Failed("a quoted value", i < t.size() ? t[i].text : "nothing");
     return t[i].text;
   };
   auto done = [&](std::size_t count) {
-    if (t.size() != count) Failed("a step of " + std::to_string(count) + " words", std::to_string(t.size()));
+    if (t.size() != count)
+      Failed("a step of " + std::to_string(count) + " words", std::to_string(t.size()));
   };
   const std::string& verb = word(0);
   if (t[0].quoted) Failed("a step name", "\"" + verb + "\"");
@@ -302,8 +317,8 @@ void TScriptRunner::Type(const std::string& utf8) {
   for (QChar c : QString::fromStdString(utf8)) {
     QWidget* target = FocusTarget();
     if (!target) Failed("a control with the focus", "none");
-    const Qt::KeyboardModifiers modifiers =
-        c.isUpper() ? Qt::KeyboardModifiers(Qt::ShiftModifier) : Qt::KeyboardModifiers(Qt::NoModifier);
+    const Qt::KeyboardModifiers modifiers = c.isUpper() ? Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                                        : Qt::KeyboardModifiers(Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Click, target, KeyOf(c), QString(c), modifiers);
     Settle();
   }
@@ -340,18 +355,21 @@ void TScriptRunner::Select(const std::string& path, const std::string& indexText
 
 void TScriptRunner::Activate(const std::string& formName) {
   auto* form = dynamic_cast<TForm*>(FindComponent(formName));
-  if (!form || !form->SubWindow() || !form->Showing()) Failed("an open child window " + formName, "none");
+  if (!form || !form->SubWindow() || !form->Showing())
+    Failed("an open child window " + formName, "none");
   QMdiSubWindow* window = form->SubWindow();
   QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(window->width() / 2, 4));
   Settle();
   if (Screen->ActiveForm() != form) {
-    Failed(formName + " active", Screen->ActiveForm() ? Utf8(Screen->ActiveForm()->Name()) : "none");
+    Failed(formName + " active",
+           Screen->ActiveForm() ? Utf8(Screen->ActiveForm()->Name()) : "none");
   }
 }
 
 void TScriptRunner::Close(const std::string& formName) {
   auto* form = dynamic_cast<TForm*>(FindComponent(formName));
-  if (!form || !form->SubWindow() || !form->Showing()) Failed("an open child window " + formName, "none");
+  if (!form || !form->SubWindow() || !form->Showing())
+    Failed("an open child window " + formName, "none");
   form->SubWindow()->close();
 }
 

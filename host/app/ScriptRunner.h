@@ -30,7 +30,7 @@ class TScriptRunner : public QObject {
     bool quoted;
   };
   TMainWindow& window_;
-  std::deque<std::string> messages_;    // shown and not yet expected
+  std::deque<std::string> messages_;     // shown and not yet expected
   std::vector<std::string> unanswered_;  // dialogs that appeared with no answer given
 
   static std::vector<TToken> Tokenize(const std::string& line, int lineNumber);

@@ -21,4 +21,6 @@ void TfrmSessao::FormCreate(TObject*) {
   lblBanco->SetCaption("Banco: " + session.database);
 }
 
-void TfrmSessao::FormClose(TObject*, TCloseAction& Action) { Action = TCloseAction::caHide; }
+void TfrmSessao::FormClose(TObject*, TCloseAction& Action) {
+  Action = TCloseAction::caHide;
+}

@@ -8,30 +8,31 @@
 #include "vcl/TypeInfo.h"
 
 const TMetaClass& TfrmDadosGerRel::StaticClass() {
-  static const TMetaClass meta("TfrmDadosGerRel", &TForm::StaticClass(), nullptr, [](TMetaClass& m) {
-    VCL_FIELD(m, TfrmDadosGerRel, lblCodTela);
-    VCL_FIELD(m, TfrmDadosGerRel, grbDadosRel);
-    VCL_FIELD(m, TfrmDadosGerRel, panRelat);
-    VCL_FIELD(m, TfrmDadosGerRel, lblRelatorio);
-    VCL_FIELD(m, TfrmDadosGerRel, cbbReportNames);
-    VCL_FIELD(m, TfrmDadosGerRel, bvlSeparator);
-    VCL_FIELD(m, TfrmDadosGerRel, panMenu);
-    VCL_FIELD(m, TfrmDadosGerRel, panBotoes);
-    VCL_FIELD(m, TfrmDadosGerRel, sbtPrint);
-    VCL_FIELD(m, TfrmDadosGerRel, sbtPreview);
-    VCL_FIELD(m, TfrmDadosGerRel, sbtSalvarComo);
-    VCL_FIELD(m, TfrmDadosGerRel, sbtReportEdit);
-    VCL_FIELD(m, TfrmDadosGerRel, lblCodRel);
-    VCL_FIELD(m, TfrmDadosGerRel, msgPadrao);
-    VCL_FIELD(m, TfrmDadosGerRel, rpddPadrao);
-    VCL_HANDLER(m, TfrmDadosGerRel, FormCreate);
-    VCL_HANDLER(m, TfrmDadosGerRel, FormActivate);
-    VCL_HANDLER(m, TfrmDadosGerRel, FormClose);
-    VCL_HANDLER(m, TfrmDadosGerRel, sbtPrintClick);
-    VCL_HANDLER(m, TfrmDadosGerRel, sbtPreviewClick);
-    VCL_HANDLER(m, TfrmDadosGerRel, sbtSalvarComoClick);
-    VCL_HANDLER(m, TfrmDadosGerRel, sbtReportEditClick);
-  });
+  static const TMetaClass meta("TfrmDadosGerRel", &TForm::StaticClass(), nullptr,
+                               [](TMetaClass& m) {
+                                 VCL_FIELD(m, TfrmDadosGerRel, lblCodTela);
+                                 VCL_FIELD(m, TfrmDadosGerRel, grbDadosRel);
+                                 VCL_FIELD(m, TfrmDadosGerRel, panRelat);
+                                 VCL_FIELD(m, TfrmDadosGerRel, lblRelatorio);
+                                 VCL_FIELD(m, TfrmDadosGerRel, cbbReportNames);
+                                 VCL_FIELD(m, TfrmDadosGerRel, bvlSeparator);
+                                 VCL_FIELD(m, TfrmDadosGerRel, panMenu);
+                                 VCL_FIELD(m, TfrmDadosGerRel, panBotoes);
+                                 VCL_FIELD(m, TfrmDadosGerRel, sbtPrint);
+                                 VCL_FIELD(m, TfrmDadosGerRel, sbtPreview);
+                                 VCL_FIELD(m, TfrmDadosGerRel, sbtSalvarComo);
+                                 VCL_FIELD(m, TfrmDadosGerRel, sbtReportEdit);
+                                 VCL_FIELD(m, TfrmDadosGerRel, lblCodRel);
+                                 VCL_FIELD(m, TfrmDadosGerRel, msgPadrao);
+                                 VCL_FIELD(m, TfrmDadosGerRel, rpddPadrao);
+                                 VCL_HANDLER(m, TfrmDadosGerRel, FormCreate);
+                                 VCL_HANDLER(m, TfrmDadosGerRel, FormActivate);
+                                 VCL_HANDLER(m, TfrmDadosGerRel, FormClose);
+                                 VCL_HANDLER(m, TfrmDadosGerRel, sbtPrintClick);
+                                 VCL_HANDLER(m, TfrmDadosGerRel, sbtPreviewClick);
+                                 VCL_HANDLER(m, TfrmDadosGerRel, sbtSalvarComoClick);
+                                 VCL_HANDLER(m, TfrmDadosGerRel, sbtReportEditClick);
+                               });
   return meta;
 }
 
@@ -50,7 +51,9 @@ void TfrmDadosGerRel::FormCreate(TObject*) {
 
 void TfrmDadosGerRel::FormActivate(TObject*) {}
 
-void TfrmDadosGerRel::FormClose(TObject*, TCloseAction& Action) { Action = TCloseAction::caFree; }
+void TfrmDadosGerRel::FormClose(TObject*, TCloseAction& Action) {
+  Action = TCloseAction::caFree;
+}
 
 std::string TfrmDadosGerRel::ChosenReportFile() const {
   const int index = cbbReportNames->ItemIndex();
@@ -62,13 +65,22 @@ std::string TfrmDadosGerRel::RequireChosenReport() const {
   const std::string file = ChosenReportFile();
   if (file.empty()) Abort();
   if (!std::filesystem::is_regular_file(file)) {
-    MensErro(Format(msgPadrao->Msg("Arq_Rel_Err"), {lblCodRel->Caption(), Session().reportDirectory}),
-             true);
+    MensErro(
+        Format(msgPadrao->Msg("Arq_Rel_Err"), {lblCodRel->Caption(), Session().reportDirectory}),
+        true);
   }
   return file;
 }
 
-void TfrmDadosGerRel::sbtPrintClick(TObject*) { RequireChosenReport(); }
-void TfrmDadosGerRel::sbtPreviewClick(TObject*) { RequireChosenReport(); }
-void TfrmDadosGerRel::sbtSalvarComoClick(TObject*) { RequireChosenReport(); }
-void TfrmDadosGerRel::sbtReportEditClick(TObject*) { RequireChosenReport(); }
+void TfrmDadosGerRel::sbtPrintClick(TObject*) {
+  RequireChosenReport();
+}
+void TfrmDadosGerRel::sbtPreviewClick(TObject*) {
+  RequireChosenReport();
+}
+void TfrmDadosGerRel::sbtSalvarComoClick(TObject*) {
+  RequireChosenReport();
+}
+void TfrmDadosGerRel::sbtReportEditClick(TObject*) {
+  RequireChosenReport();
+}

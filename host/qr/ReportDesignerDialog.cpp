@@ -5,8 +5,9 @@
 const TMetaClass& TReportDesignerDialog::StaticClass() {
   static const TMetaClass meta("TReportDesignerDialog", &TComponent::StaticClass(),
                                &CreateComponent<TReportDesignerDialog>, [](TMetaClass& m) {
-                                 m.Property("BeforeGetQueryParams",
-                                            props::Event(&TReportDesignerDialog::BeforeGetQueryParams));
+                                 m.Property(
+                                     "BeforeGetQueryParams",
+                                     props::Event(&TReportDesignerDialog::BeforeGetQueryParams));
                                  m.Property("Left", props::Ignored());
                                  m.Property("Top", props::Ignored());
                                });

@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QToolButton>
 #include <cctype>
 
@@ -27,7 +27,9 @@ bool ParseDate(const AnsiString& text, int& day, int& month, int& year) {
   return true;
 }
 
-QColor ToQColor(TColor color) { return QColor::fromRgb(ColorToRgb(color)); }
+QColor ToQColor(TColor color) {
+  return QColor::fromRgb(ColorToRgb(color));
+}
 }  // namespace
 
 const TMetaClass& TDateEditPlus::StaticClass() {
@@ -37,17 +39,19 @@ const TMetaClass& TDateEditPlus::StaticClass() {
         m.Property("ValidDateColor",
                    props::Color(&TDateEditPlus::ValidDateColor, &TDateEditPlus::SetValidDateColor));
         m.Property("SaveTime", props::Bool(&TDateEditPlus::SaveTime, &TDateEditPlus::SetSaveTime));
-        m.Property("NomeSemana.Strings",
-                   [](TComponent& c, const TDfmValue& v, TReader&) {
-                     static_cast<TDateEditPlus&>(c).SetNomeSemana(v.AsStrings());
-                   },
-                   nullptr);
-        m.Property("Glyph.Data",
-                   [](TComponent& c, const TDfmValue& v, TReader&) {
-                     if (v.kind != TDfmValue::Kind::Binary) throw EReadError("binary data was expected");
-                     static_cast<TDateEditPlus&>(c).SetGlyphData(v.binary);
-                   },
-                   nullptr);
+        m.Property(
+            "NomeSemana.Strings",
+            [](TComponent& c, const TDfmValue& v, TReader&) {
+              static_cast<TDateEditPlus&>(c).SetNomeSemana(v.AsStrings());
+            },
+            nullptr);
+        m.Property(
+            "Glyph.Data",
+            [](TComponent& c, const TDfmValue& v, TReader&) {
+              if (v.kind != TDfmValue::Kind::Binary) throw EReadError("binary data was expected");
+              static_cast<TDateEditPlus&>(c).SetGlyphData(v.binary);
+            },
+            nullptr);
         m.Property("NumGlyphs", props::Ignored());
       });
   return meta;
@@ -75,7 +79,8 @@ TDateEditPlus::TDateEditPlus(TComponent* owner, QWidget* frame, QLineEdit* edit,
 bool TDateEditPlus::IsDateValid() const {
   int day = 0, month = 0, year = 0;
   TDateTime date;
-  return ParseDate(EditText(), day, month, year) && TDateTime::TryEncodeDate(year, month, day, date);
+  return ParseDate(EditText(), day, month, year) &&
+         TDateTime::TryEncodeDate(year, month, day, date);
 }
 
 TDateTime TDateEditPlus::GetDate() const {
@@ -93,7 +98,9 @@ AnsiString TDateEditPlus::WeekdayName() const {
   return day < nomeSemana_.size() ? nomeSemana_[day] : AnsiString();
 }
 
-void TDateEditPlus::SetDate(TDateTime date) { SetText(date.DateString()); }
+void TDateEditPlus::SetDate(TDateTime date) {
+  SetText(date.DateString());
+}
 
 void TDateEditPlus::SetValidDateColor(TColor color) {
   validDateColor_ = color;
@@ -141,7 +148,8 @@ void TDateEditPlus::ShowCalendar() {
   }
   QObject::connect(calendar, &QCalendarWidget::clicked, [this, calendar](QDate date) {
     calendar->close();
-    Dispatch([this, date] { SetDate(TDateTime::EncodeDate(date.year(), date.month(), date.day())); });
+    Dispatch(
+        [this, date] { SetDate(TDateTime::EncodeDate(date.year(), date.month(), date.day())); });
   });
   calendar->move(Widget()->mapToGlobal(QPoint(0, Widget()->height())));
   calendar->show();

@@ -5,11 +5,12 @@
 const TMetaClass& TMessages::StaticClass() {
   static const TMetaClass meta("TMessages", &TComponent::StaticClass(), &CreateComponent<TMessages>,
                                [](TMetaClass& m) {
-                                 m.Property("Messages.Strings",
-                                            [](TComponent& c, const TDfmValue& v, TReader&) {
-                                              static_cast<TMessages&>(c).SetMessages(v.AsStrings());
-                                            },
-                                            nullptr);
+                                 m.Property(
+                                     "Messages.Strings",
+                                     [](TComponent& c, const TDfmValue& v, TReader&) {
+                                       static_cast<TMessages&>(c).SetMessages(v.AsStrings());
+                                     },
+                                     nullptr);
                                  m.Property("Left", props::Ignored());
                                  m.Property("Top", props::Ignored());
                                });

@@ -29,8 +29,14 @@ AnsiString PictPess(const AnsiString& kind) {
   return {};
 }
 
-AnsiString FiliProc() { return Session().branch; }
+AnsiString FiliProc() {
+  return Session().branch;
+}
 
-AnsiString NomeFiliProc() { return CurrentBranchName(); }
+AnsiString NomeFiliProc() {
+  return CurrentBranchName();
+}
 
-bool ModuFili() { return Session().fixedBranch; }
+bool ModuFili() {
+  return Session().fixedBranch;
+}

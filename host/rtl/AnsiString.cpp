@@ -2,9 +2,13 @@
 
 #include "rtl/Win1252.h"
 
-AnsiString AnsiString::FromUtf8(std::string_view utf8) { return AnsiString(Win1252::FromUtf8(utf8)); }
+AnsiString AnsiString::FromUtf8(std::string_view utf8) {
+  return AnsiString(Win1252::FromUtf8(utf8));
+}
 
-std::string AnsiString::ToUtf8() const { return Win1252::ToUtf8(data_); }
+std::string AnsiString::ToUtf8() const {
+  return Win1252::ToUtf8(data_);
+}
 
 AnsiString AnsiString::SubString(int index, int count) const {
   if (index < 1) {
@@ -12,11 +16,14 @@ AnsiString AnsiString::SubString(int index, int count) const {
     index = 1;
   }
   if (count <= 0 || index > Length()) return {};
-  return AnsiString(data_.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count)));
+  return AnsiString(
+      data_.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count)));
 }
 
 namespace {
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
 }  // namespace
 
 AnsiString AnsiString::Trim() const {
@@ -52,7 +59,9 @@ bool SameText(const AnsiString& a, const AnsiString& b) {
   return true;
 }
 
-AnsiString IntToStr(long long value) { return AnsiString(std::to_string(value)); }
+AnsiString IntToStr(long long value) {
+  return AnsiString(std::to_string(value));
+}
 
 AnsiString Format(const AnsiString& pattern, std::initializer_list<AnsiString> args) {
   std::string out;

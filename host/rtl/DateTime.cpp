@@ -18,7 +18,9 @@ long DaysFromCivil(int y, int m, int d) {
 }
 }  // namespace
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
   static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -26,9 +28,13 @@ int DaysInMonth(int year, int month) {
   return kDays[month - 1];
 }
 
-TDateTime TDateTime::Null() { return TDateTime(std::nan("")); }
+TDateTime TDateTime::Null() {
+  return TDateTime(std::nan(""));
+}
 
-bool TDateTime::IsNull() const { return std::isnan(days_); }
+bool TDateTime::IsNull() const {
+  return std::isnan(days_);
+}
 
 bool TDateTime::TryEncodeDate(int year, int month, int day, TDateTime& result) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
@@ -41,7 +47,8 @@ bool TDateTime::TryEncodeDate(int year, int month, int day, TDateTime& result) {
 
 TDateTime TDateTime::EncodeDate(int year, int month, int day) {
   TDateTime result;
-  if (!TryEncodeDate(year, month, day, result)) throw EConvertError("Invalid argument to date encode");
+  if (!TryEncodeDate(year, month, day, result))
+    throw EConvertError("Invalid argument to date encode");
   return result;
 }
 
@@ -66,7 +73,9 @@ void TDateTime::DecodeTime(int& hour, int& minute, int& second) const {
   second = static_cast<int>(secs % 60);
 }
 
-TDateTime TDateTime::DateOnly() const { return TDateTime(std::floor(days_)); }
+TDateTime TDateTime::DateOnly() const {
+  return TDateTime(std::floor(days_));
+}
 
 bool TDateTime::HasTime() const {
   int h = 0, m = 0, s = 0;

@@ -16,7 +16,7 @@ class TDateTime {
   double Value() const { return days_; }
   TDateTime DateOnly() const;
   bool HasTime() const;
-  int DayOfWeek() const;  // 1 Sunday .. 7 Saturday
+  int DayOfWeek() const;              // 1 Sunday .. 7 Saturday
   AnsiString DateString() const;      // dd/mm/yyyy
   AnsiString DateTimeString() const;  // dd/mm/yyyy, with " hh:mm:ss" when it has a time
 

@@ -1,3 +1,5 @@
 #include "rtl/Exceptions.h"
 
-void Abort() { throw EAbort(); }
+void Abort() {
+  throw EAbort();
+}

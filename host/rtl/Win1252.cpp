@@ -41,7 +41,9 @@ char FromUnicode(char32_t cp) {
   return '?';
 }
 
-bool Represents(char32_t cp) { return cp == '?' || FromUnicode(cp) != '?'; }
+bool Represents(char32_t cp) {
+  return cp == '?' || FromUnicode(cp) != '?';
+}
 
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
@@ -79,7 +81,7 @@ char ToUpper(char c) {
   if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
   if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 32);
   if (b == 0x9A || b == 0x9C || b == 0x9E) return static_cast<char>(b - 16);  // š œ ž
-  if (b == 0xFF) return static_cast<char>(0x9F);                                // ÿ
+  if (b == 0xFF) return static_cast<char>(0x9F);                              // ÿ
   return c;
 }
 

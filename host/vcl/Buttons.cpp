@@ -37,12 +37,13 @@ const TMetaClass& TSpeedButton::StaticClass() {
         m.Property("Caption", props::Text(&TSpeedButton::Caption, &TSpeedButton::SetCaption));
         m.Property("NumGlyphs", props::Int(&TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs));
         m.Property("Flat", props::Bool(&TSpeedButton::Flat, &TSpeedButton::SetFlat));
-        m.Property("Glyph.Data",
-                   [](TComponent& c, const TDfmValue& v, TReader&) {
-                     if (v.kind != TDfmValue::Kind::Binary) throw EReadError("binary data was expected");
-                     static_cast<TSpeedButton&>(c).SetGlyphData(v.binary);
-                   },
-                   nullptr);
+        m.Property(
+            "Glyph.Data",
+            [](TComponent& c, const TDfmValue& v, TReader&) {
+              if (v.kind != TDfmValue::Kind::Binary) throw EReadError("binary data was expected");
+              static_cast<TSpeedButton&>(c).SetGlyphData(v.binary);
+            },
+            nullptr);
         m.Property("OnClick", props::Event(&TSpeedButton::OnClick));
       });
   return meta;

@@ -30,14 +30,18 @@ void TComponent::DestroyComponents() {
 
 const TMetaClass& TComponent::StaticClass() {
   static const TMetaClass meta("TComponent", nullptr, nullptr, [](TMetaClass& m) {
-    m.Property("Name", [](TComponent& c, const TDfmValue& v, TReader&) { c.SetName(v.AsString()); },
-               [](const TComponent& c) { return c.Name(); });
-    m.Property("Tag", [](TComponent&, const TDfmValue& v, TReader&) { v.AsInteger(); }, nullptr);
+    m.Property(
+        "Name", [](TComponent& c, const TDfmValue& v, TReader&) { c.SetName(v.AsString()); },
+        [](const TComponent& c) { return c.Name(); });
+    m.Property(
+        "Tag", [](TComponent&, const TDfmValue& v, TReader&) { v.AsInteger(); }, nullptr);
   });
   return meta;
 }
 
-AnsiString TComponent::ClassName() const { return AnsiString(ClassType().ClassName()); }
+AnsiString TComponent::ClassName() const {
+  return AnsiString(ClassType().ClassName());
+}
 
 void TComponent::SetName(const AnsiString& name) {
   if (owner_ && !name.IsEmpty()) {
@@ -56,8 +60,12 @@ TComponent* TComponent::FindComponent(const AnsiString& name) const {
   return nullptr;
 }
 
-TComponent* TComponent::FindSubComponent(const AnsiString&) const { return nullptr; }
+TComponent* TComponent::FindSubComponent(const AnsiString&) const {
+  return nullptr;
+}
 
 void TComponent::SetParentComponent(TComponent*) {}
 
-void TComponent::Loaded() { loading_ = false; }
+void TComponent::Loaded() {
+  loading_ = false;
+}

@@ -32,7 +32,9 @@ class TComponent : public TObject {
   void SetName(const AnsiString& name);
   TComponent* Owner() const { return owner_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
-  TComponent* Components(int index) const { return components_.at(static_cast<std::size_t>(index)); }
+  TComponent* Components(int index) const {
+    return components_.at(static_cast<std::size_t>(index));
+  }
   // The owned component of that name, compared without regard to case; null when none.
   TComponent* FindComponent(const AnsiString& name) const;
   // A component that this one exposes under a name of its own, as a query exposes its dataset.
@@ -61,10 +63,12 @@ class TComponent : public TObject {
 };
 
 // Declares the meta class of a component class, so definitions can create and configure it by name.
-#define VCL_DECLARE_CLASS(Class)                                       \
- public:                                                               \
-  static const TMetaClass& StaticClass();                              \
-  const TMetaClass& ClassType() const override { return StaticClass(); }
+#define VCL_DECLARE_CLASS(Class)                 \
+ public:                                         \
+  static const TMetaClass& StaticClass();        \
+  const TMetaClass& ClassType() const override { \
+    return StaticClass();                        \
+  }
 
 template <class T>
 T* As(TObject* object) {

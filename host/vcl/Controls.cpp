@@ -46,7 +46,8 @@ void DescribeFont(TMetaClass& m) {
     return static_cast<const TControl&>(c).Font();
   };
   m.Property(
-      "Font.Name", [font](TComponent& c, const TDfmValue& v, TReader&) { font(c).SetName(v.AsString()); },
+      "Font.Name",
+      [font](TComponent& c, const TDfmValue& v, TReader&) { font(c).SetName(v.AsString()); },
       [readFont](const TComponent& c) { return readFont(c).Name(); });
   m.Property(
       "Font.Height",
@@ -127,7 +128,9 @@ TControl::~TControl() {
   delete widget_;
 }
 
-QWidget* TControl::Widget() const { return widget_; }
+QWidget* TControl::Widget() const {
+  return widget_;
+}
 
 TControl* TControl::FromWidget(QWidget* widget) {
   for (QWidget* w = widget; w; w = w->parentWidget()) {
@@ -137,12 +140,22 @@ TControl* TControl::FromWidget(QWidget* widget) {
   return nullptr;
 }
 
-void TControl::ApplyGeometry() { widget_->setGeometry(left_, top_, width_, height_); }
+void TControl::ApplyGeometry() {
+  widget_->setGeometry(left_, top_, width_, height_);
+}
 
-void TControl::SetLeft(int value) { SetBounds(value, top_, width_, height_); }
-void TControl::SetTop(int value) { SetBounds(left_, value, width_, height_); }
-void TControl::SetWidth(int value) { SetBounds(left_, top_, value, height_); }
-void TControl::SetHeight(int value) { SetBounds(left_, top_, width_, value); }
+void TControl::SetLeft(int value) {
+  SetBounds(value, top_, width_, height_);
+}
+void TControl::SetTop(int value) {
+  SetBounds(left_, value, width_, height_);
+}
+void TControl::SetWidth(int value) {
+  SetBounds(left_, top_, value, height_);
+}
+void TControl::SetHeight(int value) {
+  SetBounds(left_, top_, width_, value);
+}
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   left_ = left;
@@ -269,7 +282,9 @@ void TControl::ApplyHint() {
   widget_->setToolTip(show ? ToQString(hint_) : QString());
 }
 
-void TControl::Refresh() { widget_->repaint(); }
+void TControl::Refresh() {
+  widget_->repaint();
+}
 
 void TControl::Loaded() {
   TComponent::Loaded();
@@ -349,7 +364,9 @@ void TWinControl::SetFocus() {
   if (form) form->FocusControl(this);
 }
 
-QWidget* TWinControl::FocusWidget() const { return Widget(); }
+QWidget* TWinControl::FocusWidget() const {
+  return Widget();
+}
 
 void TWinControl::DoEnter() {
   if (OnEnter) OnEnter(this);

@@ -138,4 +138,3 @@ class TWinControl : public TControl {
   int requestedTabOrder_ = -1;  // the value a definition set, applied once it is read
   friend class TControl;
 };
-

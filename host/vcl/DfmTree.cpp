@@ -48,8 +48,12 @@ class Parser {
     }
   }
 
-  static bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-  static bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+  static bool IsIdentStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+  }
+  static bool IsIdentChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  }
 
   AnsiString Identifier(bool dotted) {
     SkipSpace();
@@ -204,7 +208,8 @@ class Parser {
       v.kind = TDfmValue::Kind::Integer;
       v.integer = std::strtoll(digits.c_str(), &end, 10);
     }
-    if (digits.empty() || *end != '\0') Fail(v.line, "'" + AnsiString(digits) + "' is not a number");
+    if (digits.empty() || *end != '\0')
+      Fail(v.line, "'" + AnsiString(digits) + "' is not a number");
   }
 
   // Quoted pieces and #nnn character codes written together make one text; '+' joins pieces
@@ -252,7 +257,9 @@ class Parser {
   }
 };
 
-void Indent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+void Indent(std::string& out, int depth) {
+  out.append(static_cast<std::size_t>(depth) * 2, ' ');
+}
 
 std::string Quote(const AnsiString& text) {
   std::string out;
@@ -347,8 +354,8 @@ void WriteValue(std::string& out, const TDfmValue& v, int depth) {
 
 void WriteObject(std::string& out, const TDfmObject& obj, int depth) {
   Indent(out, depth);
-  out += (obj.inherited ? "inherited " : "object ") + obj.name.bytes() + ": " + obj.className.bytes() +
-         '\n';
+  out += (obj.inherited ? "inherited " : "object ") + obj.name.bytes() + ": " +
+         obj.className.bytes() + '\n';
   for (const TDfmProperty& p : obj.properties) WriteProperty(out, p, depth + 1);
   for (const TDfmObject& child : obj.children) WriteObject(out, child, depth + 1);
   Indent(out, depth);
@@ -362,7 +369,9 @@ void WriteObject(std::string& out, const TDfmObject& obj, int depth) {
 
 }  // namespace
 
-TDfmObject ParseDfm(const std::string& text) { return Parser(text).Document(); }
+TDfmObject ParseDfm(const std::string& text) {
+  return Parser(text).Document();
+}
 
 std::string WriteDfm(const TDfmObject& root) {
   std::string out;
@@ -372,14 +381,22 @@ std::string WriteDfm(const TDfmObject& root) {
 
 const char* TDfmValue::KindName() const {
   switch (kind) {
-    case Kind::Integer: return "a number";
-    case Kind::Float: return "a number";
-    case Kind::String: return "a text";
-    case Kind::Identifier: return "a name";
-    case Kind::Set: return "a set";
-    case Kind::List: return "a list";
-    case Kind::Collection: return "a collection";
-    case Kind::Binary: return "binary data";
+    case Kind::Integer:
+      return "a number";
+    case Kind::Float:
+      return "a number";
+    case Kind::String:
+      return "a text";
+    case Kind::Identifier:
+      return "a name";
+    case Kind::Set:
+      return "a set";
+    case Kind::List:
+      return "a list";
+    case Kind::Collection:
+      return "a collection";
+    case Kind::Binary:
+      return "binary data";
   }
   return "a value";
 }

@@ -13,11 +13,11 @@ struct TDfmValue {
   int line = 0;
   long long integer = 0;
   double number = 0;
-  AnsiString text;                             // String and Identifier
-  std::vector<AnsiString> names;               // Set
-  std::vector<TDfmValue> list;                 // List
+  AnsiString text;                               // String and Identifier
+  std::vector<AnsiString> names;                 // Set
+  std::vector<TDfmValue> list;                   // List
   std::vector<std::vector<TDfmProperty>> items;  // Collection
-  std::string binary;                          // Binary
+  std::string binary;                            // Binary
 
   // Each throws EReadError naming the kind expected.
   AnsiString AsString() const;

@@ -15,10 +15,18 @@ void ShowMessageBox(const AnsiString& text, TMsgDlgType type) {
   box.setWindowTitle(ToQString(Application ? Application->Title() : AnsiString("Backoffice")));
   box.setText(ToQString(text));
   switch (type) {
-    case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
-    case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
-    case TMsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
-    case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
+    case TMsgDlgType::mtWarning:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case TMsgDlgType::mtError:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case TMsgDlgType::mtInformation:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case TMsgDlgType::mtConfirmation:
+      box.setIcon(QMessageBox::Question);
+      break;
   }
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);

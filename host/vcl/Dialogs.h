@@ -6,6 +6,8 @@ enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 
 // Shows the text in a modal message box with an OK button.
 void ShowMessageBox(const AnsiString& text, TMsgDlgType type);
-inline void ShowMessage(const AnsiString& text) { ShowMessageBox(text, TMsgDlgType::mtInformation); }
+inline void ShowMessage(const AnsiString& text) {
+  ShowMessageBox(text, TMsgDlgType::mtInformation);
+}
 // Asks for a text; false when the user cancels, leaving value unchanged.
 bool InputQuery(const AnsiString& caption, const AnsiString& prompt, AnsiString& value);

@@ -46,18 +46,28 @@ const TMetaClass& TBevel::StaticClass() {
   return meta;
 }
 
-TBevel::TBevel(TComponent* owner) : TControl(owner, new QFrame) { SetShape(shape_); }
+TBevel::TBevel(TComponent* owner) : TControl(owner, new QFrame) {
+  SetShape(shape_);
+}
 
 void TBevel::SetShape(TBevelShape value) {
   shape_ = value;
   auto* frame = static_cast<QFrame*>(Widget());
   switch (value) {
     case TBevelShape::bsTopLine:
-    case TBevelShape::bsBottomLine: frame->setFrameShape(QFrame::HLine); break;
+    case TBevelShape::bsBottomLine:
+      frame->setFrameShape(QFrame::HLine);
+      break;
     case TBevelShape::bsLeftLine:
-    case TBevelShape::bsRightLine: frame->setFrameShape(QFrame::VLine); break;
-    case TBevelShape::bsSpacer: frame->setFrameShape(QFrame::NoFrame); break;
-    default: frame->setFrameShape(QFrame::Box); break;
+    case TBevelShape::bsRightLine:
+      frame->setFrameShape(QFrame::VLine);
+      break;
+    case TBevelShape::bsSpacer:
+      frame->setFrameShape(QFrame::NoFrame);
+      break;
+    default:
+      frame->setFrameShape(QFrame::Box);
+      break;
   }
   frame->setFrameShadow(QFrame::Sunken);
 }

@@ -22,7 +22,15 @@ class TPanel : public TWinControl {
   TBevelCut bevelInner_ = TBevelCut::bvNone;
 };
 
-enum class TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
+enum class TBevelShape {
+  bsBox,
+  bsFrame,
+  bsTopLine,
+  bsBottomLine,
+  bsLeftLine,
+  bsRightLine,
+  bsSpacer
+};
 
 class TBevel : public TControl {
   VCL_DECLARE_CLASS(TBevel)

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "rtl/QtText.h"
-#include "vcl/Dispatch.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Dispatch.h"
 #include "vcl/MdiArea.h"
 #include "vcl/Properties.h"
 #include "vcl/QtBridge.h"
@@ -48,10 +48,9 @@ const TMetaClass& TForm::StaticClass() {
     m.Property("Caption", props::Text(&TForm::Caption, &TForm::SetCaption));
     m.Property("FormStyle", props::Enum(&TForm::FormStyle, &TForm::SetFormStyle,
                                         {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"}));
-    m.Property("BorderStyle",
-               props::Enum(&TForm::BorderStyle, &TForm::SetBorderStyle,
-                           {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow",
-                            "bsSizeToolWin"}));
+    m.Property("BorderStyle", props::Enum(&TForm::BorderStyle, &TForm::SetBorderStyle,
+                                          {"bsNone", "bsSingle", "bsSizeable", "bsDialog",
+                                           "bsToolWindow", "bsSizeToolWin"}));
     m.Property("ActiveControl", props::Ref(&TForm::ActiveControl, &TForm::SetActiveControl));
     m.Property("PixelsPerInch", props::Ignored());
     m.Property("TextHeight", props::Ignored());
@@ -111,7 +110,9 @@ void TForm::SetCaption(const AnsiString& value) {
   if (subWindow_) subWindow_->setWindowTitle(ToQString(value));
 }
 
-void TForm::SetBorderStyle(TBorderStyle value) { borderStyle_ = value; }
+void TForm::SetBorderStyle(TBorderStyle value) {
+  borderStyle_ = value;
+}
 
 void TForm::SetActiveControl(TWinControl* control) {
   if (Loading() || !Showing()) {
@@ -154,7 +155,9 @@ void TForm::ApplyFrameGeometry() {
   Frame()->setGeometry(Left(), Top(), Width(), Height());
 }
 
-bool TForm::Showing() const { return Frame()->isVisible() && (subWindow_ || Widget()->isWindow()); }
+bool TForm::Showing() const {
+  return Frame()->isVisible() && (subWindow_ || Widget()->isWindow());
+}
 
 void TForm::Show() {
   EnsureFrame();
@@ -218,7 +221,8 @@ void TForm::Release() {
 
 void TForm::FocusControl(TWinControl* control) {
   if (!FocusMovedTo(control)) return;
-  if (activeControl_ == control && Showing()) control->FocusWidget()->setFocus(Qt::OtherFocusReason);
+  if (activeControl_ == control && Showing())
+    control->FocusWidget()->setFocus(Qt::OtherFocusReason);
 }
 
 bool TForm::FocusMovedTo(TWinControl* control) {
@@ -299,7 +303,10 @@ TApplication::~TApplication() {
 
 void TApplication::ShowException(const std::exception& e) {
   const auto* platform = dynamic_cast<const Exception*>(&e);
-  ShowMessageBox(platform ? platform->Message() : AnsiString::FromUtf8(e.what()), TMsgDlgType::mtError);
+  ShowMessageBox(platform ? platform->Message() : AnsiString::FromUtf8(e.what()),
+                 TMsgDlgType::mtError);
 }
 
-void TApplication::ProcessMessages() { QApplication::processEvents(); }
+void TApplication::ProcessMessages() {
+  QApplication::processEvents();
+}

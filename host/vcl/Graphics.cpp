@@ -11,16 +11,31 @@ struct TColorName {
 };
 
 constexpr TColorName kColors[] = {
-    {clBlack, "clBlack", 0}, {clMaroon, "clMaroon", 0}, {clGreen, "clGreen", 0},
-    {clOlive, "clOlive", 0}, {clNavy, "clNavy", 0}, {clPurple, "clPurple", 0},
-    {clTeal, "clTeal", 0}, {clGray, "clGray", 0}, {clSilver, "clSilver", 0},
-    {clRed, "clRed", 0}, {clLime, "clLime", 0}, {clYellow, "clYellow", 0},
-    {clBlue, "clBlue", 0}, {clFuchsia, "clFuchsia", 0}, {clAqua, "clAqua", 0},
-    {clWhite, "clWhite", 0}, {clWindow, "clWindow", 0xFFFFFF},
-    {clWindowText, "clWindowText", 0x000000}, {clBtnFace, "clBtnFace", 0xF0F0F0},
-    {clBtnText, "clBtnText", 0x000000}, {clInfoBk, "clInfoBk", 0xFFFFE1},
-    {clInfoText, "clInfoText", 0x000000}, {clGrayText, "clGrayText", 0x6D6D6D},
-    {clHighlight, "clHighlight", 0x0078D7}, {clHighlightText, "clHighlightText", 0xFFFFFF},
+    {clBlack, "clBlack", 0},
+    {clMaroon, "clMaroon", 0},
+    {clGreen, "clGreen", 0},
+    {clOlive, "clOlive", 0},
+    {clNavy, "clNavy", 0},
+    {clPurple, "clPurple", 0},
+    {clTeal, "clTeal", 0},
+    {clGray, "clGray", 0},
+    {clSilver, "clSilver", 0},
+    {clRed, "clRed", 0},
+    {clLime, "clLime", 0},
+    {clYellow, "clYellow", 0},
+    {clBlue, "clBlue", 0},
+    {clFuchsia, "clFuchsia", 0},
+    {clAqua, "clAqua", 0},
+    {clWhite, "clWhite", 0},
+    {clWindow, "clWindow", 0xFFFFFF},
+    {clWindowText, "clWindowText", 0x000000},
+    {clBtnFace, "clBtnFace", 0xF0F0F0},
+    {clBtnText, "clBtnText", 0x000000},
+    {clInfoBk, "clInfoBk", 0xFFFFE1},
+    {clInfoText, "clInfoText", 0x000000},
+    {clGrayText, "clGrayText", 0x6D6D6D},
+    {clHighlight, "clHighlight", 0x0078D7},
+    {clHighlightText, "clHighlightText", 0xFFFFFF},
 };
 }  // namespace
 
@@ -66,7 +81,9 @@ AnsiString FontStylesToString(const TFontStyles& styles) {
   return out + "]";
 }
 
-int TFont::Size() const { return (-height_ * 72 + 48) / 96; }
+int TFont::Size() const {
+  return (-height_ * 72 + 48) / 96;
+}
 
 void TFont::SetName(const AnsiString& name) {
   name_ = name;
@@ -76,7 +93,9 @@ void TFont::SetHeight(int height) {
   height_ = height;
   Changed();
 }
-void TFont::SetSize(int points) { SetHeight(-(points * 96 + 36) / 72); }
+void TFont::SetSize(int points) {
+  SetHeight(-(points * 96 + 36) / 72);
+}
 void TFont::SetStyle(const TFontStyles& style) {
   style_ = style;
   Changed();

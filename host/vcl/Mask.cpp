@@ -19,14 +19,17 @@ TParsedMask ParseMask(const AnsiString& mask) {
   parsed.places = m.substr(0, first);
   if (first != std::string::npos) {
     const std::size_t second = m.find(';', first + 1);
-    const std::string save = m.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    const std::string save =
+        m.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     parsed.saveLiterals = save != "0";
     if (second != std::string::npos && second + 1 < m.size()) parsed.blank = m[second + 1];
   }
   return parsed;
 }
 
-bool IsPlace(char c) { return std::string("09#LlAaCc").find(c) != std::string::npos; }
+bool IsPlace(char c) {
+  return std::string("09#LlAaCc").find(c) != std::string::npos;
+}
 
 // The toolkit's mask for the same places.
 QString ToQtMask(const TParsedMask& parsed) {
@@ -35,17 +38,39 @@ QString ToQtMask(const TParsedMask& parsed) {
   for (std::size_t i = 0; i < p.size(); ++i) {
     const char c = p[i];
     switch (c) {
-      case '!': break;
-      case '>': case '<': out += QChar(c); break;
-      case '0': out += '9'; break;
-      case '9': out += '0'; break;
-      case '#': out += '#'; break;
-      case 'L': out += 'A'; break;
-      case 'l': out += 'a'; break;
-      case 'A': out += 'N'; break;
-      case 'a': out += 'n'; break;
-      case 'C': out += 'X'; break;
-      case 'c': out += 'x'; break;
+      case '!':
+        break;
+      case '>':
+      case '<':
+        out += QChar(c);
+        break;
+      case '0':
+        out += '9';
+        break;
+      case '9':
+        out += '0';
+        break;
+      case '#':
+        out += '#';
+        break;
+      case 'L':
+        out += 'A';
+        break;
+      case 'l':
+        out += 'a';
+        break;
+      case 'A':
+        out += 'N';
+        break;
+      case 'a':
+        out += 'n';
+        break;
+      case 'C':
+        out += 'X';
+        break;
+      case 'c':
+        out += 'x';
+        break;
       case '\\':
         if (i + 1 < p.size()) {
           out += '\\';
@@ -88,11 +113,14 @@ AnsiString FormatMaskText(const AnsiString& mask, const AnsiString& value) {
 }
 
 const TMetaClass& TCustomMaskEdit::StaticClass() {
-  static const TMetaClass meta("TCustomMaskEdit", &TCustomEdit::StaticClass(), nullptr, [](TMetaClass& m) {
-    m.Property("EditMask", props::Text(&TCustomMaskEdit::EditMask, &TCustomMaskEdit::SetEditMask));
-    m.Property("EditText", nullptr,
-               [](const TComponent& c) { return static_cast<const TCustomMaskEdit&>(c).EditText(); });
-  });
+  static const TMetaClass meta(
+      "TCustomMaskEdit", &TCustomEdit::StaticClass(), nullptr, [](TMetaClass& m) {
+        m.Property("EditMask",
+                   props::Text(&TCustomMaskEdit::EditMask, &TCustomMaskEdit::SetEditMask));
+        m.Property("EditText", nullptr, [](const TComponent& c) {
+          return static_cast<const TCustomMaskEdit&>(c).EditText();
+        });
+      });
   return meta;
 }
 
@@ -106,7 +134,9 @@ void TCustomMaskEdit::SetEditMask(const AnsiString& value) {
   LineEdit()->setInputMask(ToQtMask(parsed));
 }
 
-AnsiString TCustomMaskEdit::EditText() const { return FromQString(LineEdit()->displayText()); }
+AnsiString TCustomMaskEdit::EditText() const {
+  return FromQString(LineEdit()->displayText());
+}
 
 AnsiString TCustomMaskEdit::Text() const {
   if (editMask_.IsEmpty()) return TCustomEdit::Text();

@@ -47,7 +47,9 @@ TMdiArea::~TMdiArea() {
   delete area_;
 }
 
-QWidget* TMdiArea::Widget() const { return area_; }
+QWidget* TMdiArea::Widget() const {
+  return area_;
+}
 
 QMdiSubWindow* TMdiArea::AddForm(TForm* form) {
   auto* window = new TFormSubWindow(form);

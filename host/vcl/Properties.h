@@ -17,7 +17,9 @@ const C& Self(const TComponent& c) {
   return static_cast<const C&>(c);
 }
 
-inline AnsiString BoolText(bool b) { return b ? "true" : "false"; }
+inline AnsiString BoolText(bool b) {
+  return b ? "true" : "false";
+}
 
 template <class C>
 TPropertyInfo Int(int (C::*get)() const, void (C::*set)(int)) {
@@ -89,7 +91,8 @@ TPropertyInfo Ref(T* (C::*get)() const, void (C::*set)(T*)) {
             r.Fixup([self, set, path, &r] {
               TComponent* target = r.Resolve(path);
               T* typed = dynamic_cast<T*>(target);
-              if (!typed) throw EReadError(path + " is a " + target->ClassName() + " of the wrong kind");
+              if (!typed)
+                throw EReadError(path + " is a " + target->ClassName() + " of the wrong kind");
               (self->*set)(typed);
             });
           },

@@ -19,11 +19,15 @@ TWinControl* WinControlOf(QWidget* widget) {
 // The character a key press types, in the code page, or -1 when it types none.
 int TypedCode(const QKeyEvent& key) {
   switch (key.key()) {
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace:
+      return 8;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    default: break;
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Escape:
+      return 27;
+    default:
+      break;
   }
   const QString text = key.text();
   if (text.isEmpty()) return -1;
@@ -71,7 +75,8 @@ bool TEventBridge::KeyPress(QWidget* receiver, QEvent* event) {
   if (typed == 0) return true;
   if (typed == static_cast<char>(code)) return false;
   // The handler typed another character in place of this one.
-  const QString text(QChar(static_cast<char16_t>(Win1252::ToUnicode(static_cast<unsigned char>(typed)))));
+  const QString text(
+      QChar(static_cast<char16_t>(Win1252::ToUnicode(static_cast<unsigned char>(typed)))));
   QKeyEvent replacement(QEvent::KeyPress, 0, key->modifiers(), text);
   QApplication::sendEvent(receiver, &replacement);
   return true;

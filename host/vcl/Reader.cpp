@@ -11,7 +11,9 @@ std::vector<TComponent*>& Globals() {
 }
 }  // namespace
 
-void RegisterGlobalComponent(TComponent* component) { Globals().push_back(component); }
+void RegisterGlobalComponent(TComponent* component) {
+  Globals().push_back(component);
+}
 
 void UnregisterGlobalComponent(TComponent* component) {
   auto& g = Globals();
@@ -27,7 +29,9 @@ TComponent* FindGlobalComponent(const AnsiString& name) {
 
 TReader::TReader(TComponent& root, std::string source) : root_(root), source_(std::move(source)) {}
 
-void TReader::Fail(int line, const AnsiString& what) const { Fail(source_, line, what); }
+void TReader::Fail(int line, const AnsiString& what) const {
+  Fail(source_, line, what);
+}
 
 void TReader::Fail(const std::string& source, int line, const AnsiString& what) {
   throw EReadError(AnsiString(source) + ", line " + IntToStr(line) + ": " + what);
@@ -37,7 +41,8 @@ const TMethodInfo& TReader::FindMethod(const AnsiString& name,
                                        const std::type_info& signature) const {
   const TMethodInfo* info = root_.ClassType().FindMethod(name.bytes());
   if (!info) {
-    throw EReadError("Unknown handler " + name + " of " + AnsiString(root_.ClassType().ClassName()));
+    throw EReadError("Unknown handler " + name + " of " +
+                     AnsiString(root_.ClassType().ClassName()));
   }
   if (info->signature != std::type_index(signature)) {
     throw EReadError("Handler " + name + " does not take the arguments of this event");
@@ -63,7 +68,8 @@ AnsiString TReader::UniqueRootName(const AnsiString& name) const {
   // A second form of a class is named as the first with a number, as frmProbe_1.
   const TComponent* owner = root_.Owner();
   AnsiString unique = name;
-  for (int n = 1; owner && owner->FindComponent(unique) && owner->FindComponent(unique) != &root_; ++n) {
+  for (int n = 1; owner && owner->FindComponent(unique) && owner->FindComponent(unique) != &root_;
+       ++n) {
     unique = name + "_" + IntToStr(n);
   }
   return unique;
@@ -131,7 +137,8 @@ void TReader::SetProperties(TComponent& target, const TDfmObject& node) {
     line_ = p.line;
     const TPropertyInfo* info = target.ClassType().FindProperty(p.name.bytes());
     if (!info || !info->set) {
-      Fail(p.line, "Unknown property " + p.name + " of " + AnsiString(target.ClassType().ClassName()));
+      Fail(p.line,
+           "Unknown property " + p.name + " of " + AnsiString(target.ClassType().ClassName()));
     }
     try {
       info->set(target, p.value, *this);

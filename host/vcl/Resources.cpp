@@ -17,7 +17,9 @@ TResourceRegistration::TResourceRegistration(const char* name, const unsigned ch
   Table()[name_] = std::string(reinterpret_cast<const char*>(data), size);
 }
 
-TResourceRegistration::~TResourceRegistration() { Table().erase(name_); }
+TResourceRegistration::~TResourceRegistration() {
+  Table().erase(name_);
+}
 
 std::optional<std::string> FindResource(const std::string& name) {
   auto it = Table().find(name);

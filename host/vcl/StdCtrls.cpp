@@ -15,9 +15,11 @@ namespace {
 // Typing and pasting stop at the maximum length; text written by the program is not cut.
 class TLengthLimit : public QValidator {
  public:
-  TLengthLimit(QLineEdit* edit, const int* maxLength) : QValidator(edit), edit_(edit), max_(maxLength) {}
+  TLengthLimit(QLineEdit* edit, const int* maxLength)
+      : QValidator(edit), edit_(edit), max_(maxLength) {}
   State validate(QString& input, int&) const override {
-    if (*max_ <= 0 || input.size() <= *max_ || input.size() < edit_->text().size()) return Acceptable;
+    if (*max_ <= 0 || input.size() <= *max_ || input.size() < edit_->text().size())
+      return Acceptable;
     return Invalid;
   }
 
@@ -28,13 +30,13 @@ class TLengthLimit : public QValidator {
 }  // namespace
 
 const TMetaClass& TLabel::StaticClass() {
-  static const TMetaClass meta("TLabel", &TControl::StaticClass(), &CreateComponent<TLabel>,
-                               [](TMetaClass& m) {
-                                 m.Property("Caption", props::Text(&TLabel::Caption, &TLabel::SetCaption));
-                                 m.Property("AutoSize", props::Bool(&TLabel::AutoSize, &TLabel::SetAutoSize));
-                                 m.Property("Transparent", props::Ignored());
-                                 m.Property("Layout", props::Ignored());
-                               });
+  static const TMetaClass meta(
+      "TLabel", &TControl::StaticClass(), &CreateComponent<TLabel>, [](TMetaClass& m) {
+        m.Property("Caption", props::Text(&TLabel::Caption, &TLabel::SetCaption));
+        m.Property("AutoSize", props::Bool(&TLabel::AutoSize, &TLabel::SetAutoSize));
+        m.Property("Transparent", props::Ignored());
+        m.Property("Layout", props::Ignored());
+      });
   return meta;
 }
 
@@ -50,18 +52,23 @@ void TLabel::SetCaption(const AnsiString& value) {
   }
 }
 
-void TLabel::SetAutoSize(bool value) { autoSize_ = value; }
+void TLabel::SetAutoSize(bool value) {
+  autoSize_ = value;
+}
 
 const TMetaClass& TCustomEdit::StaticClass() {
-  static const TMetaClass meta("TCustomEdit", &TWinControl::StaticClass(), nullptr, [](TMetaClass& m) {
-    m.Property("Text", [](TComponent& c, const TDfmValue& v, TReader&) {
-                 static_cast<TCustomEdit&>(c).SetText(v.AsString());
-               },
-               [](const TComponent& c) { return static_cast<const TCustomEdit&>(c).Text(); });
-    m.Property("MaxLength", props::Int(&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength));
-    m.Property("ReadOnly", props::Bool(&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly));
-    m.Property("OnChange", props::Event(&TCustomEdit::OnChange));
-  });
+  static const TMetaClass meta(
+      "TCustomEdit", &TWinControl::StaticClass(), nullptr, [](TMetaClass& m) {
+        m.Property(
+            "Text",
+            [](TComponent& c, const TDfmValue& v, TReader&) {
+              static_cast<TCustomEdit&>(c).SetText(v.AsString());
+            },
+            [](const TComponent& c) { return static_cast<const TCustomEdit&>(c).Text(); });
+        m.Property("MaxLength", props::Int(&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength));
+        m.Property("ReadOnly", props::Bool(&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly));
+        m.Property("OnChange", props::Event(&TCustomEdit::OnChange));
+      });
   return meta;
 }
 
@@ -76,9 +83,13 @@ TCustomEdit::TCustomEdit(TComponent* owner, QWidget* frame, QLineEdit* edit)
   });
 }
 
-QWidget* TCustomEdit::FocusWidget() const { return edit_; }
+QWidget* TCustomEdit::FocusWidget() const {
+  return edit_;
+}
 
-AnsiString TCustomEdit::Text() const { return FromQString(edit_->text()); }
+AnsiString TCustomEdit::Text() const {
+  return FromQString(edit_->text());
+}
 
 void TCustomEdit::SetText(const AnsiString& value) {
   if (value == Text()) return;
@@ -88,9 +99,15 @@ void TCustomEdit::SetText(const AnsiString& value) {
   if (!Loading()) Change();
 }
 
-bool TCustomEdit::ReadOnly() const { return edit_->isReadOnly(); }
-void TCustomEdit::SetReadOnly(bool value) { edit_->setReadOnly(value); }
-void TCustomEdit::SelectAll() { edit_->selectAll(); }
+bool TCustomEdit::ReadOnly() const {
+  return edit_->isReadOnly();
+}
+void TCustomEdit::SetReadOnly(bool value) {
+  edit_->setReadOnly(value);
+}
+void TCustomEdit::SelectAll() {
+  edit_->selectAll();
+}
 
 void TCustomEdit::Change() {
   if (OnChange) OnChange(this);
@@ -104,7 +121,8 @@ void TCustomEdit::ApplyColor() {
 }
 
 const TMetaClass& TEdit::StaticClass() {
-  static const TMetaClass meta("TEdit", &TCustomEdit::StaticClass(), &CreateComponent<TEdit>, nullptr);
+  static const TMetaClass meta("TEdit", &TCustomEdit::StaticClass(), &CreateComponent<TEdit>,
+                               nullptr);
   return meta;
 }
 
@@ -113,10 +131,10 @@ TEdit::TEdit(TComponent* owner) : TEdit(owner, new QLineEdit) {}
 TEdit::TEdit(TComponent* owner, QLineEdit* edit) : TCustomEdit(owner, edit, edit) {}
 
 const TMetaClass& TGroupBox::StaticClass() {
-  static const TMetaClass meta("TGroupBox", &TWinControl::StaticClass(),
-                               &CreateComponent<TGroupBox>, [](TMetaClass& m) {
-                                 m.Property("Caption", props::Text(&TGroupBox::Caption, &TGroupBox::SetCaption));
-                               });
+  static const TMetaClass meta(
+      "TGroupBox", &TWinControl::StaticClass(), &CreateComponent<TGroupBox>, [](TMetaClass& m) {
+        m.Property("Caption", props::Text(&TGroupBox::Caption, &TGroupBox::SetCaption));
+      });
   return meta;
 }
 
@@ -130,12 +148,13 @@ void TGroupBox::SetCaption(const AnsiString& value) {
 }
 
 const TMetaClass& TRadioButton::StaticClass() {
-  static const TMetaClass meta("TRadioButton", &TWinControl::StaticClass(),
-                               &CreateComponent<TRadioButton>, [](TMetaClass& m) {
-                                 m.Property("Caption", props::Text(&TRadioButton::Caption, &TRadioButton::SetCaption));
-                                 m.Property("Checked", props::Bool(&TRadioButton::Checked, &TRadioButton::SetChecked));
-                                 m.Property("OnClick", props::Event(&TRadioButton::OnClick));
-                               });
+  static const TMetaClass meta(
+      "TRadioButton", &TWinControl::StaticClass(), &CreateComponent<TRadioButton>,
+      [](TMetaClass& m) {
+        m.Property("Caption", props::Text(&TRadioButton::Caption, &TRadioButton::SetCaption));
+        m.Property("Checked", props::Bool(&TRadioButton::Checked, &TRadioButton::SetChecked));
+        m.Property("OnClick", props::Event(&TRadioButton::OnClick));
+      });
   return meta;
 }
 
@@ -183,20 +202,23 @@ const TMetaClass& TComboBox::StaticClass() {
         m.Property("ItemIndex", props::Int(&TComboBox::ItemIndex, &TComboBox::SetItemIndex));
         m.Property("Style", props::Enum(&TComboBox::Style, &TComboBox::SetStyle,
                                         {"csDropDown", "csSimple", "csDropDownList"}));
-        m.Property("Items.Strings",
-                   [](TComponent& c, const TDfmValue& v, TReader&) {
-                     static_cast<TComboBox&>(c).SetItems(v.AsStrings());
-                   },
-                   nullptr);
-        m.Property("Text", [](TComponent&, const TDfmValue& v, TReader&) { v.AsString(); },
-                   [](const TComponent& c) { return static_cast<const TComboBox&>(c).Text(); });
+        m.Property(
+            "Items.Strings",
+            [](TComponent& c, const TDfmValue& v, TReader&) {
+              static_cast<TComboBox&>(c).SetItems(v.AsStrings());
+            },
+            nullptr);
+        m.Property(
+            "Text", [](TComponent&, const TDfmValue& v, TReader&) { v.AsString(); },
+            [](const TComponent& c) { return static_cast<const TComboBox&>(c).Text(); });
         m.Property("ItemHeight", props::Ignored());
         m.Property("OnChange", props::Event(&TComboBox::OnChange));
       });
   return meta;
 }
 
-TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, new QComboBox), combo_(static_cast<QComboBox*>(Widget())) {
+TComboBox::TComboBox(TComponent* owner)
+    : TWinControl(owner, new QComboBox), combo_(static_cast<QComboBox*>(Widget())) {
   SetTabStop(true);
   QObject::connect(combo_, qOverload<int>(&QComboBox::currentIndexChanged), [this] {
     if (updating_ || Loading()) return;
@@ -206,7 +228,9 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, new QComboBox), com
   });
 }
 
-int TComboBox::ItemIndex() const { return combo_->currentIndex(); }
+int TComboBox::ItemIndex() const {
+  return combo_->currentIndex();
+}
 
 void TComboBox::SetItemIndex(int value) {
   updating_ = true;
@@ -231,9 +255,13 @@ void TComboBox::AddItem(const AnsiString& item) {
   updating_ = false;
 }
 
-void TComboBox::ClearItems() { SetItems({}); }
+void TComboBox::ClearItems() {
+  SetItems({});
+}
 
-AnsiString TComboBox::Text() const { return FromQString(combo_->currentText()); }
+AnsiString TComboBox::Text() const {
+  return FromQString(combo_->currentText());
+}
 
 void TComboBox::SetStyle(TComboBoxStyle value) {
   style_ = value;

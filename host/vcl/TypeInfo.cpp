@@ -5,7 +5,8 @@
 
 bool TCaseLess::operator()(const std::string& a, const std::string& b) const {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
+    return std::toupper(static_cast<unsigned char>(x)) <
+           std::toupper(static_cast<unsigned char>(y));
   });
 }
 
@@ -69,7 +70,9 @@ std::map<std::string, const TMetaClass*, TCaseLess>& Registry() {
 }
 }  // namespace
 
-void RegisterClass(const TMetaClass& meta) { Registry()[meta.ClassName()] = &meta; }
+void RegisterClass(const TMetaClass& meta) {
+  Registry()[meta.ClassName()] = &meta;
+}
 
 const TMetaClass* FindClass(const std::string& name) {
   auto it = Registry().find(name);

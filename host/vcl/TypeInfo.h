@@ -20,7 +20,8 @@ struct TPropertyInfo {
 
 struct TMethodInfo {
   std::type_index signature;
-  std::function<std::any(TObject*)> bind;  // an event closure of that signature, bound to the object
+  std::function<std::any(TObject*)>
+      bind;  // an event closure of that signature, bound to the object
 };
 
 using TFieldAssign = std::function<bool(TObject* self, TComponent* value)>;
@@ -47,7 +48,8 @@ class TMetaClass {
   const TFieldAssign* FindField(const std::string& name) const;
 
   void Property(const char* name, TPropertyInfo info);
-  void Property(const char* name, decltype(TPropertyInfo::set) set, decltype(TPropertyInfo::get) get) {
+  void Property(const char* name, decltype(TPropertyInfo::set) set,
+                decltype(TPropertyInfo::get) get) {
     Property(name, TPropertyInfo{std::move(set), std::move(get)});
   }
 
@@ -57,13 +59,13 @@ class TMetaClass {
 
   template <class C, class... A>
   void Handler(const char* name, void (C::*method)(A...)) {
-    methods_.emplace(name, TMethodInfo{std::type_index(typeid(void(A...))), [method](TObject* self) {
-                                         C* object = dynamic_cast<C*>(self);
-                                         return std::any(std::function<void(A...)>(
-                                             [object, method](A... args) {
-                                               (object->*method)(std::forward<A>(args)...);
-                                             }));
-                                       }});
+    methods_.emplace(
+        name, TMethodInfo{std::type_index(typeid(void(A...))), [method](TObject* self) {
+                            C* object = dynamic_cast<C*>(self);
+                            return std::any(std::function<void(A...)>([object, method](A... args) {
+                              (object->*method)(std::forward<A>(args)...);
+                            }));
+                          }});
   }
 
   template <class C, class T>

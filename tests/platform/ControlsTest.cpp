@@ -63,7 +63,9 @@ class TProbeForm : public TForm {
   void rdbOneClick(TObject*) { calls.push_back("click rdbOne"); }
   void rdbTwoClick(TObject*) { calls.push_back("click rdbTwo"); }
   void rdbTwoEnter(TObject*) { calls.push_back("enter rdbTwo"); }
-  void cbbChoiceChange(TObject*) { calls.push_back("choice " + std::to_string(cbbChoice->ItemIndex())); }
+  void cbbChoiceChange(TObject*) {
+    calls.push_back("choice " + std::to_string(cbbChoice->ItemIndex()));
+  }
   void btnGoClick(TObject*) {
     calls.push_back("go");
     if (onGo) onGo();
@@ -226,9 +228,12 @@ TEST_F(Controls, KeyPressSeesCodePageCharactersAndCanCancelOrReplaceThem) {
   ASSERT_EQ(Focused(), form->edtA);
   form->calls.clear();
   Type(QString::fromUtf8("\xC3\xA7xa"));  // ç, x, a
-  EXPECT_EQ(form->edtA->Text(), AnsiString("\xE7" "A"));
-  EXPECT_EQ(form->calls, (std::vector<std::string>{"key 231", "change \xC3\xA7", "key 120", "key 97",
-                                                    "change \xC3\xA7" "A"}));
+  EXPECT_EQ(form->edtA->Text(), AnsiString("\xE7"
+                                           "A"));
+  EXPECT_EQ(form->calls,
+            (std::vector<std::string>{"key 231", "change \xC3\xA7", "key 120", "key 97",
+                                      "change \xC3\xA7"
+                                      "A"}));
   Key(Qt::Key_Backspace);
   EXPECT_EQ(form->calls.at(5), "key 8");
   EXPECT_EQ(form->edtA->Text(), AnsiString("\xE7"));
@@ -262,7 +267,7 @@ TEST_F(Controls, RadioClickRunsWhenTheRadioBecomesTheCheckedOne) {
   form->rdbOne->SetChecked(true);
   EXPECT_FALSE(form->rdbTwo->Checked());
   EXPECT_EQ(form->calls, (std::vector<std::string>{"exit edtA", "enter rdbTwo", "click rdbTwo",
-                                                    "click rdbOne"}));
+                                                   "click rdbOne"}));
 }
 
 TEST_F(Controls, ComboChangeRunsForTheUsersChoiceOnly) {

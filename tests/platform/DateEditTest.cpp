@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <cmath>
 
 #include "qsl/DateEditPlus.h"
@@ -16,7 +16,12 @@ class DateEdit : public ::testing::Test {
   void SetUp() override {
     field = new TDateEditPlus(&form);
     field->SetParent(&form);
-    field->SetNomeSemana({"Domingo", "Segunda", "Ter\xE7" "a", "Quarta", "Quinta", "Sexta", "S\xE1" "bado"});
+    field->SetNomeSemana({"Domingo", "Segunda",
+                          "Ter\xE7"
+                          "a",
+                          "Quarta", "Quinta", "Sexta",
+                          "S\xE1"
+                          "bado"});
   }
   void TypeDigits(const char* digits) {
     field->LineEdit()->setFocus();
@@ -35,10 +40,10 @@ TEST_F(DateEdit, ReadsWhatWasTypedThroughTheMask) {
     bool valid;
   };
   const Case cases[] = {
-      {"", "__/__/____", false},           {"29022024", "29/02/2024", true},
-      {"31022025", "31/02/2025", false},   {"29022023", "29/02/2023", false},
-      {"00012025", "00/01/2025", false},   {"12", "12/__/____", false},
-      {"01011900", "01/01/1900", true},    {"31122026", "31/12/2026", true},
+      {"", "__/__/____", false},         {"29022024", "29/02/2024", true},
+      {"31022025", "31/02/2025", false}, {"29022023", "29/02/2023", false},
+      {"00012025", "00/01/2025", false}, {"12", "12/__/____", false},
+      {"01011900", "01/01/1900", true},  {"31122026", "31/12/2026", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

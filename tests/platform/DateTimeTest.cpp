@@ -10,7 +10,7 @@ TEST(DateTime, EncodesAndDecodesAcrossLeapYearsAndCenturies) {
     int y, m, d;
     double days;
   };
-  const Case cases[] = {{1899, 12, 30, 0}, {1900, 1, 1, 2}, {1900, 3, 1, 61},
+  const Case cases[] = {{1899, 12, 30, 0},    {1900, 1, 1, 2},      {1900, 3, 1, 61},
                         {2000, 2, 29, 36585}, {2024, 2, 29, 45351}, {2025, 12, 31, 46022}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.days);

@@ -1,4 +1,5 @@
-// Definitions: the text form, visual inheritance, binding by name and the errors that name the line.
+// Definitions: the text form, visual inheritance, binding by name and the errors that name the
+// line.
 #include <gtest/gtest.h>
 
 #include "rtl/Exceptions.h"
@@ -52,10 +53,8 @@ TEST(DfmText, NamesTheLineOfASyntaxError) {
     const char* line;
   };
   const Case cases[] = {
-      {"object a: TA\n  S = 'open\nend\n", "line 2"},
-      {"object a: TA\n  N = 5\n", "line 3"},
-      {"object a: TA\n  C = #300\nend\n", "line 2"},
-      {"object a TA\nend\n", "line 1"},
+      {"object a: TA\n  S = 'open\nend\n", "line 2"},  {"object a: TA\n  N = 5\n", "line 3"},
+      {"object a: TA\n  C = #300\nend\n", "line 2"},   {"object a TA\nend\n", "line 1"},
       {"object a: TA\n  B = {0A F}\nend\n", "line 2"},
   };
   for (const Case& c : cases) {
@@ -136,9 +135,9 @@ const char kBase[] =
 struct Definitions {
   explicit Definitions(const std::string& derived)
       : derived_(derived),
-        base(
-            "TTESTBASEFORM", reinterpret_cast<const unsigned char*>(kBase), sizeof kBase - 1),
-        derivedRegistration("TTESTDERIVEDFORM", reinterpret_cast<const unsigned char*>(derived_.data()),
+        base("TTESTBASEFORM", reinterpret_cast<const unsigned char*>(kBase), sizeof kBase - 1),
+        derivedRegistration("TTESTDERIVEDFORM",
+                            reinterpret_cast<const unsigned char*>(derived_.data()),
                             derived_.size()) {}
   std::string derived_;
   TResourceRegistration base;
@@ -199,9 +198,11 @@ TEST_F(FormDefinitions, RefusesAnInconsistentDefinitionNamingItAndItsLine) {
       {"  object rdbAll: TRadioButton\n    OnClick = edtCodeKeyPress\n  end\n",
        "line 3: OnClick: Handler edtCodeKeyPress does not take the arguments of this event"},
       {"  inherited lblMissing: TLabel\n  end\n", "line 2: Unknown component lblMissing"},
-      {"  object rdbOther: TRadioButton\n  end\n", "line 2: TTestDerivedForm has no field rdbOther"},
+      {"  object rdbOther: TRadioButton\n  end\n",
+       "line 2: TTestDerivedForm has no field rdbOther"},
       {"  object rdbAll: TEdit\n  end\n", "line 2: Field rdbAll does not hold a TEdit"},
-      {"  object edtLinked: TEdit\n    Left = 'x'\n  end\n", "line 3: Left: a whole number was expected"},
+      {"  object edtLinked: TEdit\n    Left = 'x'\n  end\n",
+       "line 3: Left: a whole number was expected"},
       {"  ActiveControl = edtNowhere\n", "line 2: Unknown component edtNowhere"},
       {"  object edtCode: TEdit\n  end\n", "line 2: Duplicate component edtCode"},
   };

@@ -32,13 +32,18 @@ TEST(Text, ConvertsTheCodePageBothWays) {
 
 TEST(Text, ComparesLettersWithoutRegardToCaseInTheCodePage) {
   EXPECT_TRUE(SameText("Servico", "SERVICO"));
-  EXPECT_TRUE(SameText(AnsiString::FromUtf8("a\xC3\xA7\xC3\xA3o"), AnsiString::FromUtf8("A\xC3\x87\xC3\x83O")));
+  EXPECT_TRUE(SameText(AnsiString::FromUtf8("a\xC3\xA7\xC3\xA3o"),
+                       AnsiString::FromUtf8("A\xC3\x87\xC3\x83O")));
   EXPECT_FALSE(SameText("Loja", "Lojas"));
   EXPECT_FALSE(SameText("TipoCons", "TIPOCONX"));
 }
 
 TEST(Text, FormatsPlaceholdersInOrder) {
-  EXPECT_EQ(Format("c\xF3" "digo '%s' no '%s'.", {"Svc471", "/r"}), AnsiString("c\xF3" "digo 'Svc471' no '/r'."));
+  EXPECT_EQ(Format("c\xF3"
+                   "digo '%s' no '%s'.",
+                   {"Svc471", "/r"}),
+            AnsiString("c\xF3"
+                       "digo 'Svc471' no '/r'."));
   EXPECT_EQ(Format("%s and %s", {"one"}), AnsiString("one and "));
   EXPECT_EQ(Format("100%% %d", {"7"}), AnsiString("100% 7"));
 }

@@ -7,8 +7,8 @@
 #include "ger/Session.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
-#include "vcl/StdCtrls.h"
 #include "vcl/Resources.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 class Lifecycle : public HostFixture {
@@ -33,19 +33,21 @@ class Lifecycle : public HostFixture {
 
 TEST_F(Lifecycle, TwoCallsCreateOneScreenAndTheSecondDoesNotReadTheBranchAgain) {
   StartHost();
-  ASSERT_TRUE(Play("open Pkg_Svc47100\n"
-                   "expect edtCdFilial.Text \"0001\"\n"
-                   "click edtCdFilial\n"
-                   "key End\n"
-                   "key Backspace\n"
-                   "type \"2\"\n"
-                   "activate frmSessao\n"));
+  ASSERT_TRUE(
+      Play("open Pkg_Svc47100\n"
+           "expect edtCdFilial.Text \"0001\"\n"
+           "click edtCdFilial\n"
+           "key End\n"
+           "key Backspace\n"
+           "type \"2\"\n"
+           "activate frmSessao\n"));
   TForm* first = ScreenForm();
   ASSERT_NE(first, nullptr);
-  ASSERT_TRUE(Play("open Pkg_Svc47100\n"
-                   "expect focus frmConsumoServ.edtCdFilial\n"
-                   "expect frmConsumoServ.edtCdFilial.Text \"0002\"\n"
-                   "expect cursor \"0\"\n"));
+  ASSERT_TRUE(
+      Play("open Pkg_Svc47100\n"
+           "expect focus frmConsumoServ.edtCdFilial\n"
+           "expect frmConsumoServ.edtCdFilial.Text \"0002\"\n"
+           "expect cursor \"0\"\n"));
   EXPECT_EQ(ScreenForm(), first);
   EXPECT_EQ(Screen->ActiveForm(), first);
   int screens = 0;
@@ -57,42 +59,50 @@ TEST_F(Lifecycle, TheFirstActivationWritesTheHostsBranchCodeAndThenItsName) {
   StartHost();
   const std::string name = BranchName("0001");
   ASSERT_FALSE(name.empty());
-  EXPECT_TRUE(Play("open Pkg_Svc47100\n"
-                   "expect edtCdFilial.Text \"0001\"\n"
-                   "expect edtNmFilial.Text \"" + name + "\"\n"
-                   "expect edtCdFilial.Enabled \"true\"\n"
-                   "expect btpFilial.Enabled \"true\"\n"
-                   "expect focus edtCdFilial\n"));
+  EXPECT_TRUE(
+      Play("open Pkg_Svc47100\n"
+           "expect edtCdFilial.Text \"0001\"\n"
+           "expect edtNmFilial.Text \"" +
+           name +
+           "\"\n"
+           "expect edtCdFilial.Enabled \"true\"\n"
+           "expect btpFilial.Enabled \"true\"\n"
+           "expect focus edtCdFilial\n"));
 }
 
 TEST_F(Lifecycle, AFixedBranchLocksTheCodeFieldAndItsSearchAndPutsTheFocusOnAllStores) {
   options_.fixedBranch = true;
   options_.branch = "0002";
   StartHost();
-  EXPECT_TRUE(Play("open Pkg_Svc47100\n"
-                   "expect edtCdFilial.Text \"0002\"\n"
-                   "expect edtNmFilial.Text \"" + BranchName("0002") + "\"\n"
-                   "expect edtCdFilial.Enabled \"false\"\n"
-                   "expect btpFilial.Enabled \"false\"\n"
-                   "expect focus rdbLojaTodos\n"));
+  EXPECT_TRUE(
+      Play("open Pkg_Svc47100\n"
+           "expect edtCdFilial.Text \"0002\"\n"
+           "expect edtNmFilial.Text \"" +
+           BranchName("0002") +
+           "\"\n"
+           "expect edtCdFilial.Enabled \"false\"\n"
+           "expect btpFilial.Enabled \"false\"\n"
+           "expect focus rdbLojaTodos\n"));
 }
 
 TEST_F(Lifecycle, EveryActivationMovesTheFocusBackAndAppliesTheReportChoiceAgain) {
   StartHost();
-  ASSERT_TRUE(Play("open Pkg_Svc47100\n"
-                   "click depDataFim\n"
-                   "expect focus depDataFim\n"
-                   "activate frmSessao\n"));
+  ASSERT_TRUE(
+      Play("open Pkg_Svc47100\n"
+           "click depDataFim\n"
+           "expect focus depDataFim\n"
+           "activate frmSessao\n"));
   // A report chosen from code runs no change event; only the activation applies it.
   auto* reports = dynamic_cast<TComboBox*>(ScreenComponent("cbbReportNames"));
   ASSERT_NE(reports, nullptr);
   reports->SetItemIndex(2);
-  EXPECT_TRUE(Play("expect frmConsumoServ.grbServico.Enabled \"false\"\n"
-                   "activate frmConsumoServ\n"
-                   "expect focus edtCdFilial\n"
-                   "expect edtCdFilial.Text \"0001\"\n"
-                   "expect grbServico.Enabled \"true\"\n"
-                   "expect grbCons.Enabled \"true\"\n"));
+  EXPECT_TRUE(
+      Play("expect frmConsumoServ.grbServico.Enabled \"false\"\n"
+           "activate frmConsumoServ\n"
+           "expect focus edtCdFilial\n"
+           "expect edtCdFilial.Text \"0001\"\n"
+           "expect grbServico.Enabled \"true\"\n"
+           "expect grbCons.Enabled \"true\"\n"));
 }
 
 TEST_F(Lifecycle, ClosingEndsTheScreenAndTheNextCallCreatesANewOne) {
@@ -103,10 +113,11 @@ TEST_F(Lifecycle, ClosingEndsTheScreenAndTheNextCallCreatesANewOne) {
   for (TForm* form : Screen->Forms()) EXPECT_NE(form->ClassName(), AnsiString("TfrmConsumoServ"));
   // A screen created again while the package stays loaded takes the host's branch again.
   Session().branch = "0002";
-  ASSERT_TRUE(Play("open Pkg_Svc47100\n"
-                   "expect edtCdFilial.Text \"0002\"\n"
-                   "expect edtCdFilial.Enabled \"false\"\n"
-                   "expect focus rdbLojaTodos\n"));
+  ASSERT_TRUE(
+      Play("open Pkg_Svc47100\n"
+           "expect edtCdFilial.Text \"0002\"\n"
+           "expect edtCdFilial.Enabled \"false\"\n"
+           "expect focus rdbLojaTodos\n"));
   EXPECT_TRUE(PackageVariable<bool>("boIdCriado"));
 }
 
@@ -138,10 +149,11 @@ TEST_F(Lifecycle, AFailedCreationIsReportedWithItsLineAndLeavesNoScreen) {
     TResourceRegistration bad("TFRMCONSUMOSERV", reinterpret_cast<const unsigned char*>(kBad),
                               sizeof kBad - 1);
     Screen->SetCursor(crArrow);
-    EXPECT_TRUE(Play("open Pkg_Svc47100\n"
-                     "expect message \"TFRMCONSUMOSERV, line 3: Unknown property Colour of "
-                     "TfrmConsumoServ\"\n"
-                     "expect cursor \"0\"\n"));
+    EXPECT_TRUE(
+        Play("open Pkg_Svc47100\n"
+             "expect message \"TFRMCONSUMOSERV, line 3: Unknown property Colour of "
+             "TfrmConsumoServ\"\n"
+             "expect cursor \"0\"\n"));
     EXPECT_FALSE(PackageVariable<bool>("boIdCriado"));
     for (TForm* form : Screen->Forms()) EXPECT_NE(form->ClassName(), AnsiString("TfrmConsumoServ"));
   }
@@ -170,15 +182,19 @@ TEST_F(Lifecycle, AScriptStepThatNamesSomethingUnknownFailsWithItsLine) {
   };
   const Case cases[] = {
       {"click edtNowhere", "script:2: click edtNowhere\n  expected: a control named edtNowhere"},
-      {"expect edtCdFilial.Colour \"x\"", "script:2: expect edtCdFilial.Colour \"x\"\n  expected: a property Colour"},
+      {"expect edtCdFilial.Colour \"x\"",
+       "script:2: expect edtCdFilial.Colour \"x\"\n  expected: a property Colour"},
       {"key PageDown", "script:2: key PageDown\n  expected: a known key"},
       {"wave edtCdFilial", "script:2: wave edtCdFilial\n  expected: a known step"},
-      {"expect edtCdFilial.Text 0001", "script:2: expect edtCdFilial.Text 0001\n  expected: a quoted value"},
-      {"select cbbReportNames 9", "script:2: select cbbReportNames 9\n  expected: an item index from 0 to 2"},
+      {"expect edtCdFilial.Text 0001",
+       "script:2: expect edtCdFilial.Text 0001\n  expected: a quoted value"},
+      {"select cbbReportNames 9",
+       "script:2: select cbbReportNames 9\n  expected: an item index from 0 to 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
-    const ::testing::AssertionResult result = Play(std::string("open Pkg_Svc47100\n") + c.step + "\n");
+    const ::testing::AssertionResult result =
+        Play(std::string("open Pkg_Svc47100\n") + c.step + "\n");
     EXPECT_FALSE(result);
     EXPECT_NE(std::string(result.message()).find(c.report), std::string::npos) << result.message();
   }

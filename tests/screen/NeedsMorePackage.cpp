@@ -9,7 +9,11 @@ const TPackageInfo kInfo = {"Pkg_NeedsMore", kRequires, 3};
 }  // namespace
 
 extern "C" {
-const TPackageInfo* PackageInfo() { return &kInfo; }
-void Initialize() { setenv("PKG_NEEDS_MORE_INITIALIZED", "1", 1); }
+const TPackageInfo* PackageInfo() {
+  return &kInfo;
+}
+void Initialize() {
+  setenv("PKG_NEEDS_MORE_INITIALIZED", "1", 1);
+}
 void Finalize() {}
 }

@@ -4,7 +4,7 @@
 #include "HostFixture.h"
 
 namespace {
-const char* const kFilterControls[] = {"grbServico", "rbtTodosServico", "rbtListaServico",
+const char* const kFilterControls[] = {"grbServico", "rbtTodosServico",  "rbtListaServico",
                                        "grbCons",    "rbttodosTipoCons", "rbtListaTipoCons"};
 
 std::string ExpectFilters(const char* enabled, const char* serviceButton, const char* typeButton) {
@@ -28,22 +28,23 @@ TEST_F(ReportChoice, TheScreenOpensWithTheFirstReportAndBothFiltersDisabled) {
 TEST_F(ReportChoice, TheThirdReportEnablesTheGroupsAndTheirRadiosButNotTheSearchesOfAllMode) {
   StartHost();
   EXPECT_TRUE(Play("open Pkg_Svc47100\nselect cbbReportNames 2\n" +
-                   ExpectFilters("true", "false", "false") +
-                   "select cbbReportNames 1\n" + ExpectFilters("false", "false", "false")));
+                   ExpectFilters("true", "false", "false") + "select cbbReportNames 1\n" +
+                   ExpectFilters("false", "false", "false")));
 }
 
 TEST_F(ReportChoice, EachSearchButtonFollowsItsOwnListRadioAndChoicesSurviveDisabling) {
   StartHost();
-  EXPECT_TRUE(Play("open Pkg_Svc47100\n"
-                   "select cbbReportNames 2\n"
-                   "click rbtListaServico\n"
-                   "select cbbReportNames 0\n" +
-                   ExpectFilters("false", "false", "false") +
-                   "expect rbtListaServico.Checked \"true\"\n"
-                   "select cbbReportNames 2\n" +
-                   ExpectFilters("true", "true", "false") +
-                   "expect rbtListaServico.Checked \"true\"\n"
-                   "expect rbtTodosServico.Checked \"false\"\n"));
+  EXPECT_TRUE(
+      Play("open Pkg_Svc47100\n"
+           "select cbbReportNames 2\n"
+           "click rbtListaServico\n"
+           "select cbbReportNames 0\n" +
+           ExpectFilters("false", "false", "false") +
+           "expect rbtListaServico.Checked \"true\"\n"
+           "select cbbReportNames 2\n" +
+           ExpectFilters("true", "true", "false") +
+           "expect rbtListaServico.Checked \"true\"\n"
+           "expect rbtTodosServico.Checked \"false\"\n"));
 }
 
 TEST_F(ReportChoice, WithNoReportChosenBothFiltersAreDisabled) {

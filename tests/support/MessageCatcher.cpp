@@ -5,9 +5,13 @@
 #include <QPushButton>
 #include <QTimer>
 
-MessageCatcher::MessageCatcher() { qApp->installEventFilter(this); }
+MessageCatcher::MessageCatcher() {
+  qApp->installEventFilter(this);
+}
 
-MessageCatcher::~MessageCatcher() { qApp->removeEventFilter(this); }
+MessageCatcher::~MessageCatcher() {
+  qApp->removeEventFilter(this);
+}
 
 bool MessageCatcher::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show) {
