@@ -218,7 +218,7 @@ void TScriptRunner::Step(const std::vector<TToken>& t) {
     action->trigger();
   } else if (verb == "unload") {
     done(2);
-    const std::string package = word(1);
+    const std::string& package = word(1);
     Dispatch([this, package] { window_.Loader().Unload(package); });
   } else if (verb == "activate") {
     done(2);

@@ -62,7 +62,7 @@ std::string TfrmDadosGerRel::ChosenReportFile() const {
 }
 
 std::string TfrmDadosGerRel::RequireChosenReport() const {
-  const std::string file = ChosenReportFile();
+  std::string file = ChosenReportFile();
   if (file.empty()) Abort();
   if (!std::filesystem::is_regular_file(file)) {
     MensErro(

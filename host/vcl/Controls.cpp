@@ -15,7 +15,8 @@ const char* const kControlProperty = "vclControl";
 
 QColor ToQColor(TColor color) {
   const std::uint32_t rgb = ColorToRgb(color);
-  return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                static_cast<int>(rgb & 0xFF));
 }
 
 TFontStyles ReadStyles(const TDfmValue& v) {
@@ -119,7 +120,7 @@ TControl::TControl(TComponent* owner, QWidget* widget)
     : TComponent(owner), widget_(widget), color_(clBtnFace) {
   widget_->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
   font_.OnChange = [this] { FontChanged(); };
-  ApplyFont();
+  TControl::ApplyFont();
 }
 
 TControl::~TControl() {

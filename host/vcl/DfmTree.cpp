@@ -382,7 +382,6 @@ std::string WriteDfm(const TDfmObject& root) {
 const char* TDfmValue::KindName() const {
   switch (kind) {
     case Kind::Integer:
-      return "a number";
     case Kind::Float:
       return "a number";
     case Kind::String:

@@ -57,7 +57,7 @@ TPropertyInfo Color(TColor (C::*get)() const, void (C::*set)(TColor)) {
 
 // An enumeration written as identifiers, in the order of the enum's values.
 template <class C, class E>
-TPropertyInfo Enum(E (C::*get)() const, void (C::*set)(E), std::vector<const char*> names) {
+TPropertyInfo Enum(E (C::*get)() const, void (C::*set)(E), const std::vector<const char*>& names) {
   return {[set, names](TComponent& c, const TDfmValue& v, TReader&) {
             const AnsiString ident = v.AsIdentifier();
             for (std::size_t i = 0; i < names.size(); ++i) {
