@@ -23,14 +23,8 @@
 #include "vcl/TypeInfo.h"
 
 namespace {
-// A step that did not hold: what it expected and what it found.
-struct TStepFailed {
-  std::string expected;
-  std::string found;
-};
-
 [[noreturn]] void Failed(std::string expected, std::string found) {
-  throw TStepFailed{std::move(expected), std::move(found)};
+  StepFailed(std::move(expected), std::move(found));
 }
 
 std::string Utf8(const AnsiString& text) {
@@ -67,8 +61,20 @@ bool IsReadOnlyStep(const std::vector<std::string>& words) {
 }
 }  // namespace
 
+void StepFailed(std::string expected, std::string found) {
+  throw TStepFailed{std::move(expected), std::move(found)};
+}
+
 TScriptRunner::TScriptRunner(TMainWindow& window) : window_(window) {
   qApp->installEventFilter(this);
+}
+
+void TScriptRunner::AddStep(const std::string& words, TStepHandler handler) {
+  steps_[words] = std::move(handler);
+}
+
+void TScriptRunner::AwaitDialog(const std::string& kind, std::function<void(QWidget*)> act) {
+  awaited_.push_back({kind, std::move(act)});
 }
 
 TScriptRunner::~TScriptRunner() {
@@ -87,15 +93,22 @@ bool TScriptRunner::eventFilter(QObject* watched, QEvent* event) {
       }
     });
   } else if (auto* dialog = qobject_cast<QDialog*>(watched)) {
+    const std::string kind = dialog->objectName().toStdString();
+    for (auto it = awaited_.begin(); it != awaited_.end(); ++it) {
+      if (it->kind != kind) continue;
+      std::function<void(QWidget*)> act = std::move(it->act);
+      awaited_.erase(it);
+      QTimer::singleShot(0, dialog, [act, dialog] { act(dialog); });
+      return false;
+    }
     unanswered_.push_back(dialog->windowTitle().toStdString());
     QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
   }
   return false;
 }
 
-std::vector<TScriptRunner::TToken> TScriptRunner::Tokenize(const std::string& line,
-                                                           int lineNumber) {
-  std::vector<TToken> tokens;
+TScriptTokens TScriptRunner::Tokenize(const std::string& line, int lineNumber) {
+  TScriptTokens tokens;
   std::size_t i = 0;
   while (i < line.size()) {
     const char c = line[i];
@@ -151,10 +164,10 @@ int TScriptRunner::RunText(const std::string& text, const std::string& name, std
   while (std::getline(lines, line)) {
     ++number;
     try {
-      const std::vector<TToken> tokens = Tokenize(line, number);
+      const TScriptTokens tokens = Tokenize(line, number);
       if (tokens.empty()) continue;
       std::vector<std::string> words;
-      for (const TToken& t : tokens) words.push_back(t.text);
+      for (const TScriptToken& t : tokens) words.push_back(t.text);
       if (!IsReadOnlyStep(words)) CheckNoPendingMessage();
       Step(tokens);
       Settle();
@@ -195,7 +208,7 @@ void TScriptRunner::CheckNoPendingMessage() {
   }
 }
 
-void TScriptRunner::Step(const std::vector<TToken>& t) {
+void TScriptRunner::Step(const TScriptTokens& t) {
   auto word = [&](std::size_t i) -> const std::string& {
     if (i >= t.size()) Failed("more words in the step", "the end of the line");
     return t[i].text;
@@ -211,6 +224,12 @@ void TScriptRunner::Step(const std::vector<TToken>& t) {
   };
   const std::string& verb = word(0);
   if (t[0].quoted) Failed("a step name", "\"" + verb + "\"");
+  if (t.size() > 1 && !t[1].quoted) {
+    auto two = steps_.find(verb + " " + t[1].text);
+    if (two != steps_.end()) return two->second(t);
+  }
+  auto one = steps_.find(verb);
+  if (one != steps_.end()) return one->second(t);
   if (verb == "open") {
     done(2);
     QAction* action = window_.PackageAction(word(1));

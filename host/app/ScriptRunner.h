@@ -4,6 +4,7 @@
 #include <QObject>
 #include <deque>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,19 @@ class QWidget;
 class TComponent;
 class TControl;
 class TMainWindow;
+
+// A step that did not hold: what it expected and what it found.
+struct TStepFailed {
+  std::string expected;
+  std::string found;
+};
+[[noreturn]] void StepFailed(std::string expected, std::string found);
+
+struct TScriptToken {
+  std::string text;
+  bool quoted;
+};
+using TScriptTokens = std::vector<TScriptToken>;
 
 class TScriptRunner : public QObject {
  public:
@@ -24,21 +38,34 @@ class TScriptRunner : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  // Steps beyond the core ones, named by their first word or first two ("answer search"); each
+  // receives the whole step and throws TStepFailed when it does not hold.
+  using TStepHandler = std::function<void(const TScriptTokens&)>;
+  void AddStep(const std::string& words, TStepHandler handler);
+  // The next dialog of that kind (its object name) is answered by act once it shows.
+  void AwaitDialog(const std::string& kind, std::function<void(QWidget* dialog)> act);
+  // The keys the last search or pick list offered, for "expect offered".
+  std::vector<std::string>& Offered() { return offered_; }
+
+  TComponent* FindComponent(const std::string& path) const;
+  TControl* FindControl(const std::string& path) const;
+  void Settle();
+
  private:
-  struct TToken {
-    std::string text;
-    bool quoted;
+  struct TAwaited {
+    std::string kind;
+    std::function<void(QWidget*)> act;
   };
   TMainWindow& window_;
   std::deque<std::string> messages_;     // shown and not yet expected
   std::vector<std::string> unanswered_;  // dialogs that appeared with no answer given
+  std::deque<TAwaited> awaited_;
+  std::map<std::string, TStepHandler> steps_;
+  std::vector<std::string> offered_;
 
-  static std::vector<TToken> Tokenize(const std::string& line, int lineNumber);
-  void Step(const std::vector<TToken>& tokens);
-  void Settle();
+  static TScriptTokens Tokenize(const std::string& line, int lineNumber);
+  void Step(const TScriptTokens& tokens);
 
-  TComponent* FindComponent(const std::string& path) const;
-  TControl* FindControl(const std::string& path) const;
   QWidget* FocusTarget() const;
   void Click(const std::string& path);
   void Type(const std::string& utf8);
