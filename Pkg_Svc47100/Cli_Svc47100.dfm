@@ -95,6 +95,7 @@ inherited frmConsumoServ: TfrmConsumoServ
         ParentShowHint = False
         Associate = edtCdFilial
         Title = 'Filial'
+        DataSource = dtsFilial__
         EmptyError = 'N'#227'o h'#225' filial cadastrada.'
         OnBeforePesq = btpFilialBeforePesq
         OnAfterPesq = btpFilialAfterPesq
@@ -316,6 +317,7 @@ inherited frmConsumoServ: TfrmConsumoServ
         OnClick = btpLojaClick
         Associate = rdbLojaLista
         Title = 'Loja'
+        DataSource = dtsLoja__
         EmptyError = 'N'#227'o h'#225' filial cadastrada.'
       end
     end
@@ -394,6 +396,7 @@ inherited frmConsumoServ: TfrmConsumoServ
         OnClick = btnCaixaClick
         Associate = rbtListaCaixa
         Title = 'Caixa'
+        DataSource = dtsCaixa
         EmptyError = 'N'#227'o h'#225' caixa cadastrado.'
       end
       object rbtTodosCaixa: TRadioButton
@@ -492,6 +495,7 @@ inherited frmConsumoServ: TfrmConsumoServ
         OnClick = btnPesqServicoClick
         Associate = rbtListaServico
         Title = 'Servi'#231'o'
+        DataSource = dtsServico
         EmptyError = 'N'#227'o h'#225' servi'#231'o cadastrado.'
       end
       object rbtTodosServico: TRadioButton
@@ -593,6 +597,7 @@ inherited frmConsumoServ: TfrmConsumoServ
         ParentShowHint = False
         OnClick = btpClienteClick
         Associate = rbtListaClie
+        DataSource = dtsCliente
       end
     end
     object grbCons: TGroupBox
@@ -670,6 +675,7 @@ inherited frmConsumoServ: TfrmConsumoServ
         OnClick = BtnPesqTipoConsClick
         Associate = rbtListaTipoCons
         Title = 'Tipo Consumidor'
+        DataSource = dtsServico
         EmptyError = 'N'#227'o h'#225' tipo de consumidor cadastrado.'
       end
       object rbttodosTipoCons: TRadioButton
@@ -745,5 +751,580 @@ inherited frmConsumoServ: TfrmConsumoServ
   end
   inherited rpddPadrao: TReportDesignerDialog
     BeforeGetQueryParams = rpddPadraoBeforeGetQueryParams
+  end
+  object qryFilial: TADOIBQuery
+    Active = False
+    ADOConnection = dtmDBGeral.adcGeral
+    ADOCursorLocation = clUseClient
+    ADOCursorType = ctKeyset
+    ADOLockType = ltReadOnly
+    ADOCacheSize = 1
+    ADOMaxRecords = 0
+    ADOMarshalOptions = moMarshalAll
+    ADOExecuteOptions = []
+    ADOEnableBCD = False
+    ADOFiltered = False
+    ADOPrepared = False
+    DataBase = dtmDBGeral.dtbGeral
+    Transaction = dtmDBGeral.ibtGeral
+    CachedUpdates = False
+    ParamCheck = True
+    AutoCalcFields = True
+    ObjectView = False
+    Constraints = <>
+    DataSource = dtsFilial__
+    Params = <
+      item
+        DataType = ftString
+        Name = 'P_CDFILIAL'
+        ParamType = ptUnknown
+      end
+      item
+        DataType = ftString
+        Name = 'P_TCDFILIAL'
+        ParamType = ptUnknown
+      end>
+    SQL.Strings = (
+      'SELECT'
+      '  CDFILIAL, NMFILIAL'
+      'FROM'
+      '  FILIAL'
+      'WHERE'
+      '  ((CDFILIAL = :P_CDFILIAL) OR (:P_TCDFILIAL = ''T''))'
+      'ORDER BY'
+      '  CDFILIAL')
+    object qryFilialCDFILIAL: TADOIBStringField
+      DisplayLabel = 'C'#243'digo'
+      FieldName = 'CDFILIAL'
+      Size = 4
+    end
+    object qryFilialNMFILIAL: TADOIBStringField
+      DisplayLabel = 'Nome'
+      FieldName = 'NMFILIAL'
+      Size = 30
+    end
+  end
+  object dtsFilial__: TDataSource
+    DataSet = qryFilial.Query
+  end
+  object qryLoja: TADOIBQuery
+    Active = False
+    ADOConnection = dtmDBGeral.adcGeral
+    ADOCursorLocation = clUseClient
+    ADOCursorType = ctKeyset
+    ADOLockType = ltReadOnly
+    ADOCacheSize = 1
+    ADOMaxRecords = 0
+    ADOMarshalOptions = moMarshalAll
+    ADOExecuteOptions = []
+    ADOEnableBCD = False
+    ADOFiltered = False
+    ADOPrepared = False
+    DataBase = dtmDBGeral.dtbGeral
+    Transaction = dtmDBGeral.ibtGeral
+    CachedUpdates = False
+    ParamCheck = True
+    AutoCalcFields = True
+    ObjectView = False
+    Constraints = <>
+    DataSource = dtsLoja__
+    Params = <
+      item
+        DataType = ftString
+        Name = 'P_CDFILIAL'
+        ParamType = ptUnknown
+      end
+      item
+        DataType = ftString
+        Name = 'P_TCDFILIAL'
+        ParamType = ptUnknown
+      end>
+    SQL.Strings = (
+      'SELECT'
+      '  CDFILIAL, CDLOJA, NMLOJA'
+      'FROM'
+      '  LOJA'
+      'WHERE'
+      '  ((CDFILIAL = :P_CDFILIAL) OR (:P_TCDFILIAL = ''T''))'
+      'ORDER BY'
+      '  CDFILIAL, CDLOJA')
+    object qryLojaCDFILIAL: TADOIBStringField
+      DisplayLabel = 'Filial'
+      FieldName = 'CDFILIAL'
+      Size = 4
+    end
+    object qryLojaCDLOJA: TADOIBStringField
+      DisplayLabel = 'C'#243'digo'
+      FieldName = 'CDLOJA'
+      Size = 10
+    end
+    object qryLojaNMLOJA: TADOIBStringField
+      DisplayLabel = 'Nome'
+      FieldName = 'NMLOJA'
+      Size = 50
+    end
+  end
+  object dtsLoja__: TDataSource
+    DataSet = qryLoja.Query
+  end
+  object qryCaixa: TADOIBQuery
+    Active = False
+    ADOConnection = dtmDBGeral.adcGeral
+    ADOCursorLocation = clUseClient
+    ADOCursorType = ctKeyset
+    ADOLockType = ltReadOnly
+    ADOCacheSize = 1
+    ADOMaxRecords = 0
+    ADOMarshalOptions = moMarshalAll
+    ADOExecuteOptions = []
+    ADOEnableBCD = False
+    ADOFiltered = False
+    ADOPrepared = False
+    DataBase = dtmDBGeral.dtbGeral
+    Transaction = dtmDBGeral.ibtGeral
+    CachedUpdates = False
+    ParamCheck = True
+    AutoCalcFields = True
+    ObjectView = False
+    Constraints = <>
+    DataSource = dtsCaixa
+    Params = <
+      item
+        DataType = ftString
+        Name = 'P_CDLOJA'
+        ParamType = ptUnknown
+      end
+      item
+        DataType = ftString
+        Name = 'P_CDFILIAL'
+        ParamType = ptUnknown
+      end
+      item
+        DataType = ftString
+        Name = 'P_TCDLOJA'
+        ParamType = ptUnknown
+      end>
+    SQL.Strings = (
+      'SELECT'
+      '  C.CDCAIXA, C.NMCAIXA,L.CDLOJA, L.NMLOJA,'
+      '  C.CDFILIAL||C.CDCAIXA AS CAIXA'
+      'FROM'
+      '  FILIAL F, CAIXA C , LOJA L'
+      'WHERE'
+      '  (F.CDFILIAL = :P_CDFILIAL) AND'
+      '  ((INSTR(:P_CDLOJA, C.CDLOJA) <> 0) OR (:P_TCDLOJA = ''T'')) AND'
+      '  (C.CDFILIAL = F.CDFILIAL) AND'
+      '  (C.IDCONFVENDA = 1) AND'
+      '  (C.CDFILIAL = L.CDFILIAL ) AND'
+      '  (C.CDLOJA = L.CDLOJA)'
+      'ORDER BY'
+      '  C.CDFILIAL,C.CDLOJA,C.CDCAIXA')
+    SQL_ORACLE.Strings = (
+      'SELECT'
+      '  C.CDCAIXA, C.NMCAIXA,L.CDLOJA, L.NMLOJA,'
+      '  C.CDFILIAL||C.CDCAIXA AS CAIXA'
+      'FROM'
+      '  FILIAL F, CAIXA C , LOJA L'
+      'WHERE'
+      '  (F.CDFILIAL = :P_CDFILIAL) AND'
+      '  ((INSTR(:P_CDLOJA, C.CDLOJA) <> 0) OR (:P_TCDLOJA = ''T'')) AND'
+      '  (C.CDFILIAL = F.CDFILIAL) AND'
+      '  (C.IDCONFVENDA = 1) AND'
+      '  (C.CDFILIAL = L.CDFILIAL ) AND'
+      '  (C.CDLOJA = L.CDLOJA)'
+      'ORDER BY'
+      '  C.CDFILIAL,C.CDLOJA,C.CDCAIXA')
+    SQL_MSSQL.Strings = (
+      'SELECT'
+      '  C.CDCAIXA, C.NMCAIXA,L.CDLOJA, L.NMLOJA, C.CDFILIAL+C.CDCAIXA AS CAIXA'
+      'FROM'
+      '  FILIAL F, CAIXA C , LOJA L'
+      'WHERE'
+      '  (F.CDFILIAL = :P_CDFILIAL) AND'
+      '  ((CHARINDEX(C.CDLOJA, :P_CDLOJA) <> 0) OR (:P_TCDLOJA = ''T'')) AND'
+      '  (C.CDFILIAL = F.CDFILIAL) AND'
+      '  (C.IDCONFVENDA = 1) AND'
+      '  (C.CDFILIAL = L.CDFILIAL) AND'
+      '  (C.CDLOJA = L.CDLOJA)'
+      'ORDER BY'
+      '  C.CDFILIAL,C.CDLOJA,C.CDCAIXA')
+    SQL_IB.Strings = (
+      'SELECT'
+      '  C.CDCAIXA, C.NMCAIXA,L.CDLOJA, L.NMLOJA,'
+      '  C.CDFILIAL||C.CDCAIXA AS CAIXA'
+      'FROM'
+      '  FILIAL F, CAIXA C , LOJA L, PARAM (:P_CDLOJA)P_CDLOJA'
+      'WHERE'
+      '  (F.CDFILIAL = :P_CDFILIAL) AND'
+      '  ((INSTR(P_CDLOJA.PARAM, C.CDLOJA) <> 0) OR (:P_TCDLOJA = ''T'')) AND'
+      '  (C.CDFILIAL = F.CDFILIAL) AND'
+      '  (C.IDCONFVENDA = 1) AND'
+      '  (C.CDFILIAL = L.CDFILIAL) AND'
+      '  (C.CDLOJA = L.CDLOJA)'
+      'ORDER BY'
+      '  C.CDFILIAL,C.CDLOJA,C.CDCAIXA'
+      '')
+    object qryCaixaCDLOJA: TADOIBStringField
+      DisplayLabel = 'C'#243'd. Loja'
+      FieldName = 'CDLOJA'
+      Size = 10
+    end
+    object qryCaixaCDCAIXA: TADOIBStringField
+      DisplayLabel = 'C'#243'digo'
+      FieldName = 'CDCAIXA'
+      Origin = 'DBVARNEL.CAIXA.CDCAIXA'
+      Size = 3
+    end
+    object qryCaixaNMCAIXA: TADOIBStringField
+      DisplayLabel = 'Nome'
+      FieldName = 'NMCAIXA'
+      Origin = 'DBVARNEL.CAIXA.NMCAIXA'
+      Size = 30
+    end
+    object qryCaixaCAIXA: TADOIBStringField
+      FieldName = 'CAIXA'
+      Visible = False
+      Size = 7
+    end
+    object qryCaixaNMLOJA: TADOIBStringField
+      DisplayLabel = 'Nome Loja'
+      FieldName = 'NMLOJA'
+      Visible = False
+      Size = 50
+    end
+  end
+  object dtsCaixa: TDataSource
+    DataSet = qryCaixa.Query
+  end
+  object qryCliente: TADOIBQuery
+    Active = False
+    ADOConnection = dtmDBGeral.adcGeral
+    ADOCursorLocation = clUseClient
+    ADOCursorType = ctKeyset
+    ADOLockType = ltReadOnly
+    ADOCacheSize = 1
+    ADOMaxRecords = 0
+    ADOMarshalOptions = moMarshalAll
+    ADOExecuteOptions = []
+    ADOEnableBCD = False
+    ADOFiltered = False
+    ADOPrepared = False
+    DataBase = dtmDBGeral.dtbGeral
+    Transaction = dtmDBGeral.ibtGeral
+    CachedUpdates = False
+    ParamCheck = True
+    AutoCalcFields = True
+    ObjectView = False
+    Constraints = <>
+    DataSource = dtsCliente
+    Params = <
+      item
+        DataType = ftString
+        Name = 'P_CDFILIAL'
+        ParamType = ptUnknown
+      end>
+    SQL.Strings = (
+      'SELECT'
+      '  CF.CDFILIAL, CL.CDCLIENTE, CL.NRINSJURCLIE, CL.NMFANTCLIE, CL.IDTPIJURCLIE'
+      'FROM'
+      '  CLIENTE CL, CLIENFILIAL CF, FILIAL F'
+      'WHERE'
+      '  (CF.CDFILIAL = :P_CDFILIAL) AND'
+      '  (CF.CDFILIAL = F.CDFILIAL) AND'
+      '  (CL.CDCLIENTE = CF.CDCLIENTE)'
+      'ORDER BY'
+      '  CL.CDCLIENTE')
+    object qryClienteCDCLIENTE: TADOIBStringField
+      DisplayLabel = 'C'#243'digo'
+      FieldName = 'CDCLIENTE'
+      Origin = 'CLIENTE.CDCLIENTE'
+      Visible = False
+      Size = 21
+    end
+    object qryClienteNRINSJURCLIE: TADOIBStringField
+      DisplayLabel = 'N'#186' Inscri'#231#227'o Jur'#237'dica'
+      DisplayWidth = 25
+      FieldName = 'NRINSJURCLIE'
+      OnGetText = qryClienteNRINSJURCLIEGetText
+      Origin = 'CLIENTE.NRINSJURCLIE'
+    end
+    object qryClienteNMFANTCLIE: TADOIBStringField
+      DisplayLabel = 'Nome Fantasia'
+      FieldName = 'NMFANTCLIE'
+      Origin = 'CLIENTE.NMFANTCLIE'
+      Size = 50
+    end
+    object qryClienteIDTPIJURCLIE: TADOIBStringField
+      FieldName = 'IDTPIJURCLIE'
+      Origin = 'CLIENTE.IDTPIJURCLIE'
+      Visible = False
+      Size = 1
+    end
+    object qryClienteCDFILIAL: TADOIBStringField
+      FieldName = 'CDFILIAL'
+      Origin = 'DBVARNEL.CLIENFILIAL.CDFILIAL'
+      Visible = False
+      Size = 4
+    end
+  end
+  object dtsCliente: TDataSource
+    DataSet = qryCliente.Query
+  end
+  object qryServico: TADOIBQuery
+    Active = False
+    ADOConnection = dtmDBGeral.adcGeral
+    ADOCursorLocation = clUseClient
+    ADOCursorType = ctKeyset
+    ADOLockType = ltReadOnly
+    ADOCacheSize = 1
+    ADOMaxRecords = 0
+    ADOMarshalOptions = moMarshalAll
+    ADOExecuteOptions = []
+    ADOEnableBCD = False
+    ADOFiltered = False
+    ADOPrepared = False
+    DataBase = dtmDBGeral.dtbGeral
+    Transaction = dtmDBGeral.ibtGeral
+    CachedUpdates = False
+    ParamCheck = True
+    AutoCalcFields = True
+    ObjectView = False
+    Constraints = <>
+    DataSource = dtsServico
+    Params = <
+      item
+        DataType = ftString
+        Name = 'P_CDFILIAL'
+        ParamType = ptUnknown
+      end>
+    SQL.Strings = (
+      'SELECT'
+      '   CDSERVFILI, NMSERVICO'
+      'FROM'
+      '   SERVICO'
+      'WHERE'
+      '  (CDFILIAL = :P_CDFILIAL)'
+      'ORDER BY'
+      '   CDSERVFILI'
+      ' '
+      ' ')
+    object qryServicoCDSERVFILI: TADOIBStringField
+      DisplayLabel = 'C'#243'digo'
+      FieldName = 'CDSERVFILI'
+      Size = 5
+    end
+    object qryServicoNMSERVICO: TADOIBStringField
+      DisplayLabel = 'Nome'
+      FieldName = 'NMSERVICO'
+      Size = 40
+    end
+  end
+  object dtsServico: TDataSource
+    DataSet = qryServico.Query
+  end
+  object qryQtdeCliente: TADOIBQuery
+    Active = False
+    ADOConnection = dtmDBGeral.adcGeral
+    ADOCursorLocation = clUseClient
+    ADOCursorType = ctKeyset
+    ADOLockType = ltReadOnly
+    ADOCacheSize = 1
+    ADOMaxRecords = 0
+    ADOMarshalOptions = moMarshalAll
+    ADOExecuteOptions = []
+    ADOEnableBCD = False
+    ADOFiltered = False
+    ADOPrepared = False
+    DataBase = dtmDBGeral.dtbGeral
+    Transaction = dtmDBGeral.ibtGeral
+    CachedUpdates = False
+    ParamCheck = True
+    AutoCalcFields = True
+    ObjectView = False
+    Constraints = <>
+    DataSource = dtsQtdeCliente
+    Params = <
+      item
+        DataType = ftString
+        Name = 'P_CDCLIENTE'
+        ParamType = ptUnknown
+      end>
+    SQL.Strings = (
+      'SELECT COUNT(*) AS QTDE'
+      '  FROM CLIENTE'
+      ' WHERE((INSTR(:P_CDCLIENTE, CDCLIENTE)  > 0))')
+    SQL_ORACLE.Strings = (
+      ' SELECT COUNT(*) AS QTDE'
+      '  FROM CLIENTE'
+      ' WHERE((INSTR(:P_CDCLIENTE, CDCLIENTE)  > 0))'
+      ''
+      ' ')
+    SQL_MSSQL.Strings = (
+      'SELECT COUNT(*) AS QTDE'
+      '  FROM CLIENTE'
+      ' WHERE((CHARINDEX(CDCLIENTE, :P_CDCLIENTE)  > 0))'
+      ''
+      ' ')
+    SQL_IB.Strings = (
+      ' SELECT COUNT(*) AS QTDE'
+      '  FROM CLIENTE, PARAM(:P_CDCLIENTE) P_CDCLIENTE'
+      ' WHERE((INSTR(P_CDCLIENTE.PARAM, CDCLIENTE)  > 0))')
+    object qryQtdeClienteQTDE: TADOIBFloatField
+      FieldName = 'QTDE'
+    end
+  end
+  object dtsQtdeCliente: TDataSource
+    DataSet = qryQtdeCliente.Query
+  end
+  object qryTipoCons: TADOIBQuery
+    Active = False
+    ADOConnection = dtmDBGeral.adcGeral
+    ADOCursorLocation = clUseClient
+    ADOCursorType = ctKeyset
+    ADOLockType = ltReadOnly
+    ADOCacheSize = 1
+    ADOMaxRecords = 0
+    ADOMarshalOptions = moMarshalAll
+    ADOExecuteOptions = []
+    ADOEnableBCD = False
+    ADOFiltered = False
+    ADOPrepared = False
+    DataBase = dtmDBGeral.dtbGeral
+    Transaction = dtmDBGeral.ibtGeral
+    CachedUpdates = False
+    ParamCheck = True
+    AutoCalcFields = True
+    ObjectView = False
+    Constraints = <>
+    DataSource = dtsTipoCons
+    Params = <>
+    SQL.Strings = (
+      'SELECT '
+      '   CDTIPOCONS, NMTIPOCONS '
+      'FROM '
+      '   TIPOCONS'
+      'ORDER BY CDTIPOCONS')
+    object qryTipoConsCDTIPOCONS: TADOIBStringField
+      DisplayLabel = 'C'#243'digo'
+      FieldName = 'CDTIPOCONS'
+      Size = 2
+    end
+    object qryTipoConsNMTIPOCONS: TADOIBStringField
+      DisplayLabel = 'Nome'
+      DisplayWidth = 40
+      FieldName = 'NMTIPOCONS'
+    end
+  end
+  object dtsTipoCons: TDataSource
+    DataSet = qryTipoCons.Query
+  end
+  object qryTipoConsCli: TADOIBQuery
+    Active = False
+    ADOConnection = dtmDBGeral.adcGeral
+    ADOCursorLocation = clUseClient
+    ADOCursorType = ctKeyset
+    ADOLockType = ltReadOnly
+    ADOCacheSize = 1
+    ADOMaxRecords = 0
+    ADOMarshalOptions = moMarshalAll
+    ADOExecuteOptions = []
+    ADOEnableBCD = False
+    ADOFiltered = False
+    ADOPrepared = False
+    DataBase = dtmDBGeral.dtbGeral
+    Transaction = dtmDBGeral.ibtGeral
+    CachedUpdates = False
+    ParamCheck = True
+    AutoCalcFields = True
+    ObjectView = False
+    Constraints = <>
+    DataSource = dtsTipoConsCli
+    Params = <
+      item
+        DataType = ftString
+        Name = 'P_CDCLIENTE'
+        ParamType = ptUnknown
+      end>
+    SQL.Strings = (
+      'SELECT CDTIPOCONS, NMTIPOCONSCLI'
+      '  FROM TIPOCONSCLI'
+      ' WHERE((INSTR(:P_CDCLIENTE, CDCLIENTE)  > 0))'
+      ' ORDER BY CDTIPOCONS')
+    SQL_ORACLE.Strings = (
+      'SELECT CDTIPOCONS, NMTIPOCONSCLI'
+      '  FROM TIPOCONSCLI'
+      ' WHERE((INSTR(:P_CDCLIENTE, CDCLIENTE)  > 0))'
+      ' ORDER BY CDTIPOCONS')
+    SQL_MSSQL.Strings = (
+      'SELECT CDTIPOCONS, NMTIPOCONSCLI'
+      '  FROM TIPOCONSCLI'
+      ' WHERE((CHARINDEX(CDCLIENTE, :P_CDCLIENTE)  > 0))'
+      ' ORDER BY CDTIPOCONS'
+      ' ')
+    SQL_IB.Strings = (
+      'SELECT CDTIPOCONS, NMTIPOCONSCLI'
+      '  FROM TIPOCONSCLI, PARAM(:P_CDCLIENTE) P_CDCLIENTE'
+      ' WHERE((INSTR(P_CDCLIENTE.PARAM, CDCLIENTE)  > 0))'
+      ' ORDER BY CDTIPOCONS')
+    object ADOIBStringField5: TADOIBStringField
+      DisplayLabel = 'C'#243'digo'
+      FieldName = 'CDTIPOCONS'
+      Origin = 'TIPOCONS.CDTIPOCONS'
+      Size = 2
+    end
+    object qryTipoConsCliNMTIPOCONSCLI: TADOIBStringField
+      DisplayLabel = 'Nome'
+      FieldName = 'NMTIPOCONSCLI'
+    end
+  end
+  object dtsTipoConsCli: TDataSource
+    DataSet = qryTipoConsCli.Query
+  end
+  object qryTipoConsFili: TADOIBQuery
+    Active = False
+    ADOConnection = dtmDBGeral.adcGeral
+    ADOCursorLocation = clUseClient
+    ADOCursorType = ctKeyset
+    ADOLockType = ltReadOnly
+    ADOCacheSize = 1
+    ADOMaxRecords = 0
+    ADOMarshalOptions = moMarshalAll
+    ADOExecuteOptions = []
+    ADOEnableBCD = False
+    ADOFiltered = False
+    ADOPrepared = False
+    DataBase = dtmDBGeral.dtbGeral
+    Transaction = dtmDBGeral.ibtGeral
+    CachedUpdates = False
+    ParamCheck = True
+    AutoCalcFields = True
+    ObjectView = False
+    Constraints = <>
+    DataSource = dtsTipoConsFili
+    Params = <
+      item
+        DataType = ftString
+        Name = 'P_CDFILIAL'
+        ParamType = ptUnknown
+      end>
+    SQL.Strings = (
+      'SELECT F.CDTIPOCONS, T.NMTIPOCONS FROM TIPOCONSFILI F, TIPOCONS T'
+      'WHERE F.CDTIPOCONS = T.CDTIPOCONS AND'
+      '      F.CDFILIAL =  :P_CDFILIAL'
+      'ORDER BY F.CDTIPOCONS')
+    object ADOIBStringField1: TADOIBStringField
+      DisplayLabel = 'C'#243'digo'
+      FieldName = 'CDTIPOCONS'
+      Origin = 'TIPOCONS.CDTIPOCONS'
+      Size = 2
+    end
+    object qryTipoConsFiliNMTIPOCONS: TADOIBStringField
+      DisplayLabel = 'Nome'
+      FieldName = 'NMTIPOCONS'
+      Size = 21
+    end
+  end
+  object dtsTipoConsFili: TDataSource
+    DataSet = qryTipoConsFili.Query
   end
 end

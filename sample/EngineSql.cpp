@@ -1,31 +1,32 @@
 #include "EngineSql.h"
 
+#include <QRegularExpression>
+
 #include <stdexcept>
 
 namespace sample {
 
 Engine EngineOf(const QSqlDatabase& db) {
   if (db.driverName() == QLatin1String("QSQLITE")) return Engine::Sqlite;
+  if (db.driverName() == QLatin1String("QPSQL")) return Engine::PostgreSql;
+  if (db.driverName() == QLatin1String("QIBASE")) return Engine::Firebird;
   throw std::runtime_error("sample database: the driver " + db.driverName().toStdString() +
-                           " is not supported (supported: QSQLITE)");
+                           " is not supported (supported: QSQLITE, QPSQL, QIBASE)");
 }
 
-QString ColumnTypeSql(Engine engine, const Column& column) {
-  switch (engine) {
-    case Engine::Sqlite:
-      switch (column.type) {
-        case ColumnType::Text:
-          return QStringLiteral("VARCHAR(%1)").arg(column.length);
-        case ColumnType::FixedText:
-          return QStringLiteral("CHAR(%1)").arg(column.length);
-        case ColumnType::Integer:
-          return QStringLiteral("INTEGER");
-        case ColumnType::Date:
-          return QStringLiteral("DATE");
-        case ColumnType::Decimal:
-          return QStringLiteral("NUMERIC(%1,%2)").arg(column.length).arg(column.scale);
-      }
-      break;
+// The three engines write the sample's column types alike.
+QString ColumnTypeSql(Engine, const Column& column) {
+  switch (column.type) {
+    case ColumnType::Text:
+      return QStringLiteral("VARCHAR(%1)").arg(column.length);
+    case ColumnType::FixedText:
+      return QStringLiteral("CHAR(%1)").arg(column.length);
+    case ColumnType::Integer:
+      return QStringLiteral("INTEGER");
+    case ColumnType::Date:
+      return QStringLiteral("DATE");
+    case ColumnType::Decimal:
+      return QStringLiteral("NUMERIC(%1,%2)").arg(column.length).arg(column.scale);
   }
   throw std::logic_error("sample schema: unknown column type");
 }
@@ -39,19 +40,68 @@ QString CreateTableSql(Engine engine, const Table& table) {
   return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, parts.join(QStringLiteral(", ")));
 }
 
-QString CreateIndexSql(Engine engine, const Index& index) {
-  switch (engine) {
-    case Engine::Sqlite:
-      return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-          .arg(index.name, index.table, index.columns.join(QStringLiteral(", ")));
-  }
-  throw std::logic_error("sample schema: unknown engine");
+QString CreateIndexSql(Engine, const Index& index) {
+  return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+      .arg(index.name, index.table, index.columns.join(QStringLiteral(", ")));
 }
 
 QStringList RoutineSql(Engine engine) {
   switch (engine) {
     case Engine::Sqlite:
       return {};
+    case Engine::PostgreSql:
+      return {
+          QStringLiteral("CREATE FUNCTION INSTR(TXT TEXT, PART TEXT) RETURNS INTEGER "
+                         "LANGUAGE SQL IMMUTABLE AS 'SELECT STRPOS(TXT, PART)'"),
+          QStringLiteral("CREATE FUNCTION CHARINDEX(PART TEXT, TXT TEXT) RETURNS INTEGER "
+                         "LANGUAGE SQL IMMUTABLE AS 'SELECT STRPOS(TXT, PART)'"),
+          QStringLiteral("CREATE OPERATOR + (LEFTARG = TEXT, RIGHTARG = TEXT, FUNCTION = TEXTCAT)"),
+      };
+    case Engine::Firebird:
+      // 8191 characters: the longest text that a parameter of a UTF-8 connection carries.
+      return {
+          QStringLiteral("CREATE FUNCTION INSTR(TXT VARCHAR(8191), PART VARCHAR(8191)) "
+                         "RETURNS INTEGER AS BEGIN RETURN POSITION(PART IN TXT); END"),
+          QStringLiteral("CREATE PROCEDURE PARAM(TXT VARCHAR(8191)) RETURNS (PARAM VARCHAR(8191)) "
+                         "AS BEGIN PARAM = TXT; SUSPEND; END"),
+      };
+  }
+  throw std::logic_error("sample schema: unknown engine");
+}
+
+bool DefinitionsCommitBeforeUse(Engine engine) {
+  return engine == Engine::Firebird;
+}
+
+QStringList ReaderGrantSql(Engine engine, const QString& account) {
+  static const QRegularExpression kName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,30}$"));
+  if (!kName.match(account).hasMatch()) {
+    throw std::invalid_argument("The account name " + account.toStdString() +
+                                " is not a plain name (letters, digits, _; at most 31)");
+  }
+  QStringList statements;
+  switch (engine) {
+    case Engine::Sqlite:
+      throw std::invalid_argument("SQLite has no accounts: the host opens the file read-only");
+    case Engine::PostgreSql:
+      statements
+          << QStringLiteral(
+                 "DO 'BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = ''%1'') "
+                 "THEN CREATE ROLE %1 LOGIN; END IF; END'")
+                 .arg(account.toLower())
+          << QStringLiteral("ALTER ROLE %1 SET default_transaction_read_only = on").arg(account)
+          << QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(account);
+      for (const Table& table : Tables()) {
+        statements << QStringLiteral("GRANT SELECT ON %1 TO %2").arg(table.name, account);
+      }
+      return statements;
+    case Engine::Firebird:
+      for (const Table& table : Tables()) {
+        statements << QStringLiteral("GRANT SELECT ON %1 TO USER %2").arg(table.name, account);
+      }
+      statements << QStringLiteral("GRANT EXECUTE ON FUNCTION INSTR TO USER %1").arg(account)
+                 << QStringLiteral("GRANT EXECUTE ON PROCEDURE PARAM TO USER %1").arg(account);
+      return statements;
   }
   throw std::logic_error("sample schema: unknown engine");
 }

@@ -8,9 +8,10 @@
 namespace sample {
 
 // Everything that depends on the database engine lives here: which engines the sample supports,
-// how a column type is written, and the routines that the screen's lookup texts call and that an
-// engine lacks. A new engine adds a value to Engine and a case to each function.
-enum class Engine { Sqlite };
+// how a column type is written, the routines that the screen's lookup texts call and that an
+// engine lacks, and how an account is allowed to read. A new engine adds a value to Engine and a
+// case to each function.
+enum class Engine { Sqlite, PostgreSql, Firebird };
 
 // The engine behind the open connection; throws std::runtime_error for an unsupported driver.
 Engine EngineOf(const QSqlDatabase& db);
@@ -18,7 +19,18 @@ Engine EngineOf(const QSqlDatabase& db);
 QString ColumnTypeSql(Engine engine, const Column& column);
 QString CreateTableSql(Engine engine, const Table& table);
 QString CreateIndexSql(Engine engine, const Index& index);
-// Routines the lookup texts need, created beside the tables. SQLite has INSTR(text, part) built in.
+// Routines the lookup texts need, created beside the tables:
+// - INSTR(text, part): the position of part in text, 0 when absent. SQLite has it built in.
+// - on PostgreSQL, for the Microsoft SQL Server texts that run there: CHARINDEX(part, text), the
+//   same position with the arguments the other way round, and '+' joining two texts.
+// - on Firebird, the selectable procedure PARAM(text), one row whose column PARAM holds the text,
+//   through which the InterBase texts pass a selection text.
 QStringList RoutineSql(Engine engine);
+// Whether tables can take rows only once the transaction that created them has committed.
+bool DefinitionsCommitBeforeUse(Engine engine);
+// Statements that let the account read every table and run every routine, and nothing more; on
+// PostgreSQL they also create the account (a login role, without a password) when it is missing
+// and make its transactions read-only. SQLite has no accounts: throws std::invalid_argument.
+QStringList ReaderGrantSql(Engine engine, const QString& account);
 
 }  // namespace sample

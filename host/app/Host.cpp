@@ -1,16 +1,15 @@
 #include "app/Host.h"
 
 #include <QApplication>
-#include <QSqlDatabase>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "app/Demo.h"
+#include "app/SampleMaker.h"
 #include "app/ScriptRunner.h"
 #include "ger/Session.h"
 #include "rtl/Exceptions.h"
-#include "sample/SampleDatabase.h"
 
 namespace {
 TSqlDialect ParseDialect(const std::string& name) {
@@ -19,33 +18,6 @@ TSqlDialect ParseDialect(const std::string& name) {
   if (name == "mssql") return TSqlDialect::MSSQL;
   if (name == "interbase") return TSqlDialect::InterBase;
   throw std::invalid_argument("Unknown dialect " + name + " (default, oracle, mssql or interbase)");
-}
-
-sample::SampleSize ParseSize(const std::string& name) {
-  if (name == "tiny") return sample::SampleSize::Tiny;
-  if (name == "demo") return sample::SampleSize::Demo;
-  if (name == "large") return sample::SampleSize::Large;
-  throw std::invalid_argument("Unknown sample size " + name + " (tiny, demo or large)");
-}
-
-int MakeSampleDatabase(const THostOptions& options) {
-  const TDbLocation location = TDbLocation::Parse(options.db);
-  if (location.engine != TDbEngine::SQLite) {
-    throw std::invalid_argument("Sample databases are made on SQLite files (sqlite:PATH)");
-  }
-  if (std::filesystem::exists(location.path)) {
-    throw std::invalid_argument("The file " + location.path +
-                                " exists already; nothing was changed");
-  }
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "backoffice-make-sample");
-    db.setDatabaseName(QString::fromStdString(location.path));
-    if (!db.open()) throw std::runtime_error("Cannot create " + location.path);
-    sample::MakeSample(db, ParseSize(options.sampleSize), options.seed);
-    db.close();
-  }
-  QSqlDatabase::removeDatabase("backoffice-make-sample");
-  return 0;
 }
 }  // namespace
 
@@ -62,8 +34,8 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
   data_->Connect(location, ReadPassword(options));
   if (!options.dialect.empty()) data_->ForceDialect(ParseDialect(options.dialect));
   THostSession& session = Session();
-  session.user = AnsiString::FromUtf8(
-      options.user.empty() ? (std::getenv("USER") ? std::getenv("USER") : "") : options.user);
+  const char* loginName = std::getenv("USER");
+  session.user = AnsiString::FromUtf8(options.user.empty() && loginName ? loginName : options.user);
   session.branch = AnsiString::FromUtf8(options.branch);
   session.fixedBranch = options.fixedBranch;
   session.database = AnsiString::FromUtf8(location.Describe());
@@ -89,8 +61,12 @@ int RunHost(int argc, char** argv) {
       std::cout << kUsage;
       return 0;
     }
+    // The sample is made through the account the command line names, never the host's own.
+    if (options.makeSample) {
+      if (options.db.empty()) throw std::invalid_argument("--make-sample needs --db URL");
+      return MakeSampleDatabase(options);
+    }
     ApplySettingsFile(options, DefaultSettingsFile());
-    if (options.makeSample) return MakeSampleDatabase(options);
     if (options.demo) SetUpDemo(options);
     THost host(options, QCoreApplication::applicationDirPath().toStdString());
     TMainWindow& window = host.Window();

@@ -21,7 +21,10 @@ const char* const kUsage =
     "                     BACKOFFICE_DB_PASSWORD serves too\n"
     "  --demo             run on the demo database and reports (created once)\n"
     "  --script FILE      play a scripted session and exit with its result\n"
-    "  --make-sample      create a sample database at --db ([--size tiny|demo|large] [--seed N])\n"
+    "  --make-sample      create a sample database at --db ([--size tiny|demo|large] [--seed N]);\n"
+    "                     --db names an account that may write, with its password as above\n"
+    "  --reader NAME      with --make-sample: let the account NAME read the sample and nothing\n"
+    "                     more (PostgreSQL: a login role, created when missing; Firebird: a user)\n"
     "  -platform NAME     the window system (offscreen, xcb, ...)\n"
     "  --help             this text\n";
 
@@ -56,6 +59,8 @@ THostOptions ParseOptions(const std::vector<std::string>& args) {
       o.makeSample = true;
     else if (a == "--size")
       o.sampleSize = value(i);
+    else if (a == "--reader")
+      o.reader = value(i);
     else if (a == "--seed") {
       const std::string s = value(i);
       char* end = nullptr;

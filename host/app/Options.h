@@ -19,6 +19,8 @@ struct THostOptions {
   bool makeSample = false;
   std::string sampleSize = "demo";
   unsigned seed = 1;
+  // --reader NAME: the account that make-sample lets read the sample (PostgreSQL, Firebird).
+  std::string reader;
 };
 
 // Reads the arguments left after the toolkit took its own (-platform NAME). Throws

@@ -17,6 +17,8 @@
 #include <sstream>
 
 #include "app/MainWindow.h"
+#include "app/ScriptListSteps.h"
+#include "app/ScriptReportSteps.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/Forms.h"
@@ -67,10 +69,16 @@ void StepFailed(std::string expected, std::string found) {
 
 TScriptRunner::TScriptRunner(TMainWindow& window) : window_(window) {
   qApp->installEventFilter(this);
+  AddListSteps(*this);
+  AddReportSteps(*this);
 }
 
 void TScriptRunner::AddStep(const std::string& words, TStepHandler handler) {
   steps_[words] = std::move(handler);
+}
+
+void TScriptRunner::DeferFailure(std::string expected, std::string found) {
+  deferred_.push_back({std::move(expected), std::move(found)});
 }
 
 void TScriptRunner::AwaitDialog(const std::string& kind, std::function<void(QWidget*)> act) {
@@ -171,6 +179,11 @@ int TScriptRunner::RunText(const std::string& text, const std::string& name, std
       if (!IsReadOnlyStep(words)) CheckNoPendingMessage();
       Step(tokens);
       Settle();
+      if (!deferred_.empty()) {
+        const TStepFailed failure = deferred_.front();
+        deferred_.clear();
+        throw failure;
+      }
       if (!unanswered_.empty()) {
         const std::string title = unanswered_.front();
         unanswered_.clear();

@@ -46,6 +46,8 @@ class TScriptRunner : public QObject {
   void AwaitDialog(const std::string& kind, std::function<void(QWidget* dialog)> act);
   // The keys the last search or pick list offered, for "expect offered".
   std::vector<std::string>& Offered() { return offered_; }
+  // A failure found while a dialog was answered; the step that opened the dialog fails with it.
+  void DeferFailure(std::string expected, std::string found);
 
   TComponent* FindComponent(const std::string& path) const;
   TControl* FindControl(const std::string& path) const;
@@ -62,6 +64,7 @@ class TScriptRunner : public QObject {
   std::deque<TAwaited> awaited_;
   std::map<std::string, TStepHandler> steps_;
   std::vector<std::string> offered_;
+  std::vector<TStepFailed> deferred_;
 
   static TScriptTokens Tokenize(const std::string& line, int lineNumber);
   void Step(const TScriptTokens& tokens);

@@ -11,23 +11,54 @@
 #include "vcl/Properties.h"
 
 namespace {
-[[noreturn]] void Fail(const std::string& what) { throw EDatabaseError(AnsiString::FromUtf8(what)); }
+[[noreturn]] void Fail(const std::string& what) {
+  throw EDatabaseError(AnsiString::FromUtf8(what));
+}
 
 std::string NextConnectionName() {
   static std::atomic<int> counter{0};
   return "backoffice-" + std::to_string(++counter);
 }
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+// Takes a leading "USER@" off the rest of an address; a path holds no user.
+std::string TakeUser(const std::string& rest, std::string& user) {
+  const std::size_t at = rest.find('@');
+  if (at == std::string::npos || rest.substr(0, at).find('/') != std::string::npos) return rest;
+  user = rest.substr(0, at);
+  if (user.find(':') != std::string::npos) {
+    Fail(
+        "Passwords are not taken in the database address; use BACKOFFICE_DB_PASSWORD or a "
+        "password file");
+  }
+  return rest.substr(at + 1);
+}
+
+// The host only reads: the engine refuses writes on every transaction of the session.
+void MakeReadOnly(QSqlDatabase& db, TDbEngine engine) {
+  if (engine != TDbEngine::PostgreSQL) return;
+  QSqlQuery query(db);
+  if (!query.exec("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")) {
+    Fail("Cannot make the session read-only: " + query.lastError().text().toStdString());
+  }
+}
 }  // namespace
 
 const char* EngineName(TDbEngine engine) {
   switch (engine) {
-    case TDbEngine::SQLite: return "SQLite";
-    case TDbEngine::PostgreSQL: return "PostgreSQL";
-    case TDbEngine::Firebird: return "Firebird";
-    case TDbEngine::ODBC: return "ODBC";
-    case TDbEngine::None: break;
+    case TDbEngine::SQLite:
+      return "SQLite";
+    case TDbEngine::PostgreSQL:
+      return "PostgreSQL";
+    case TDbEngine::Firebird:
+      return "Firebird";
+    case TDbEngine::ODBC:
+      return "ODBC";
+    case TDbEngine::None:
+      break;
   }
   return "none";
 }
@@ -39,26 +70,17 @@ TDbLocation TDbLocation::Parse(const std::string& url) {
     loc.path = url.substr(7);
   } else if (StartsWith(url, "firebird://")) {
     loc.engine = TDbEngine::Firebird;
-    const std::string rest = url.substr(11);
+    const std::string rest = TakeUser(url.substr(11), loc.user);
     const std::size_t slash = rest.find('/');
     if (slash == std::string::npos) Fail("The Firebird address " + url + " names no database file");
     loc.host = rest.substr(0, slash);
     loc.path = rest.substr(slash);
   } else if (StartsWith(url, "firebird:")) {
     loc.engine = TDbEngine::Firebird;
-    loc.path = url.substr(9);
+    loc.path = TakeUser(url.substr(9), loc.user);
   } else if (StartsWith(url, "postgresql://") || StartsWith(url, "postgres://")) {
     loc.engine = TDbEngine::PostgreSQL;
-    std::string rest = url.substr(url.find("//") + 2);
-    const std::size_t at = rest.find('@');
-    if (at != std::string::npos) {
-      loc.user = rest.substr(0, at);
-      if (loc.user.find(':') != std::string::npos) {
-        Fail("Passwords are not taken in the database address; use BACKOFFICE_DB_PASSWORD or a "
-             "password file");
-      }
-      rest = rest.substr(at + 1);
-    }
+    const std::string rest = TakeUser(url.substr(url.find("//") + 2), loc.user);
     // The database is after the last slash; a host may itself be a socket directory with slashes.
     const std::size_t slash = rest.rfind('/');
     if (slash == std::string::npos || slash + 1 == rest.size()) {
@@ -83,12 +105,17 @@ TDbLocation TDbLocation::Parse(const std::string& url) {
 
 std::string TDbLocation::Describe() const {
   switch (engine) {
-    case TDbEngine::SQLite: return "sqlite:" + path;
-    case TDbEngine::Firebird: return host.empty() ? "firebird:" + path : "firebird://" + host + path;
+    case TDbEngine::SQLite:
+      return "sqlite:" + path;
+    case TDbEngine::Firebird: {
+      const std::string who = user.empty() ? "" : user + "@";
+      return host.empty() ? "firebird:" + who + path : "firebird://" + who + host + path;
+    }
     case TDbEngine::PostgreSQL:
       return "postgresql://" + (user.empty() ? "" : user + "@") + host +
              (port ? ":" + std::to_string(port) : "") + "/" + path;
-    default: return "(none)";
+    default:
+      return "(none)";
   }
 }
 
@@ -103,19 +130,32 @@ const TMetaClass& TCustomConnection::StaticClass() {
 
 TCustomConnection::TCustomConnection(TComponent* owner) : TComponent(owner) {}
 
-TCustomConnection::~TCustomConnection() { Close(); }
+TCustomConnection::~TCustomConnection() {
+  Close();
+}
 
-bool TCustomConnection::Connected() const { return !connectionName_.empty(); }
+bool TCustomConnection::Connected() const {
+  return !connectionName_.empty();
+}
 
 void TCustomConnection::Open(const TDbLocation& location, const std::string& password) {
   Close();
   const char* driver = nullptr;
   switch (location.engine) {
-    case TDbEngine::SQLite: driver = "QSQLITE"; break;
-    case TDbEngine::PostgreSQL: driver = "QPSQL"; break;
-    case TDbEngine::Firebird: driver = "QIBASE"; break;
-    case TDbEngine::ODBC: driver = "QODBC"; break;
-    case TDbEngine::None: Fail("No database was given");
+    case TDbEngine::SQLite:
+      driver = "QSQLITE";
+      break;
+    case TDbEngine::PostgreSQL:
+      driver = "QPSQL";
+      break;
+    case TDbEngine::Firebird:
+      driver = "QIBASE";
+      break;
+    case TDbEngine::ODBC:
+      driver = "QODBC";
+      break;
+    case TDbEngine::None:
+      Fail("No database was given");
   }
   const std::string name = NextConnectionName();
   {
@@ -147,6 +187,14 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
       Fail("Cannot open the database " + location.Describe() + ": " + error);
     }
     db.setPassword(QString());
+    try {
+      MakeReadOnly(db, location.engine);
+    } catch (...) {
+      db.close();
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(QString::fromStdString(name));
+      throw;
+    }
   }
   location_ = location;
   connectionName_ = name;

@@ -13,8 +13,8 @@ enum class TSqlDialect { Default, Oracle, MSSQL, InterBase };
 const char* EngineName(TDbEngine engine);
 
 // Where a database is and how to reach it, read from a URL: sqlite:PATH,
-// postgresql://USER@HOST:PORT/DB (HOST may be a socket directory), firebird:PATH or
-// firebird://HOST/PATH. The password never travels in the URL.
+// postgresql://USER@HOST:PORT/DB (HOST may be a socket directory), firebird:[USER@]PATH (embedded)
+// or firebird://[USER@]HOST/PATH. The password never travels in the URL.
 struct TDbLocation {
   TDbEngine engine = TDbEngine::None;
   std::string path;  // SQLite or Firebird file, or the PostgreSQL database name
@@ -32,7 +32,10 @@ class TCustomConnection : public TComponent {
  public:
   ~TCustomConnection() override;
   bool Connected() const;
-  // Opens the database read-only; password is used and forgotten. Throws EDatabaseError.
+  // Opens the database; password is used and forgotten. Throws EDatabaseError. The engine refuses
+  // writes where it can be told to: SQLite opens the file read-only and a PostgreSQL session
+  // runs read-only transactions. Firebird's driver starts its transactions itself, read-write:
+  // there the host's account, which may only read, keeps the data unchanged.
   void Open(const TDbLocation& location, const std::string& password);
   void Close();
   TDbEngine Engine() const { return location_.engine; }

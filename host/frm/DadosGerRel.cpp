@@ -5,6 +5,7 @@
 #include "ger/Session.h"
 #include "qr/ReportDirectory.h"
 #include "qsl/Routines.h"
+#include "vcl/Dialogs.h"
 #include "vcl/TypeInfo.h"
 
 const TMetaClass& TfrmDadosGerRel::StaticClass() {
@@ -37,16 +38,22 @@ const TMetaClass& TfrmDadosGerRel::StaticClass() {
 }
 
 void TfrmDadosGerRel::FormCreate(TObject*) {
+  ListReportsSelecting(std::string());
+}
+
+void TfrmDadosGerRel::ListReportsSelecting(const std::string& file) {
   const std::vector<TReportEntry> reports =
       ListReports(Session().reportDirectory.ToUtf8(), lblCodRel->Caption());
   std::vector<AnsiString> titles;
   reportFiles_.clear();
+  int selected = reports.empty() ? -1 : 0;
   for (const TReportEntry& report : reports) {
+    if (report.file == file) selected = static_cast<int>(titles.size());
     titles.push_back(report.title);
     reportFiles_.push_back(report.file);
   }
   cbbReportNames->SetItems(titles);
-  cbbReportNames->SetItemIndex(titles.empty() ? -1 : 0);
+  cbbReportNames->SetItemIndex(selected);
 }
 
 void TfrmDadosGerRel::FormActivate(TObject*) {}
@@ -73,14 +80,27 @@ std::string TfrmDadosGerRel::RequireChosenReport() const {
 }
 
 void TfrmDadosGerRel::sbtPrintClick(TObject*) {
-  RequireChosenReport();
+  rpddPadrao->Print(RequireChosenReport());
 }
+
 void TfrmDadosGerRel::sbtPreviewClick(TObject*) {
-  RequireChosenReport();
+  rpddPadrao->Preview(RequireChosenReport());
 }
+
 void TfrmDadosGerRel::sbtSalvarComoClick(TObject*) {
-  RequireChosenReport();
+  const std::string file = RequireChosenReport();
+  AnsiString title = cbbReportNames->Text();
+  if (!InputQuery(msgPadrao->Msg("NovoCaption"), msgPadrao->Msg("NovoPrompt"), title)) return;
+  if (title.Trim().IsEmpty()) return;
+  const int before = cbbReportNames->ItemIndex();
+  ListReportsSelecting(rpddPadrao->SaveAs(file, title));
+  // The copy is now the chosen report, as if the person had picked it.
+  if (cbbReportNames->ItemIndex() != before && cbbReportNames->OnChange) {
+    cbbReportNames->OnChange(cbbReportNames);
+  }
 }
+
 void TfrmDadosGerRel::sbtReportEditClick(TObject*) {
-  RequireChosenReport();
+  const std::string file = RequireChosenReport();
+  if (rpddPadrao->Edit(file)) ListReportsSelecting(file);
 }

@@ -35,9 +35,16 @@ class TfrmDadosGerRel : public TForm {
   void FormActivate(TObject* Sender);
   // A closed report screen is freed.
   void FormClose(TObject* Sender, TCloseAction& Action);
+  // Each action runs the chosen report through rpddPadrao; a report whose file has gone shows
+  // "Arq_Rel_Err" with the report code and the directory.
+  // Prints the report, on a printer or to a PDF file, as the print dialog says.
   void sbtPrintClick(TObject* Sender);
+  // Shows the report's pages in the preview.
   void sbtPreviewClick(TObject* Sender);
+  // Asks for a title ("NovoCaption", "NovoPrompt"), runs the report and saves a copy of its
+  // definition with that title, which the list then shows and selects.
   void sbtSalvarComoClick(TObject* Sender);
+  // Opens the designer over the report's definition; the list shows what was saved.
   void sbtReportEditClick(TObject* Sender);
 
   // The definition file of the report chosen in cbbReportNames; empty when none is chosen.
@@ -47,4 +54,6 @@ class TfrmDadosGerRel : public TForm {
   std::vector<std::string> reportFiles_;
   // The chosen report's file; shows "Arq_Rel_Err" and aborts when it is gone.
   std::string RequireChosenReport() const;
+  // Lists the definitions of the report code and selects the one of that file, else the first.
+  void ListReportsSelecting(const std::string& file);
 };

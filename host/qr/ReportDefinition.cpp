@@ -1,27 +1,150 @@
 #include "qr/ReportDefinition.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "qsl/ADOIBQuery.h"
 #include "vcl/Properties.h"
+
+namespace {
+// A4 in points.
+constexpr double kA4Short = 595;
+constexpr double kA4Long = 842;
+
+[[noreturn]] void Refuse(const std::string& source, const AnsiString& what) {
+  throw EReadError(AnsiString::FromUtf8(source) + ": " + what);
+}
+
+int CountOf(const std::vector<TReportBand*>& bands, TBandType type) {
+  return static_cast<int>(std::count_if(bands.begin(), bands.end(),
+                                        [type](const TReportBand* b) { return b->BandType() == type; }));
+}
+}  // namespace
 
 const TMetaClass& TReportDefinition::StaticClass() {
   static const TMetaClass meta(
       "TReportDefinition", &TComponent::StaticClass(), &CreateComponent<TReportDefinition>,
       [](TMetaClass& m) {
-        m.Property("ReportCode",
-                   props::Text(&TReportDefinition::ReportCode, &TReportDefinition::SetReportCode));
-        m.Property("Title", props::Text(&TReportDefinition::Title, &TReportDefinition::SetTitle));
+        using D = TReportDefinition;
+        m.Property("ReportCode", props::Text(&D::ReportCode, &D::SetReportCode));
+        m.Property("Title", props::Text(&D::Title, &D::SetTitle));
+        m.Property("Orientation", props::Enum(&D::Orientation, &D::SetOrientation,
+                                              {"poPortrait", "poLandscape"}));
+        m.Property("Margin", props::Int(&D::Margin, &D::SetMargin));
       });
   return meta;
 }
 
-std::unique_ptr<TReportDefinition> TReportDefinition::Load(const std::string& file) {
+TReportDefinition::~TReportDefinition() {
+  // The bands go while the list that names them is still here.
+  DestroyComponents();
+}
+
+std::string ReadDefinitionText(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw EReadError(AnsiString::FromUtf8("Cannot read the report definition " + file));
   std::stringstream text;
   text << in.rdbuf();
+  return text.str();
+}
+
+std::unique_ptr<TReportDefinition> TReportDefinition::Load(const std::string& file) {
+  return Read(ReadDefinitionText(file), file);
+}
+
+std::unique_ptr<TReportDefinition> TReportDefinition::Read(const std::string& text,
+                                                           const std::string& source) {
   auto definition = std::make_unique<TReportDefinition>(nullptr);
-  ReadComponentText(*definition, text.str(), file);
+  ReadComponentText(*definition, text, source);
+  definition->Validate(source);
   return definition;
+}
+
+double TReportDefinition::PageWidth() const {
+  return orientation_ == TPageOrientation::poPortrait ? kA4Short : kA4Long;
+}
+
+double TReportDefinition::PageHeight() const {
+  return orientation_ == TPageOrientation::poPortrait ? kA4Long : kA4Short;
+}
+
+TADOIBQuery* TReportDefinition::Query() const {
+  for (int i = 0; i < ComponentCount(); ++i) {
+    if (auto* query = dynamic_cast<TADOIBQuery*>(Components(i))) return query;
+  }
+  return nullptr;
+}
+
+TReportBand* TReportDefinition::BandOf(TBandType type) const {
+  auto at = std::find_if(bands_.begin(), bands_.end(),
+                         [type](const TReportBand* b) { return b->BandType() == type; });
+  return at == bands_.end() ? nullptr : *at;
+}
+
+std::vector<TReportBand*> TReportDefinition::GroupHeaders() const {
+  std::vector<TReportBand*> headers;
+  for (TReportBand* band : bands_) {
+    if (band->BandType() == TBandType::rbGroupHeader) headers.push_back(band);
+  }
+  return headers;
+}
+
+TReportBand* TReportDefinition::GroupFooter(const AnsiString& groupField) const {
+  for (TReportBand* band : bands_) {
+    if (band->BandType() == TBandType::rbGroupFooter && SameText(band->GroupField(), groupField)) {
+      return band;
+    }
+  }
+  return nullptr;
+}
+
+void TReportDefinition::Validate(const std::string& source) const {
+  int queries = 0;
+  for (int i = 0; i < ComponentCount(); ++i) queries += dynamic_cast<TADOIBQuery*>(Components(i)) != nullptr;
+  if (queries != 1) {
+    Refuse(source, "a report holds one query (TADOIBQuery); this one holds " + IntToStr(queries));
+  }
+  for (TBandType once : {TBandType::rbTitle, TBandType::rbColumnHeader, TBandType::rbDetail,
+                         TBandType::rbSummary, TBandType::rbPageFooter}) {
+    if (CountOf(bands_, once) > 1) {
+      Refuse(source, AnsiString("the report has more than one band of type ") + BandTypeName(once));
+    }
+  }
+  if (!BandOf(TBandType::rbDetail)) Refuse(source, "the report has no detail band (rbDetail)");
+  std::vector<AnsiString> groups;
+  for (const TReportBand* header : GroupHeaders()) {
+    if (header->GroupField().IsEmpty()) {
+      Refuse(source, "the group header " + header->Name() + " names no GroupField");
+    }
+    for (const AnsiString& field : groups) {
+      if (SameText(field, header->GroupField())) {
+        Refuse(source, "two group headers name the field " + field);
+      }
+    }
+    groups.push_back(header->GroupField());
+  }
+  for (const TReportBand* band : bands_) {
+    if (band->BandType() != TBandType::rbGroupFooter) continue;
+    const bool closes = std::any_of(groups.begin(), groups.end(), [band](const AnsiString& f) {
+      return SameText(f, band->GroupField());
+    });
+    if (!closes) {
+      Refuse(source, "the group footer " + band->Name() + " closes no group header of the field '" +
+                         band->GroupField() + "'");
+    }
+  }
+  if (margin_ < 0 || 2.0 * margin_ >= std::min(PageWidth(), PageHeight())) {
+    Refuse(source, "the margin " + IntToStr(margin_) + " leaves no room on the page");
+  }
+  // Every page carries the column headers and the page footer; each other band must fit beside them.
+  const TReportBand* columns = BandOf(TBandType::rbColumnHeader);
+  const TReportBand* footer = BandOf(TBandType::rbPageFooter);
+  const double fixed = (columns ? columns->Height() : 0) + (footer ? footer->Height() : 0);
+  const double usable = PageHeight() - 2.0 * margin_;
+  for (const TReportBand* band : bands_) {
+    if (band == columns || band == footer) continue;
+    if (band->Height() + fixed > usable) Refuse(source, "the band " + band->Name() + " does not fit on a page");
+  }
+  if (fixed > usable) Refuse(source, "the column headers and the page footer do not fit on a page");
 }

@@ -1,22 +1,65 @@
 #pragma once
-// A report definition: the report's code and title, read from its file.
+// A report definition, read from its file in the definition text format: the report's code and
+// title, its page, the report query (a TADOIBQuery with its dialect texts and declared parameters)
+// and its bands. Pages are A4; positions and sizes are in points (1/72 inch).
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "qr/ReportBands.h"
 #include "vcl/Classes.h"
+
+class TADOIBQuery;
+
+enum class TPageOrientation { poPortrait, poLandscape };
+
+// The text of a definition file; throws EReadError naming the file when it cannot be read.
+std::string ReadDefinitionText(const std::string& file);
 
 class TReportDefinition : public TComponent {
   VCL_DECLARE_CLASS(TReportDefinition)
  public:
   explicit TReportDefinition(TComponent* owner) : TComponent(owner) {}
-  // Reads a definition file; throws EReadError naming the file and the line at fault.
+  ~TReportDefinition() override;
+
+  // Reads a definition file; throws EReadError naming the file, and the line at fault when the
+  // fault is in one line.
   static std::unique_ptr<TReportDefinition> Load(const std::string& file);
+  // Reads a definition text; source names it in error messages.
+  static std::unique_ptr<TReportDefinition> Read(const std::string& text, const std::string& source);
 
   AnsiString ReportCode() const { return reportCode_; }
   void SetReportCode(const AnsiString& value) { reportCode_ = value; }
   AnsiString Title() const { return title_; }
   void SetTitle(const AnsiString& value) { title_ = value; }
+  TPageOrientation Orientation() const { return orientation_; }
+  void SetOrientation(TPageOrientation value) { orientation_ = value; }
+  // The blank border on each side of the page.
+  int Margin() const { return margin_; }
+  void SetMargin(int value) { margin_ = value; }
+  double PageWidth() const;
+  double PageHeight() const;
+
+  TADOIBQuery* Query() const;
+  // In the order of the definition.
+  const std::vector<TReportBand*>& Bands() const { return bands_; }
+  // The band of a kind that a report has at most once; null when it has none.
+  TReportBand* BandOf(TBandType type) const;
+  // The group headers, the outermost group first.
+  std::vector<TReportBand*> GroupHeaders() const;
+  // The footer of the group of that field; null when the group has none.
+  TReportBand* GroupFooter(const AnsiString& groupField) const;
 
  private:
+  friend class TReportBand;
   AnsiString reportCode_;
   AnsiString title_;
+  TPageOrientation orientation_ = TPageOrientation::poPortrait;
+  int margin_ = 28;
+  std::vector<TReportBand*> bands_;
+
+  void AddBand(TReportBand* band) { bands_.push_back(band); }
+  // What a definition needs beyond reading: one query, one detail band, groups that close, bands
+  // that fit on a page.
+  void Validate(const std::string& source) const;
 };

@@ -1,5 +1,16 @@
 #include "qr/ReportDesignerDialog.h"
 
+#include <filesystem>
+
+#include "db/Params.h"
+#include "qr/DefinitionText.h"
+#include "qr/DesignerWindow.h"
+#include "qr/PreviewWindow.h"
+#include "qr/ReportDefinition.h"
+#include "qr/ReportDirectory.h"
+#include "qr/ReportPrinting.h"
+#include "qr/ReportRun.h"
+#include "qr/WholeFile.h"
 #include "vcl/Properties.h"
 
 const TMetaClass& TReportDesignerDialog::StaticClass() {
@@ -14,9 +25,36 @@ const TMetaClass& TReportDesignerDialog::StaticClass() {
   return meta;
 }
 
-namespace {
-const bool kRegistered = [] {
-  RegisterClass(TReportDesignerDialog::StaticClass());
-  return true;
-}();
-}  // namespace
+TReportPages TReportDesignerDialog::Run(TReportDefinition& definition) {
+  return RunReport(definition, BeforeGetQueryParams, taken_);
+}
+
+void TReportDesignerDialog::Print(const std::string& file) {
+  auto definition = TReportDefinition::Load(file);
+  PrintPages(Run(*definition));
+}
+
+void TReportDesignerDialog::Preview(const std::string& file) {
+  auto definition = TReportDefinition::Load(file);
+  ShowPreview(Run(*definition));
+}
+
+std::string TReportDesignerDialog::SaveAs(const std::string& file, const AnsiString& title) {
+  auto definition = TReportDefinition::Load(file);
+  Run(*definition);
+  const std::string copy =
+      NewCopyFile(std::filesystem::path(file).parent_path().string(), definition->ReportCode());
+  const std::string text = RetitleDefinition(ReadDefinitionText(file), title);
+  TReportDefinition::Read(text, copy);
+  WriteWholeFile(copy, text);
+  return copy;
+}
+
+bool TReportDesignerDialog::Edit(const std::string& file) {
+  TReportDefinition::Load(file);
+  return RunDesigner(file, [this](TReportDefinition& definition) { return Run(definition); });
+}
+
+bool ExistParam(TParams* Params, const AnsiString& Name) {
+  return Params && Params->FindParam(Name) != nullptr;
+}

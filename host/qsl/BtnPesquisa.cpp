@@ -1,5 +1,9 @@
 #include "qsl/BtnPesquisa.h"
 
+#include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "qsl/Routines.h"
+#include "qsl/SearchList.h"
 #include "vcl/Properties.h"
 
 const TMetaClass& TBtnPesquisa::StaticClass() {
@@ -8,7 +12,10 @@ const TMetaClass& TBtnPesquisa::StaticClass() {
       [](TMetaClass& m) {
         m.Property("Associate", props::Ref(&TBtnPesquisa::Associate, &TBtnPesquisa::SetAssociate));
         m.Property("Title", props::Text(&TBtnPesquisa::Title, &TBtnPesquisa::SetTitle));
-        m.Property("EmptyError", props::Text(&TBtnPesquisa::EmptyError, &TBtnPesquisa::SetEmptyError));
+        m.Property("DataSource",
+                   props::Ref(&TBtnPesquisa::DataSource, &TBtnPesquisa::SetDataSource));
+        m.Property("EmptyError",
+                   props::Text(&TBtnPesquisa::EmptyError, &TBtnPesquisa::SetEmptyError));
         m.Property("OnBeforePesq", props::Event(&TBtnPesquisa::OnBeforePesq));
         m.Property("OnAfterPesq", props::Event(&TBtnPesquisa::OnAfterPesq));
       });
@@ -28,6 +35,12 @@ void TBtnPesquisa::Click() {
 void TBtnPesquisa::Search() {
   bool proceed = true;
   if (OnBeforePesq) OnBeforePesq(this, proceed);
+  if (!proceed) return;
+  TDataSet* dataset = dataSource_ ? dataSource_->DataSet() : nullptr;
+  if (!dataset) throw EInvalidOperation("The search of " + Name() + " has no data source");
+  if (!dataset->Active() || dataset->IsEmpty()) MensErro(emptyError_, true);
+  if (!ChooseOneRow(*dataset, title_)) return;
+  if (OnAfterPesq) OnAfterPesq(this);
 }
 
 const TMetaClass& TButtonFlat::StaticClass() {
@@ -36,4 +49,6 @@ const TMetaClass& TButtonFlat::StaticClass() {
   return meta;
 }
 
-TButtonFlat::TButtonFlat(TComponent* owner) : TSpeedButton(owner) { SetFlat(true); }
+TButtonFlat::TButtonFlat(TComponent* owner) : TSpeedButton(owner) {
+  SetFlat(true);
+}

@@ -3,6 +3,8 @@
 // of its own it runs its own search over its data source for one choice.
 #include "vcl/Buttons.h"
 
+class TDataSource;
+
 using TBeforePesqEvent = std::function<void(TObject* Sender, bool& Continue)>;
 
 class TBtnPesquisa : public TSpeedButton {
@@ -14,6 +16,9 @@ class TBtnPesquisa : public TSpeedButton {
   void SetAssociate(TControl* control) { associate_ = control; }
   AnsiString Title() const { return title_; }
   void SetTitle(const AnsiString& value) { title_ = value; }
+  // The rows that the button's own search lists.
+  TDataSource* DataSource() const { return dataSource_; }
+  void SetDataSource(TDataSource* source) { dataSource_ = source; }
   AnsiString EmptyError() const { return emptyError_; }
   void SetEmptyError(const AnsiString& value) { emptyError_ = value; }
 
@@ -25,6 +30,7 @@ class TBtnPesquisa : public TSpeedButton {
  private:
   TControl* associate_ = nullptr;
   AnsiString title_;
+  TDataSource* dataSource_ = nullptr;
   AnsiString emptyError_;
   void Search();
 };

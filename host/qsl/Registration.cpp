@@ -1,4 +1,5 @@
 // The component library's classes that definitions may name.
+#include "qsl/ADOIBQuery.h"
 #include "qsl/BtnPesquisa.h"
 #include "qsl/DateEditPlus.h"
 #include "qsl/Messages.h"
@@ -7,7 +8,9 @@
 namespace {
 const bool kRegistered = [] {
   for (const TMetaClass* meta : {&TBtnPesquisa::StaticClass(), &TButtonFlat::StaticClass(),
-                                 &TDateEditPlus::StaticClass(), &TMessages::StaticClass()}) {
+                                 &TDateEditPlus::StaticClass(), &TMessages::StaticClass(),
+                                 &TADOIBQuery::StaticClass(), &TADOIBStringField::StaticClass(),
+                                 &TADOIBFloatField::StaticClass()}) {
     RegisterClass(*meta);
   }
   return true;

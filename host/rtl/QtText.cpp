@@ -1,7 +1,5 @@
 #include "rtl/QtText.h"
 
-#include <QList>
-
 #include "rtl/Win1252.h"
 
 QString ToQString(const AnsiString& text) {
@@ -16,6 +14,17 @@ QString ToQString(const AnsiString& text) {
 AnsiString FromQString(const QString& text) {
   std::string out;
   out.reserve(static_cast<std::size_t>(text.size()));
-  for (char32_t cp : text.toUcs4()) out += Win1252::FromUnicode(cp);
+  const QChar* chars = text.constData();
+  const qsizetype size = text.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t unit = chars[i].unicode();
+    if (unit < 0x80) {
+      out += static_cast<char>(unit);
+    } else if (QChar::isHighSurrogate(unit) && i + 1 < size && chars[i + 1].isLowSurrogate()) {
+      out += Win1252::FromUnicode(QChar::surrogateToUcs4(unit, chars[++i].unicode()));
+    } else {
+      out += Win1252::FromUnicode(unit);
+    }
+  }
   return AnsiString(std::move(out));
 }

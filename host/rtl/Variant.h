@@ -8,7 +8,7 @@
 class Variant {
  public:
   Variant() = default;
-  Variant(const AnsiString& text) : value_(text) {}
+  Variant(AnsiString text) : value_(std::move(text)) {}
   Variant(const char* text) : value_(AnsiString(text)) {}
   Variant(double number) : value_(number) {}
   Variant(int number) : value_(static_cast<double>(number)) {}

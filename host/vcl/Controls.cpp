@@ -21,19 +21,7 @@ QColor ToQColor(TColor color) {
 
 TFontStyles ReadStyles(const TDfmValue& v) {
   if (v.kind != TDfmValue::Kind::Set) throw EReadError("a set of font styles was expected");
-  static const char* kNames[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
-  TFontStyles styles;
-  for (const AnsiString& name : v.names) {
-    bool known = false;
-    for (int i = 0; i < 4; ++i) {
-      if (SameText(name, kNames[i])) {
-        styles.insert(static_cast<TFontStyle>(i));
-        known = true;
-      }
-    }
-    if (!known) throw EReadError("Unknown font style " + name);
-  }
-  return styles;
+  return FontStylesFromNames(v.names);
 }
 
 // Font.* properties; setting any of them gives the control a font of its own.

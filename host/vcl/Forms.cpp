@@ -204,7 +204,10 @@ void TForm::Close() {
 
 void TForm::Hide() {
   TControl::SetVisible(false);
+  // The toolkit hands the focus on while the window goes; that is no move between controls.
+  hiding_ = true;
   Frame()->hide();
+  hiding_ = false;
   if (Application->MdiArea()) Application->MdiArea()->FormGone(this);
 }
 
@@ -226,6 +229,7 @@ void TForm::FocusControl(TWinControl* control) {
 }
 
 bool TForm::FocusMovedTo(TWinControl* control) {
+  if (hiding_) return true;
   focusTarget_ = control;
   TWinControl* old = activeControl_;
   if (old == control) return true;

@@ -90,6 +90,7 @@ class TForm : public TWinControl {
   TWinControl* focusTarget_ = nullptr;
   QMdiSubWindow* subWindow_ = nullptr;
   bool visibleOnCreate_ = false;
+  bool hiding_ = false;
   bool shownOnce_ = false;
 
   void ApplyFrameGeometry();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "rtl/Exceptions.h"
+
 namespace {
 struct TColorName {
   TColor color;
@@ -69,16 +71,34 @@ std::uint32_t ColorToRgb(TColor color) {
   return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
 }
 
+namespace {
+const char* const kFontStyleNames[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+}  // namespace
+
 AnsiString FontStylesToString(const TFontStyles& styles) {
-  static const char* kNames[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
   AnsiString out = "[";
   bool first = true;
   for (TFontStyle s : styles) {
     if (!first) out += ",";
-    out += kNames[static_cast<int>(s)];
+    out += kFontStyleNames[static_cast<int>(s)];
     first = false;
   }
   return out + "]";
+}
+
+TFontStyles FontStylesFromNames(const std::vector<AnsiString>& names) {
+  TFontStyles styles;
+  for (const AnsiString& name : names) {
+    bool known = false;
+    for (int i = 0; i < 4; ++i) {
+      if (SameText(name, kFontStyleNames[i])) {
+        styles.insert(static_cast<TFontStyle>(i));
+        known = true;
+      }
+    }
+    if (!known) throw EReadError("Unknown font style " + name);
+  }
+  return styles;
 }
 
 int TFont::Size() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "rtl/AnsiString.h"
 
@@ -32,6 +33,8 @@ using TFontStyles = std::set<TFontStyle>;
 constexpr int DEFAULT_CHARSET = 1;
 
 AnsiString FontStylesToString(const TFontStyles& styles);
+// The styles a definition's set names ("fsBold", "fsItalic"...); throws EReadError for another name.
+TFontStyles FontStylesFromNames(const std::vector<AnsiString>& names);
 
 class TFont {
  public:

@@ -1,6 +1,8 @@
 #include "vcl/Mask.h"
 
+#include <QEvent>
 #include <QLineEdit>
+#include <cctype>
 
 #include "rtl/QtText.h"
 #include "vcl/Properties.h"
@@ -92,6 +94,7 @@ AnsiString FormatMaskText(const AnsiString& mask, const AnsiString& value) {
   const TParsedMask parsed = ParseMask(mask);
   const std::string& v = value.bytes();
   std::size_t next = 0;
+  bool placeLeftBlank = false;
   std::string out;
   const std::string& p = parsed.places;
   for (std::size_t i = 0; i < p.size(); ++i) {
@@ -105,10 +108,14 @@ AnsiString FormatMaskText(const AnsiString& mask, const AnsiString& value) {
     if (literal) {
       out += c;
       if (parsed.saveLiterals && next < v.size() && v[next] == c) ++next;
+    } else if (next < v.size()) {
+      out += v[next++];
     } else {
-      out += next < v.size() ? v[next++] : parsed.blank;
+      out += parsed.blank;
+      placeLeftBlank = true;
     }
   }
+  if (placeLeftBlank || next < v.size()) return value;
   return AnsiString(std::move(out));
 }
 
@@ -124,8 +131,35 @@ const TMetaClass& TCustomMaskEdit::StaticClass() {
   return meta;
 }
 
+namespace {
+// A click into a masked field where nothing was typed yet puts the caret on the first place, so
+// typing fills the mask from its start.
+class TCaretToStart : public QObject {
+ public:
+  TCaretToStart(QLineEdit* edit, const TCustomMaskEdit* field) : QObject(edit), edit_(edit), field_(field) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease && EmptyMaskText(field_->Text())) {
+      edit_->home(false);
+    }
+    return false;
+  }
+
+ private:
+  static bool EmptyMaskText(const AnsiString& text) {
+    for (char c : text.bytes()) {
+      if (std::isalnum(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+  }
+  QLineEdit* edit_;
+  const TCustomMaskEdit* field_;
+};
+}  // namespace
+
 TCustomMaskEdit::TCustomMaskEdit(TComponent* owner, QWidget* frame, QLineEdit* edit)
-    : TCustomEdit(owner, frame, edit) {}
+    : TCustomEdit(owner, frame, edit) {
+  edit->installEventFilter(new TCaretToStart(edit, this));
+}
 
 void TCustomMaskEdit::SetEditMask(const AnsiString& value) {
   editMask_ = value;

@@ -31,4 +31,6 @@ class TMaskEdit : public TCustomMaskEdit {
 };
 
 // The mask's text with each place filled from value's characters in turn, literals as they stand.
+// A value that does not fill the places one for one (shorter, longer, or with an empty mask)
+// comes back as it is, so that no character is lost or made up.
 AnsiString FormatMaskText(const AnsiString& mask, const AnsiString& value);

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app/Demo.h"
+#include "MessageCatcher.h"
 #include "app/ScriptRunner.h"
 #include "sample/SampleDatabase.h"
 
@@ -48,8 +49,11 @@ void HostFixture::StartHost() {
 }
 
 void HostFixture::TearDown() {
+  // A message shown while the host closes would wait for a person; it is closed and reported.
+  MessageCatcher late;
   host_.reset();
   Settle();
+  for (const std::string& text : late.texts) ADD_FAILURE() << "message while closing: " << text;
 }
 
 void Settle() {

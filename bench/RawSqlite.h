@@ -1,0 +1,25 @@
+#pragma once
+// A statement run through SQLite's own C interface, every row read into memory: the yardstick for
+// the query component.
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+class TRawSqlite {
+ public:
+  explicit TRawSqlite(const std::string& file);  // opens read-only; throws std::runtime_error
+  ~TRawSqlite();
+  TRawSqlite(const TRawSqlite&) = delete;
+  TRawSqlite& operator=(const TRawSqlite&) = delete;
+
+  using TValue = std::variant<std::monostate, std::string, double>;
+  // Prepares the statement, binds the texts to its places in order, steps through every row and
+  // keeps every value; returns the number of rows.
+  std::size_t Run(const std::string& sql, const std::vector<std::string>& texts,
+                  std::vector<TValue>& values) const;
+
+ private:
+  sqlite3* db_ = nullptr;
+};

@@ -1,0 +1,95 @@
+#include "app/SampleMaker.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <filesystem>
+#include <stdexcept>
+
+#include "db/Connection.h"
+#include "sample/FirebirdDatabase.h"
+#include "sample/SampleDatabase.h"
+
+namespace {
+constexpr const char* kConnectionName = "backoffice-make-sample";
+
+sample::SampleSize ParseSize(const std::string& name) {
+  if (name == "tiny") return sample::SampleSize::Tiny;
+  if (name == "demo") return sample::SampleSize::Demo;
+  if (name == "large") return sample::SampleSize::Large;
+  throw std::invalid_argument("Unknown sample size " + name + " (tiny, demo or large)");
+}
+
+const char* DriverOf(TDbEngine engine) {
+  switch (engine) {
+    case TDbEngine::SQLite:
+      return "QSQLITE";
+    case TDbEngine::PostgreSQL:
+      return "QPSQL";
+    case TDbEngine::Firebird:
+      return "QIBASE";
+    default:
+      break;
+  }
+  throw std::invalid_argument("Sample databases are made on SQLite, PostgreSQL or Firebird");
+}
+
+// A file that the maker creates and that goes again when making the sample fails.
+class TNewFile {
+ public:
+  explicit TNewFile(std::string path) : path_(std::move(path)) {
+    if (!path_.empty() && std::filesystem::exists(path_)) {
+      throw std::invalid_argument("The file " + path_ + " exists already; nothing was changed");
+    }
+  }
+  ~TNewFile() {
+    std::error_code ignored;
+    if (!kept_ && !path_.empty()) std::filesystem::remove(path_, ignored);
+  }
+  TNewFile(const TNewFile&) = delete;
+  TNewFile& operator=(const TNewFile&) = delete;
+  void Keep() { kept_ = true; }
+
+ private:
+  std::string path_;
+  bool kept_ = false;
+};
+
+void Fill(QSqlDatabase& db, const TDbLocation& location, const std::string& password,
+          const THostOptions& options) {
+  db.setDatabaseName(QString::fromStdString(location.path));
+  if (!location.host.empty()) db.setHostName(QString::fromStdString(location.host));
+  if (location.port) db.setPort(location.port);
+  if (!location.user.empty()) db.setUserName(QString::fromStdString(location.user));
+  if (!password.empty()) db.setPassword(QString::fromStdString(password));
+  if (!db.open()) {
+    throw std::runtime_error("Cannot open " + location.Describe() + ": " +
+                             db.lastError().text().toStdString());
+  }
+  sample::MakeSample(db, ParseSize(options.sampleSize), options.seed);
+  if (!options.reader.empty()) sample::GrantReader(db, QString::fromStdString(options.reader));
+  db.close();
+}
+}  // namespace
+
+int MakeSampleDatabase(const THostOptions& options) {
+  const TDbLocation location = TDbLocation::Parse(options.db);
+  const char* driver = DriverOf(location.engine);
+  const std::string password = ReadPassword(options);
+  const bool local = location.engine != TDbEngine::PostgreSQL && location.host.empty();
+  TNewFile file(local ? location.path : std::string());
+  if (location.engine == TDbEngine::Firebird) {
+    const std::string target =
+        location.host.empty() ? location.path : location.host + ":" + location.path;
+    sample::CreateFirebirdDatabase(target, location.user, password);
+  }
+  try {
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, kConnectionName);
+    Fill(db, location, password, options);
+  } catch (...) {
+    QSqlDatabase::removeDatabase(kConnectionName);
+    throw;
+  }
+  QSqlDatabase::removeDatabase(kConnectionName);
+  file.Keep();
+  return 0;
+}

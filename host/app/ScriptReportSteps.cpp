@@ -1,0 +1,155 @@
+#include "app/ScriptReportSteps.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/ScriptRunner.h"
+#include "qr/ReportDesignerDialog.h"
+
+namespace {
+std::string Written(const TScriptTokens& tokens) {
+  std::string out;
+  for (const TScriptToken& t : tokens) {
+    if (!out.empty()) out += ' ';
+    out += t.quoted ? "\"" + t.text + "\"" : t.text;
+  }
+  return out;
+}
+
+bool IsWord(const TScriptTokens& tokens, std::size_t i, const char* word) {
+  return i < tokens.size() && !tokens[i].quoted && tokens[i].text == word;
+}
+
+bool IsQuoted(const TScriptTokens& tokens, std::size_t i) {
+  return i < tokens.size() && tokens[i].quoted;
+}
+
+// A dialog that refused its answer and said why in a message stays open; it is closed.
+void CloseIfOpen(QWidget* dialog) {
+  if (dialog->isVisible()) static_cast<QDialog*>(dialog)->reject();
+}
+
+// Clicks the button of that name; false when the window has none.
+bool Click(QWidget* window, const char* name) {
+  auto* button = window->findChild<QPushButton*>(name);
+  if (button) QTest::mouseClick(button, Qt::LeftButton);
+  return button != nullptr;
+}
+
+bool ClickAccept(QWidget* dialog) {
+  auto* box = dialog->findChild<QDialogButtonBox*>();
+  if (!box) return false;
+  for (QAbstractButton* button : box->buttons()) {
+    if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The print dialog's printer list ends with printing to a PDF file.
+void PrintToFile(TScriptRunner& runner, QWidget* dialog, const QString& file) {
+  auto* printers = dialog->findChild<QComboBox*>("printers");
+  auto* name = dialog->findChild<QLineEdit*>("filename");
+  if (printers && name) {
+    printers->setCurrentIndex(printers->count() - 1);
+    name->setText(file);
+  }
+  if (!printers || !name || !ClickAccept(dialog)) {
+    runner.DeferFailure("a print dialog that prints to a file", "a dialog without that choice");
+  }
+  CloseIfOpen(dialog);
+}
+
+void ChooseFile(TScriptRunner& runner, QWidget* dialog, const QString& file) {
+  auto* files = qobject_cast<QFileDialog*>(dialog);
+  if (files) files->selectFile(file);
+  if (!files || !ClickAccept(dialog)) runner.DeferFailure("a file dialog", "another dialog");
+  CloseIfOpen(dialog);
+}
+
+void ExportFromPreview(TScriptRunner& runner, QWidget* preview, const QString& file) {
+  runner.AwaitDialog("qrPdfFileDialog",
+                     [&runner, file](QWidget* dialog) { ChooseFile(runner, dialog, file); });
+  if (!Click(preview, "btnExportPdf") || !Click(preview, "btnClose")) {
+    runner.DeferFailure("a preview with export and close buttons", "a window without them");
+  }
+  CloseIfOpen(preview);
+}
+
+void AnswerInput(TScriptRunner& runner, QWidget* dialog, const QString& text) {
+  auto* edit = dialog->findChild<QLineEdit*>();
+  if (edit) edit->setText(text);
+  if (!edit || !ClickAccept(dialog)) runner.DeferFailure("a text prompt", "a dialog without one");
+  CloseIfOpen(dialog);
+}
+
+void ExpectParam(TScriptRunner& runner, const TScriptTokens& t) {
+  const bool null = IsWord(t, 3, "null");
+  if (t.size() != 4 || t[2].quoted || !(null || IsQuoted(t, 3))) {
+    StepFailed("expect param NAME \"VALUE\" or expect param NAME null", Written(t));
+  }
+  auto* dialog = dynamic_cast<TReportDesignerDialog*>(runner.FindComponent("rpddPadrao"));
+  if (!dialog) StepFailed("a report designer dialog rpddPadrao", "another component");
+  const AnsiString name = AnsiString::FromUtf8(t[2].text);
+  for (const TTakenParam& param : dialog->TakenParams()) {
+    if (!SameText(param.name, name)) continue;
+    const std::string found =
+        param.value.IsNull() ? "null" : "\"" + param.value.AsText().ToUtf8() + "\"";
+    const std::string expected = null ? "null" : "\"" + t[3].text + "\"";
+    if (found != expected) StepFailed(t[2].text + " " + expected, t[2].text + " " + found);
+    return;
+  }
+  StepFailed("a parameter " + t[2].text + " taken by the last run",
+             dialog->TakenParams().empty() ? "no run" : "no such parameter");
+}
+}  // namespace
+
+void AddReportSteps(TScriptRunner& runner) {
+  runner.AddStep("answer print", [&runner](const TScriptTokens& t) {
+    if (t.size() != 4 || !IsWord(t, 2, "pdf") || !IsQuoted(t, 3)) {
+      StepFailed("answer print pdf \"FILE\"", Written(t));
+    }
+    const QString file = QString::fromStdString(t[3].text);
+    runner.AwaitDialog("qrPrintDialog",
+                       [&runner, file](QWidget* dialog) { PrintToFile(runner, dialog, file); });
+  });
+  runner.AddStep("answer preview", [&runner](const TScriptTokens& t) {
+    if (t.size() != 4 || !IsWord(t, 2, "pdf") || !IsQuoted(t, 3)) {
+      StepFailed("answer preview pdf \"FILE\"", Written(t));
+    }
+    const QString file = QString::fromStdString(t[3].text);
+    runner.AwaitDialog("qrPreview", [&runner, file](QWidget* preview) {
+      ExportFromPreview(runner, preview, file);
+    });
+  });
+  runner.AddStep("answer input", [&runner](const TScriptTokens& t) {
+    const bool cancel = IsWord(t, 2, "cancel");
+    if (t.size() != 3 || !(cancel || IsQuoted(t, 2))) {
+      StepFailed("answer input \"TEXT\" or answer input cancel", Written(t));
+    }
+    const QString text = QString::fromStdString(t[2].text);
+    runner.AwaitDialog("vclInputQuery", [&runner, cancel, text](QWidget* dialog) {
+      if (cancel) {
+        static_cast<QDialog*>(dialog)->reject();
+      } else {
+        AnswerInput(runner, dialog, text);
+      }
+    });
+  });
+  runner.AddStep("answer designer", [&runner](const TScriptTokens& t) {
+    if (t.size() != 3 || !IsWord(t, 2, "close")) StepFailed("answer designer close", Written(t));
+    runner.AwaitDialog("qrDesigner", [&runner](QWidget* dialog) {
+      if (!Click(dialog, "btnClose")) runner.DeferFailure("a designer with a close button", "none");
+      CloseIfOpen(dialog);
+    });
+  });
+  runner.AddStep("expect param", [&runner](const TScriptTokens& t) { ExpectParam(runner, t); });
+}

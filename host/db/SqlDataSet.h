@@ -1,0 +1,43 @@
+#pragma once
+// A dataset that reads the rows of one SQL statement, run with bound values over a connection:
+// through Qt's driver, and on SQLite through SQLite's own interface (SqliteRows.h).
+#include <vector>
+
+#include "db/Connection.h"
+#include "db/DataSet.h"
+
+// A value for one '?' of a statement, bound as the data type given.
+struct TBoundValue {
+  TFieldType dataType = TFieldType::ftUnknown;
+  Variant value;
+};
+
+class TSqlDataSet : public TDataSet {
+  VCL_DECLARE_CLASS(TSqlDataSet)
+ public:
+  explicit TSqlDataSet(TComponent* owner) : TDataSet(owner) {}
+
+  TCustomConnection* Connection() const { return connection_; }
+  void SetConnection(TCustomConnection* connection) { connection_ = connection; }
+  // The statement with a '?' at each place of a value, and the values in the order of the places.
+  void SetStatement(const AnsiString& sql, std::vector<TBoundValue> values);
+  const AnsiString& Statement() const { return sql_; }
+  // The most rows Open reads; 0 reads them all.
+  int MaxRecords() const { return maxRecords_; }
+  void SetMaxRecords(int value) { maxRecords_ = value; }
+
+ protected:
+  TResultRows ReadRows() override;
+
+ private:
+  TCustomConnection* connection_ = nullptr;
+  AnsiString sql_;
+  std::vector<TBoundValue> values_;
+  int maxRecords_ = 0;
+};
+
+// How a statement for the engine writes the place of a value of that type. A text goes in as a
+// text of its own where the engine would otherwise give it the type, or the width, of what it is
+// compared with: CAST(? AS VARCHAR) on PostgreSQL, CAST(? AS VARCHAR(8191)) on Firebird (the
+// longest text a parameter of a UTF-8 connection takes). Every other place is '?'.
+AnsiString ValuePlaceholder(TDbEngine engine, TFieldType dataType);

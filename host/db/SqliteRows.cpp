@@ -1,0 +1,151 @@
+#include "db/SqliteRows.h"
+
+#include <sqlite3.h>
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+#include <cstdio>
+#include <cstring>
+
+#include "rtl/Exceptions.h"
+#include "rtl/Win1252.h"
+
+namespace {
+sqlite3* HandleOf(const std::string& connectionName) {
+  const QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(connectionName), false);
+  const QVariant handle = db.isValid() ? db.driver()->handle() : QVariant();
+  if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0) {
+    throw EDatabaseError("No SQLite database is open");
+  }
+  return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// Finalizes the statement on every way out.
+class TStatement {
+ public:
+  TStatement(sqlite3* db, const std::string& sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr) !=
+        SQLITE_OK) {
+      Fail();
+    }
+  }
+  ~TStatement() { sqlite3_finalize(statement_); }
+  TStatement(const TStatement&) = delete;
+  TStatement& operator=(const TStatement&) = delete;
+  sqlite3_stmt* Get() const { return statement_; }
+  [[noreturn]] void Fail() const {
+    throw EDatabaseError(AnsiString::FromUtf8(sqlite3_errmsg(db_)));
+  }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+std::string DateText(TDateTime when, bool withTime) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  when.DecodeDate(year, month, day);
+  when.DecodeTime(hour, minute, second);
+  char text[32];
+  if (withTime) {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour,
+                  minute, second);
+  } else {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+  }
+  return text;
+}
+
+int Bind(sqlite3_stmt* statement, int place, const TBoundValue& bound) {
+  const Variant& v = bound.value;
+  if (v.IsNull()) return sqlite3_bind_null(statement, place);
+  std::string text;
+  switch (bound.dataType) {
+    case TFieldType::ftInteger:
+      return sqlite3_bind_int64(statement, place, static_cast<sqlite3_int64>(v.AsNumber()));
+    case TFieldType::ftFloat:
+      return sqlite3_bind_double(statement, place, v.AsNumber());
+    case TFieldType::ftBoolean:
+      return sqlite3_bind_int(statement, place, v.AsBool() ? 1 : 0);
+    case TFieldType::ftDate:
+      text = DateText(v.AsDateTime(), false);
+      break;
+    case TFieldType::ftDateTime:
+      text = DateText(v.AsDateTime(), v.AsDateTime().HasTime());
+      break;
+    case TFieldType::ftString:
+    case TFieldType::ftUnknown:
+      text = Win1252::ToUtf8(v.AsText().bytes());
+      break;
+  }
+  return sqlite3_bind_text(statement, place, text.data(), static_cast<int>(text.size()),
+                           SQLITE_TRANSIENT);
+}
+
+bool DeclaredNumeric(const char* declared) {
+  if (!declared) return false;
+  std::string upper(declared);
+  for (char& c : upper) c = Win1252::ToUpper(c);
+  for (const char* word : {"INT", "REAL", "FLOA", "DOUB", "NUMERIC", "DECIMAL"}) {
+    if (upper.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+Variant ValueOf(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+      return Variant();
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+      return Variant(sqlite3_column_double(statement, column));
+    case SQLITE_BLOB:
+      return Variant(AnsiString(
+          std::string(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                      static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))));
+    default: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+      return Variant(AnsiString(Win1252::FromUtf8(std::string_view(text, size))));
+    }
+  }
+}
+}  // namespace
+
+TResultRows ReadSqliteRows(const std::string& connectionName, const AnsiString& sql,
+                           const std::vector<TBoundValue>& values, int maxRecords) {
+  sqlite3* db = HandleOf(connectionName);
+  const TStatement statement(db, Win1252::ToUtf8(sql.bytes()));
+  sqlite3_stmt* s = statement.Get();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (Bind(s, static_cast<int>(i + 1), values[i]) != SQLITE_OK) statement.Fail();
+  }
+  TResultRows rows;
+  const int width = sqlite3_column_count(s);
+  for (int i = 0; i < width; ++i) {
+    rows.columns.push_back(AnsiString(Win1252::FromUtf8(sqlite3_column_name(s, i))));
+    rows.columnTypes.push_back(DeclaredNumeric(sqlite3_column_decltype(s, i))
+                                   ? TFieldType::ftFloat
+                                   : TFieldType::ftString);
+  }
+  int count = 0;
+  for (;;) {
+    if (maxRecords != 0 && count == maxRecords) break;
+    const int step = sqlite3_step(s);
+    if (step == SQLITE_DONE) break;
+    if (step != SQLITE_ROW) statement.Fail();
+    if (count == 0) {
+      // A column of no declared type, such as a count, takes the kind of its first value.
+      for (int i = 0; i < width; ++i) {
+        const int type = sqlite3_column_type(s, i);
+        if (!sqlite3_column_decltype(s, i) && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
+          rows.columnTypes[static_cast<std::size_t>(i)] = TFieldType::ftFloat;
+        }
+      }
+    }
+    for (int i = 0; i < width; ++i) rows.values.push_back(ValueOf(s, i));
+    ++count;
+  }
+  return rows;
+}

@@ -1,0 +1,73 @@
+#include "qr/PageView.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "qr/PageRenderer.h"
+#include "qr/ReportPages.h"
+
+namespace {
+constexpr double kMinZoom = 0.25;
+constexpr double kMaxZoom = 4;
+constexpr int kBorder = 8;
+}  // namespace
+
+TPageView::TPageView(QWidget* parent) : QWidget(parent) {
+  setObjectName("qrPageView");
+}
+
+void TPageView::SetPages(const TReportPages* pages) {
+  pages_ = pages;
+  index_ = 0;
+  updateGeometry();
+  adjustSize();
+  update();
+}
+
+int TPageView::PageCount() const {
+  return pages_ ? pages_->Count() : 0;
+}
+
+void TPageView::SetPageIndex(int index) {
+  index_ = std::clamp(index, 0, std::max(0, PageCount() - 1));
+  update();
+}
+
+void TPageView::SetZoom(double zoom) {
+  zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
+  updateGeometry();
+  adjustSize();
+  update();
+}
+
+double TPageView::PixelsPerPoint() const {
+  return zoom_ * logicalDpiX() / 72.0;
+}
+
+double TPageView::ZoomToFit(const QSize& room) const {
+  if (!pages_ || pages_->width <= 0) return zoom_;
+  const double perPoint = logicalDpiX() / 72.0;
+  const double across = (room.width() - 2 * kBorder) / (pages_->width * perPoint);
+  const double down = (room.height() - 2 * kBorder) / (pages_->height * perPoint);
+  return std::clamp(std::min(across, down), kMinZoom, kMaxZoom);
+}
+
+QSize TPageView::sizeHint() const {
+  if (!pages_) return QSize(2 * kBorder, 2 * kBorder);
+  const double scale = PixelsPerPoint();
+  return QSize(static_cast<int>(pages_->width * scale) + 2 * kBorder,
+               static_cast<int>(pages_->height * scale) + 2 * kBorder);
+}
+
+void TPageView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().dark());
+  if (!pages_ || pages_->pages.empty()) return;
+  const double scale = PixelsPerPoint();
+  painter.translate(kBorder, kBorder);
+  painter.fillRect(QRectF(0, 0, pages_->width * scale, pages_->height * scale), Qt::white);
+  painter.scale(scale, scale);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  PaintPage(painter, pages_->pages.at(static_cast<std::size_t>(index_)));
+}

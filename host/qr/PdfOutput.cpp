@@ -1,0 +1,52 @@
+#include "qr/PdfOutput.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include "qr/PageRenderer.h"
+#include "qr/ReportProgress.h"
+#include "rtl/Exceptions.h"
+#include "rtl/QtText.h"
+
+namespace {
+[[noreturn]] void CannotWrite(const std::string& path, const QString& reason) {
+  throw Exception(AnsiString::FromUtf8("Cannot write the PDF file " + path + ": ") +
+                  FromQString(reason));
+}
+
+QPageLayout LayoutOf(const TReportPages& pages) {
+  const bool landscape = pages.width > pages.height;
+  const QSizeF portrait = landscape ? QSizeF(pages.height, pages.width)
+                                    : QSizeF(pages.width, pages.height);
+  return QPageLayout(QPageSize(portrait, QPageSize::Point),
+                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+}  // namespace
+
+void WritePdf(const TReportPages& pages, const std::string& path, int first, int last) {
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) CannotWrite(path, file.errorString());
+  {
+    QPdfWriter writer(&file);
+    writer.setTitle(ToQString(pages.title));
+    writer.setCreator("backoffice");
+    writer.setResolution(72);
+    writer.setPageLayout(LayoutOf(pages));
+    QPainter painter;
+    if (!painter.begin(&writer)) CannotWrite(path, file.errorString());
+    TReportProgress progress(AnsiString::FromUtf8("Gerando o PDF"));
+    for (int page = first; page <= last; ++page) {
+      if (page > first) writer.newPage();
+      PaintPage(painter, pages.pages.at(static_cast<std::size_t>(page - 1)));
+      progress.Step(page - first + 1, last - first + 1);
+    }
+    painter.end();
+  }
+  if (!file.commit()) CannotWrite(path, file.errorString());
+}
+
+void WritePdf(const TReportPages& pages, const std::string& path) {
+  WritePdf(pages, path, 1, pages.Count());
+}

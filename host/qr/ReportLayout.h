@@ -1,0 +1,14 @@
+#pragma once
+// Lays out the pages of a report from its definition and the open result of its query.
+#include "qr/ReportPages.h"
+
+class TDataSet;
+class TParams;
+class TReportDefinition;
+class TReportProgress;
+
+// Walks the rows once from the first, placing the bands down the pages. Throws what an element
+// throws for a row it cannot print (a field the result lacks), and EAbort when the person cancels
+// through progress, which may be null.
+TReportPages LayOutReport(const TReportDefinition& definition, TDataSet& rows,
+                          const TParams& params, TDateTime printedAt, TReportProgress* progress);

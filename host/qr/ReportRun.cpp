@@ -1,0 +1,50 @@
+#include "qr/ReportRun.h"
+
+#include <ctime>
+
+#include "lib/DataModule.h"
+#include "qr/ReportDefinition.h"
+#include "qr/ReportLayout.h"
+#include "qr/ReportProgress.h"
+#include "qsl/ADOIBQuery.h"
+#include "rtl/Exceptions.h"
+
+namespace {
+TDateTime Now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const TDateTime day =
+      TDateTime::EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  const int seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  return TDateTime(day.Value() + seconds / 86400.0);
+}
+
+// The report query runs on the host's database, whatever the definition says.
+void UseHostDatabase(TADOIBQuery& query) {
+  if (!dtmDBGeral) throw EDatabaseError("No database is open");
+  query.SetADOConnection(dtmDBGeral->adcGeral);
+  query.SetDataBase(dtmDBGeral->dtbGeral);
+  query.SetTransaction(dtmDBGeral->ibtGeral);
+}
+}  // namespace
+
+TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
+                       std::vector<TTakenParam>& taken) {
+  TADOIBQuery& query = *definition.Query();
+  query.Close();
+  UseHostDatabase(query);
+  TParams& params = *query.GetIBParams();
+  bool proceed = true;
+  if (before) before(&params, proceed);
+  if (!proceed) Abort();
+  taken.clear();
+  for (int i = 0; i < params.Count(); ++i) {
+    taken.push_back({params.Items(i)->Name(), params.Items(i)->Value()});
+  }
+  query.Open();
+  TReportProgress progress(AnsiString::FromUtf8("Preparando o relatório"));
+  TReportPages pages = LayOutReport(definition, *query.Query(), params, Now(), &progress);
+  query.Close();
+  return pages;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// One run of a report: the report query built on the host's database, the screen's values taken
+// through the event, the query opened and the pages laid out once.
+#include <vector>
+
+#include "qr/ReportDesignerDialog.h"
+#include "qr/ReportPages.h"
+
+class TReportDefinition;
+
+// Raises before with the report query's parameter collection and a flag that starts true, then
+// runs the query with the values the collection holds and lays the pages out, showing the progress
+// of a long layout. taken receives each parameter with the value the query took. Throws EAbort
+// when the handler clears the flag or the person cancels, EDatabaseError with the engine's error
+// when the query fails.
+TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
+                       std::vector<TTakenParam>& taken);

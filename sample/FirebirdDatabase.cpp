@@ -1,0 +1,50 @@
+#include "FirebirdDatabase.h"
+
+#include <ibase.h>
+
+#include <stdexcept>
+
+namespace sample {
+namespace {
+
+// A text inside single quotes, its quotes doubled.
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+std::string EngineMessage(const ISC_STATUS* status) {
+  std::string message;
+  char line[512];
+  const ISC_STATUS* cursor = status;
+  while (fb_interpret(line, sizeof line, &cursor) > 0) {
+    if (!message.empty()) message += "; ";
+    message += line;
+  }
+  return message;
+}
+
+}  // namespace
+
+void CreateFirebirdDatabase(const std::string& target, const std::string& user,
+                            const std::string& password) {
+  std::string statement = "CREATE DATABASE " + Quoted(target);
+  if (!user.empty()) statement += " USER " + Quoted(user);
+  if (!password.empty()) statement += " PASSWORD " + Quoted(password);
+  statement += " DEFAULT CHARACTER SET WIN1252";
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle database = 0;
+  isc_tr_handle transaction = 0;
+  if (isc_dsql_execute_immediate(status, &database, &transaction, 0, statement.c_str(),
+                                 SQL_DIALECT_V6, nullptr)) {
+    throw std::runtime_error("Cannot create the Firebird database " + target + ": " +
+                             EngineMessage(status));
+  }
+  isc_detach_database(status, &database);
+}
+
+}  // namespace sample

@@ -1,0 +1,85 @@
+// Definition texts as the designer and save-as change them: the parts the designer edits come
+// back together unchanged, a fault in the bands is named by the bands' own line, and a title is
+// stored as data whatever it holds.
+#include <gtest/gtest.h>
+
+#include "qr/DefinitionText.h"
+#include "qr/ReportDefinition.h"
+#include "qr/ReportElements.h"
+#include "qr/WholeFile.h"
+#include "qsl/ADOIBQuery.h"
+#include "rtl/Exceptions.h"
+
+namespace {
+std::string Shipped(const char* file) {
+  return ReadDefinitionText(std::string(REPORTS_DIR) + "/" + file);
+}
+
+TEST(DefinitionText, TheDesignersPartsComeBackTogetherAsTheDefinitionWas) {
+  for (const char* file : {"Svc471_01_loja.rep", "Svc471_02_caixa.rep", "Svc471_03_cliente.rep"}) {
+    SCOPED_TRACE(file);
+    const std::string text = Shipped(file);
+    const TDesignedParts parts = SplitDefinition(text);
+    EXPECT_FALSE(parts.sql.empty());
+    EXPECT_FALSE(parts.sqlIb.empty());
+    EXPECT_TRUE(parts.sqlOracle.empty());
+    EXPECT_EQ(parts.bands.find("object qryRelatorio"), std::string::npos);
+    EXPECT_EQ(CanonicalDefinition(JoinDefinition(parts)), CanonicalDefinition(text));
+  }
+}
+
+TEST(DefinitionText, TheEditedTitleAndQueryTextsGoIntoTheDefinition) {
+  TDesignedParts parts = SplitDefinition(Shipped("Svc471_01_loja.rep"));
+  parts.title = AnsiString::FromUtf8("Outro título");
+  parts.sql = {"SELECT CDLOJA FROM LOJA"};
+  parts.sqlOracle = {"SELECT CDLOJA", "FROM LOJA"};
+  auto definition = TReportDefinition::Read(JoinDefinition(parts), "edited");
+  EXPECT_EQ(definition->Title().ToUtf8(), "Outro título");
+  EXPECT_EQ(definition->Query()->SQL(), parts.sql);
+  EXPECT_EQ(definition->Query()->SQL_ORACLE(), parts.sqlOracle);
+  EXPECT_EQ(definition->Query()->SQL_IB(), SplitDefinition(Shipped("Svc471_01_loja.rep")).sqlIb);
+}
+
+TEST(DefinitionText, AFaultInTheBandsIsNamedByTheBandsOwnLine) {
+  struct Case {
+    const char* fault;
+    const char* bands;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unknown class",
+       "object bndDetalhe: TReportBand\n  BandType = rbDetail\n  object x: TReportLabl\n  end\nend\n",
+       "Bands, line 3: Unknown class TReportLabl"},
+      {"unknown property",
+       "object bndDetalhe: TReportBand\n  BandType = rbDetail\n  Altura = 10\nend\n",
+       "Bands, line 3: Unknown property Altura of TReportBand"},
+      {"unclosed text", "object bndDetalhe: TReportBand\n  BandType = rbDetail\n\n  GroupField = 'X\nend\n",
+       "Bands, line 4: the text is not closed"},
+      {"no detail band", "object bndTitulo: TReportBand\n  BandType = rbTitle\nend\n",
+       "Bands: the report has no detail band (rbDetail)"},
+  };
+  TDesignedParts parts = SplitDefinition(Shipped("Svc471_01_loja.rep"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    parts.bands = c.bands;
+    try {
+      TReportDefinition::Read(JoinDefinition(parts), "Bands");
+      ADD_FAILURE() << "the definition was read";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message().ToUtf8(), c.message);
+    }
+  }
+}
+
+TEST(DefinitionText, AnyTitleIsStoredAsDataAndReadBackAsItWas) {
+  const std::string text = Shipped("Svc471_03_cliente.rep");
+  for (const char* title : {"a/b", "../../etc/passwd", "Relatório \"especial\" 'x'", "C:\\temp\\x",
+                            "end", "object x: TForm", "'#13", "  espaços  ", "ção é ü"}) {
+    SCOPED_TRACE(title);
+    const std::string retitled = RetitleDefinition(text, AnsiString::FromUtf8(title));
+    auto definition = TReportDefinition::Read(retitled, "copy");
+    EXPECT_EQ(definition->Title().ToUtf8(), title);
+    EXPECT_EQ(definition->Bands().size(), TReportDefinition::Read(text, "shipped")->Bands().size());
+  }
+}
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// Answers the windows a test expects, found by their object names once they show, through their
+// real widgets; a dialog that nobody expected is recorded and rejected, so no test waits forever.
+// Message boxes are left to MessageCatcher.
+#include <QObject>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+class DialogHook : public QObject {
+ public:
+  DialogHook();
+  ~DialogHook() override;
+
+  // The next dialog of that name is answered by act once its own event loop runs.
+  void Await(const std::string& name, std::function<void(QWidget*)> act);
+  // The next plain window of that name and title is answered by act as it shows.
+  void AwaitWindow(const std::string& name, const std::string& title,
+                   std::function<void(QWidget*)> act);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  std::vector<std::string> unexpected;  // the titles of dialogs that showed unanswered
+
+ private:
+  struct TAwaited {
+    std::string name;
+    std::string title;  // windows only
+    std::function<void(QWidget*)> act;
+  };
+  std::deque<TAwaited> dialogs_;
+  std::deque<TAwaited> windows_;
+};
+
+// Clicks the push button of that name inside the window; fails the test when there is none.
+void ClickButton(QWidget* window, const char* name);

@@ -1,0 +1,14 @@
+#pragma once
+// The tiny sample on each engine, made once per test program through an account that may write,
+// and the address through which the host reads it with an account that may only read. PostgreSQL
+// is the throwaway cluster of the test script (BACKOFFICE_TEST_PG_SOCKET, _PORT, _USER); Firebird
+// runs embedded from a temporary file.
+#include <string>
+
+#include "db/Connection.h"
+
+// Whether the engine can be reached here: SQLite and Firebird always, PostgreSQL when the test
+// script started its cluster.
+bool SampleEngineAvailable(TDbEngine engine);
+// The host's address of the tiny sample on the engine.
+std::string TinySampleUrl(TDbEngine engine);

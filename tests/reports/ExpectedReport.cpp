@@ -1,0 +1,75 @@
+#include "ExpectedReport.h"
+
+#include "ReportFixture.h"
+
+namespace {
+const char* const kColumnHeaders = "Serviço Descrição Itens Quantidade Valor total";
+
+struct TSums {
+  int rows = 0;
+  double items = 0, quantity = 0, value = 0;
+
+  void Add(const std::vector<QVariant>& row, std::size_t first) {
+    ++rows;
+    items += row[first + 2].toDouble();
+    quantity += row[first + 3].toDouble();
+    value += row[first + 4].toDouble();
+  }
+  std::string Line(const std::string& caption, const std::string& key, const char* counted) const {
+    return caption + (key.empty() ? "" : " " + key) + " " + std::to_string(rows) + " " + counted +
+           " " + Br(items, 0) + " " + Br(quantity, 3) + " " + Br(value, 2);
+  }
+};
+
+std::string Text(const QVariant& value) {
+  return value.toString().trimmed().toStdString();
+}
+}  // namespace
+
+std::vector<std::string> ExpectedBody(const std::vector<std::vector<QVariant>>& rows,
+                                      const std::vector<TGroupLines>& groups) {
+  const std::size_t levels = groups.size();
+  const std::size_t service = 2 * levels;
+  std::vector<std::string> lines;
+  std::vector<std::string> open;
+  std::vector<TSums> sums(levels);
+  TSums all;
+  auto close = [&](std::size_t from) {
+    for (std::size_t level = open.size(); level-- > from;) {
+      lines.push_back(sums[level].Line(groups[level].footer, open[level], "serviços"));
+    }
+    open.resize(from);
+  };
+  for (const auto& row : rows) {
+    std::size_t same = 0;
+    while (same < open.size() && open[same] == Text(row[groups[same].keyColumn])) ++same;
+    close(same);
+    for (std::size_t level = same; level < levels; ++level) {
+      open.push_back(Text(row[groups[level].keyColumn]));
+      sums[level] = TSums();
+      lines.push_back(groups[level].header + " " + open.back() + " " +
+                      Text(row[groups[level].nameColumn]));
+    }
+    for (TSums& sum : sums) sum.Add(row, service);
+    all.Add(row, service);
+    lines.push_back(Text(row[service]) + " " + Text(row[service + 1]) + " " +
+                    Br(row[service + 2].toDouble(), 0) + " " + Br(row[service + 3].toDouble(), 3) +
+                    " " + Br(row[service + 4].toDouble(), 2));
+  }
+  close(0);
+  lines.push_back(all.Line("Total geral", "", "linhas"));
+  return lines;
+}
+
+std::vector<std::string> BodyOf(const std::vector<std::string>& pdfLines) {
+  std::vector<std::string> body;
+  bool started = false;
+  for (const std::string& line : pdfLines) {
+    if (line == kColumnHeaders) {
+      started = true;
+    } else if (started && line.rfind("Emitido em ", 0) != 0) {
+      body.push_back(line);
+    }
+  }
+  return body;
+}

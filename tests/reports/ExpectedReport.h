@@ -1,0 +1,21 @@
+#pragma once
+// What a sample report prints for the rows of a query run by hand: the group headers, a line for
+// each service, the group footers with their counts and totals, and the summary, as pdftotext
+// reads them back.
+#include <QVariant>
+#include <string>
+#include <vector>
+
+struct TGroupLines {
+  std::string header;  // "Loja"
+  std::string footer;  // "Total da loja"
+  int keyColumn;
+  int nameColumn;
+};
+
+// rows hold the groups' columns, then the service's code and name, the count of sale lines, the
+// quantity and the value, in the report's order.
+std::vector<std::string> ExpectedBody(const std::vector<std::vector<QVariant>>& rows,
+                                      const std::vector<TGroupLines>& groups);
+// The lines after the title band: every page's column headers and page footer taken out.
+std::vector<std::string> BodyOf(const std::vector<std::string>& pdfLines);

@@ -1,0 +1,267 @@
+// The base screen's four actions on the chosen report, on the real screen: print through the print
+// dialog, preview, save as and report edit, each running the report once through rpddPadrao.
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "DialogHook.h"
+#include "ExpectedReport.h"
+#include "MessageCatcher.h"
+#include "ReportFixture.h"
+#include "db/Params.h"
+#include "qr/ReportDefinition.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+std::string FileText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const std::vector<TSeenParam> kStoreReportParams = {
+    {"P_CDFILIAL", TFieldType::ftString, true},    {"P_CDLOJA", TFieldType::ftString, true},
+    {"P_TCDLOJA", TFieldType::ftString, true},     {"P_CDCAIXA", TFieldType::ftString, true},
+    {"P_TCDCAIXA", TFieldType::ftString, true},    {"P_CDCLIENTE", TFieldType::ftString, true},
+    {"P_TCDCLIENTE", TFieldType::ftString, true},  {"P_DTVENDAINI", TFieldType::ftDateTime, true},
+    {"P_DTVENDAFIN", TFieldType::ftDateTime, true}};
+
+class ReportActions : public ReportFixture {
+ protected:
+  void SetUp() override {
+    ReportFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    Give(AllFilters());
+  }
+  TComboBox& ReportList() { return *dynamic_cast<TComboBox*>(ScreenComponent("cbbReportNames")); }
+  std::vector<std::string> Titles() {
+    std::vector<std::string> titles;
+    auto* combo = static_cast<QComboBox*>(ReportList().Widget());
+    for (int i = 0; i < combo->count(); ++i) titles.push_back(combo->itemText(i).toStdString());
+    return titles;
+  }
+};
+
+TEST_F(ReportActions, EveryActionRaisesTheEventOnceWithTheDeclaredParametersBeforeTheirValues) {
+  const std::string scripts[] = {
+      "answer print pdf \"" + Temp("a.pdf") + "\"\nclick sbtPrint\n",
+      "answer preview pdf \"" + Temp("b.pdf") + "\"\nclick sbtPreview\n",
+      "answer input \"Cópia\"\nclick sbtSalvarComo\nselect cbbReportNames 0\n",
+      "answer designer close\nclick sbtReportEdit\n",
+  };
+  for (const std::string& script : scripts) {
+    SCOPED_TRACE(script);
+    seenParams.clear();
+    seenFlags.clear();
+    ASSERT_TRUE(Play(script));
+    ASSERT_EQ(seenParams.size(), 1u);
+    EXPECT_EQ(seenParams[0], kStoreReportParams);
+    EXPECT_TRUE(seenFlags[0]);
+  }
+}
+
+TEST_F(ReportActions, TheQueryTakesTheValuesTheEventWrote) {
+  const TParamValues given =
+      With(AllFilters(), {{"P_CDLOJA", Variant("02")}, {"P_TCDLOJA", Variant("")}});
+  Give(given);
+  ASSERT_TRUE(Play("answer print pdf \"" + Temp("a.pdf") + "\"\nclick sbtPrint\n"));
+  std::vector<std::pair<std::string, std::string>> taken, expected;
+  for (const TTakenParam& p : Dialog().TakenParams()) taken.push_back({p.name.ToUtf8(), p.value.AsText().ToUtf8()});
+  for (const TSeenParam& p : kStoreReportParams) {
+    for (const auto& [name, value] : given) {
+      if (name == p.name) expected.push_back({name, value.AsText().ToUtf8()});
+    }
+  }
+  EXPECT_EQ(taken, expected);
+  // The one store chosen is the one group of the report.
+  const std::vector<std::string> lines = PdfLines(Temp("a.pdf"));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("Loja ", 0) == 0; }),
+            1);
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.rfind("Loja 02 ", 0) == 0; }),
+            lines.end());
+}
+
+TEST_F(ReportActions, AHandlerThatClearsTheFlagStopsTheRun) {
+  Dialog().BeforeGetQueryParams = [](TParams*, bool& flag) { flag = false; };
+  EXPECT_TRUE(Play("click sbtPreview\n"));
+  EXPECT_TRUE(Dialog().TakenParams().empty());
+}
+
+TEST_F(ReportActions, PreviewShowsTheSamePagesThatPrintingWrites) {
+  ASSERT_TRUE(PrintToPdf(2, Temp("printed.pdf")));
+  ASSERT_TRUE(Play("answer preview pdf \"" + Temp("previewed.pdf") + "\"\nclick sbtPreview\n"));
+  const std::vector<std::string> printed = PdfLines(Temp("printed.pdf"));
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(PdfLines(Temp("previewed.pdf")), printed);
+}
+
+TEST_F(ReportActions, ThePreviewPagesThroughTheReportAndZooms) {
+  DialogHook hook;
+  std::vector<std::string> labels;
+  int widthBefore = 0, widthAfter = 0;
+  hook.Await("qrPreview", [&](QWidget* preview) {
+    auto* label = preview->findChild<QLabel*>("lblPage");
+    auto* view = preview->findChild<QWidget*>("qrPageView");
+    labels.push_back(label->text().toStdString());
+    ClickButton(preview, "btnLast");
+    labels.push_back(label->text().toStdString());
+    ClickButton(preview, "btnPrior");
+    labels.push_back(label->text().toStdString());
+    ClickButton(preview, "btnFirst");
+    labels.push_back(label->text().toStdString());
+    widthBefore = view->width();
+    ClickButton(preview, "btnZoomIn");
+    widthAfter = view->width();
+    ClickButton(preview, "btnClose");
+  });
+  ASSERT_TRUE(Play("select cbbReportNames 2\n"));
+  ClickControl("sbtPreview");
+  ASSERT_EQ(labels.size(), 4u);
+  // The third report runs over several pages of the tiny sample.
+  const std::string last = labels[1].substr(std::string("Página ").size());
+  const int pages = std::stoi(last);
+  ASSERT_GT(pages, 2);
+  EXPECT_EQ(labels[0], "Página 1 de " + std::to_string(pages));
+  EXPECT_EQ(labels[2], "Página " + std::to_string(pages - 1) + " de " + std::to_string(pages));
+  EXPECT_EQ(labels[3], labels[0]);
+  EXPECT_GT(widthAfter, widthBefore);
+  EXPECT_TRUE(hook.unexpected.empty());
+}
+
+TEST_F(ReportActions, SaveAsAddsACopyWithTheNewTitleAfterTheShippedOnesAndChoosesIt) {
+  const std::string original = FileText(Shipped(1));
+  ASSERT_TRUE(Play("select cbbReportNames 1\nanswer input \"Caixas de Natal\"\nclick sbtSalvarComo\n"
+                   "expect cbbReportNames.ItemIndex \"3\"\n"));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Consumo por Serviço por Loja",
+                                                "Consumo por Serviço por Caixa",
+                                                "Consumo por Serviço por Cliente e Tipo de Consumidor",
+                                                "Caixas de Natal"}));
+  EXPECT_EQ(FileText(Shipped(1)), original);
+  const std::string copy = options_.reports + "/Svc471.copy-0001.rep";
+  auto definition = TReportDefinition::Load(copy);
+  EXPECT_EQ(definition->Title().ToUtf8(), "Caixas de Natal");
+  // The copy is the report it was made from.
+  ASSERT_TRUE(PrintToPdf(1, Temp("original.pdf")));
+  ASSERT_TRUE(PrintToPdf(3, Temp("copy.pdf")));
+  std::vector<std::string> fromCopy = PdfLines(Temp("copy.pdf"));
+  std::vector<std::string> fromOriginal = PdfLines(Temp("original.pdf"));
+  ASSERT_FALSE(fromCopy.empty());
+  EXPECT_EQ(fromCopy[0], "Caixas de Natal");
+  EXPECT_EQ(BodyOf(fromCopy), BodyOf(fromOriginal));
+  // A second copy comes after the first, and the third report stays at its place.
+  ASSERT_TRUE(Play("select cbbReportNames 0\nanswer input \"Lojas\"\nclick sbtSalvarComo\n"
+                   "expect cbbReportNames.ItemIndex \"4\"\n"));
+  EXPECT_EQ(Titles()[2], "Consumo por Serviço por Cliente e Tipo de Consumidor");
+  EXPECT_EQ(Titles()[4], "Lojas");
+}
+
+TEST_F(ReportActions, SaveAsCancelledOrWithoutATitleChangesNothing) {
+  for (const char* answer : {"answer input cancel", "answer input \"   \""}) {
+    SCOPED_TRACE(answer);
+    seenParams.clear();
+    ASSERT_TRUE(Play(std::string(answer) + "\nclick sbtSalvarComo\nexpect cbbReportNames.ItemIndex \"0\"\n"));
+    EXPECT_EQ(Titles().size(), 3u);
+    EXPECT_TRUE(seenParams.empty());
+  }
+}
+
+TEST_F(ReportActions, TheDesignerSavesItsTitleQueryAndBandsAndTheListShowsThem) {
+  {
+    DialogHook hook;
+    hook.Await("qrDesigner", [](QWidget* designer) {
+      designer->findChild<QLineEdit*>("edtTitle")->setText(QString::fromUtf8("Lojas revistas"));
+      auto* bands = designer->findChild<QPlainTextEdit*>("edtBands");
+      bands->setPlainText(bands->toPlainText().replace("'Total geral'", "'Soma geral'"));
+      auto* sql = designer->findChild<QPlainTextEdit*>("edtSql");
+      sql->setPlainText(
+          sql->toPlainText().replace("ORDER BY\n  V.CDLOJA,", "ORDER BY\n  V.CDLOJA DESC,"));
+      ClickButton(designer, "btnTryOut");
+      ClickButton(designer, "btnSave");
+      ClickButton(designer, "btnClose");
+    });
+    ClickControl("sbtReportEdit");
+    EXPECT_TRUE(hook.unexpected.empty());
+  }
+  EXPECT_EQ(ReportList().ItemIndex(), 0);
+  // Raised as the designer opened and at the try-out.
+  EXPECT_EQ(seenParams.size(), 2u);
+  EXPECT_EQ(Titles()[0], "Lojas revistas");
+  auto definition = TReportDefinition::Load(Shipped(0));
+  EXPECT_EQ(definition->Title().ToUtf8(), "Lojas revistas");
+  ASSERT_TRUE(PrintToPdf(0, Temp("edited.pdf")));
+  const std::vector<std::string> lines = PdfLines(Temp("edited.pdf"));
+  std::vector<std::string> stores;
+  for (const std::string& line : lines) {
+    if (line.rfind("Loja 0", 0) == 0) stores.push_back(line.substr(0, 7));
+  }
+  EXPECT_EQ(stores, (std::vector<std::string>{"Loja 03", "Loja 02", "Loja 01"}));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "Lojas revistas");
+  EXPECT_EQ(BodyOf(lines).back().rfind("Soma geral ", 0), 0u);
+}
+
+TEST_F(ReportActions, TheDesignerClosedWithoutSavingLeavesTheFileAsItWas) {
+  const std::string before = FileText(Shipped(2));
+  DialogHook hook;
+  hook.Await("qrDesigner", [](QWidget* designer) {
+    designer->findChild<QLineEdit*>("edtTitle")->setText("Outro");
+    ClickButton(designer, "btnClose");
+  });
+  ASSERT_TRUE(Play("select cbbReportNames 2\n"));
+  ClickControl("sbtReportEdit");
+  EXPECT_EQ(FileText(Shipped(2)), before);
+  EXPECT_EQ(Titles()[2], "Consumo por Serviço por Cliente e Tipo de Consumidor");
+}
+
+TEST_F(ReportActions, EachActionOnAReportWhoseFileHasGoneSaysWhichCodeAndDirectory) {
+  const std::string message = "O arquivo contendo a definição do relatório de código 'Svc471' não "
+                              "foi encontrado no diretório '" + options_.reports + "'.";
+  for (const char* button : {"sbtPrint", "sbtPreview", "sbtSalvarComo", "sbtReportEdit"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(std::filesystem::exists(Shipped(1)));
+    ASSERT_TRUE(Play("select cbbReportNames 1\n"));
+    const std::string kept = FileText(Shipped(1));
+    std::filesystem::remove(Shipped(1));
+    seenParams.clear();
+    EXPECT_TRUE(Play(std::string("click ") + button + "\nexpect message \"" + message + "\"\n"));
+    EXPECT_TRUE(seenParams.empty());
+    std::ofstream(Shipped(1), std::ios::binary) << kept;
+  }
+}
+
+TEST_F(ReportActions, ScriptsExpectTheValuesTheLastRunTook) {
+  Give(With(AllFilters(), {{"P_DTVENDAINI", Variant(TDateTime(Day(2025, 3, 1).Value() + 0.4375))},
+                           {"P_DTVENDAFIN", Variant(TDateTime::Null())}}));
+  ASSERT_TRUE(Play("answer preview pdf \"" + Temp("p.pdf") + "\"\nclick sbtPreview\n"));
+  EXPECT_TRUE(Play("expect param P_CDFILIAL \"0001\"\n"
+                   "expect param p_tcdloja \"T\"\n"
+                   "expect param P_CDLOJA \"\"\n"
+                   "expect param P_DTVENDAINI \"01/03/2025 10:30:00\"\n"
+                   "expect param P_DTVENDAFIN null\n"));
+  struct Case {
+    const char* step;
+    const char* found;
+  };
+  const Case refused[] = {
+      {"expect param P_CDFILIAL \"0002\"", "found: P_CDFILIAL \"0001\""},
+      {"expect param P_DTVENDAFIN \"\"", "found: P_DTVENDAFIN null"},
+      {"expect param P_CDFILIAL null", "found: P_CDFILIAL \"0001\""},
+      {"expect param P_CDSERVFILI \"\"", "found: no such parameter"},
+      {"expect param P_CDFILIAL", "expected: expect param NAME"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.step);
+    const ::testing::AssertionResult result = Play(std::string(c.step) + "\n");
+    EXPECT_FALSE(result);
+    EXPECT_NE(std::string(result.message()).find(c.found), std::string::npos) << result.message();
+  }
+}
+}  // namespace

@@ -1,0 +1,143 @@
+#include "ReportFixture.h"
+
+#include <QLocale>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+#include "db/Params.h"
+#include "lib/DataModule.h"
+#include "qsl/DateEditPlus.h"
+
+TDateTime Day(int year, int month, int day) {
+  return TDateTime::EncodeDate(year, month, day);
+}
+
+TParamValues AllFilters() {
+  TParamValues values = {{"P_CDFILIAL", Variant("0001")}};
+  for (const char* column : {"CDLOJA", "CDCAIXA", "CDCLIENTE", "CDSERVFILI", "CDTIPOCONS"}) {
+    values.push_back({std::string("P_") + column, Variant("")});
+    values.push_back({std::string("P_T") + column, Variant("T")});
+  }
+  values.push_back({"P_DTVENDAINI", Variant(Day(2025, 1, 1))});
+  values.push_back({"P_DTVENDAFIN", Variant(Day(2026, 12, 31))});
+  return values;
+}
+
+TParamValues With(TParamValues values, const TParamValues& changes) {
+  for (const auto& [name, value] : changes) {
+    bool replaced = false;
+    for (auto& entry : values) {
+      if (entry.first == name) {
+        entry.second = value;
+        replaced = true;
+      }
+    }
+    if (!replaced) values.push_back({name, value});
+  }
+  return values;
+}
+
+void ReportFixture::OpenScreen() {
+  ASSERT_NO_FATAL_FAILURE(StartHost());
+  Window().OpenPackage(kPackage);
+  Settle();
+  ASSERT_NE(ScreenForm(), nullptr) << "the screen did not open";
+  dynamic_cast<TDateEditPlus*>(ScreenComponent("depDataIni"))->SetDate(Day(2025, 1, 1));
+  dynamic_cast<TDateEditPlus*>(ScreenComponent("depDataFim"))->SetDate(Day(2026, 12, 31));
+  screenHandler_ = Dialog().BeforeGetQueryParams;
+  Give({});
+}
+
+void ReportFixture::TearDown() {
+  screenHandler_ = nullptr;
+  HostFixture::TearDown();
+}
+
+TReportDesignerDialog& ReportFixture::Dialog() {
+  return *dynamic_cast<TReportDesignerDialog*>(ScreenComponent("rpddPadrao"));
+}
+
+void ReportFixture::Give(TParamValues values) {
+  Dialog().BeforeGetQueryParams = [this, values](TParams* params, bool& flag) {
+    std::vector<TSeenParam> seen;
+    for (int i = 0; i < params->Count(); ++i) {
+      const TParam* p = params->Items(i);
+      seen.push_back({p->Name().ToUtf8(), p->DataType(), p->IsNull()});
+    }
+    seenParams.push_back(seen);
+    seenFlags.push_back(flag);
+    if (screenHandler_) screenHandler_(params, flag);
+    for (const auto& [name, value] : values) {
+      TParam* param = params->FindParam(AnsiString::FromUtf8(name));
+      if (!param) continue;
+      if (value.IsDateTime()) {
+        param->SetAsDateTime(value.AsDateTime());
+      } else {
+        param->SetAsString(value.AsText());
+      }
+    }
+  };
+}
+
+::testing::AssertionResult ReportFixture::PrintToPdf(int report, const std::string& pdf) {
+  return Play("select cbbReportNames " + std::to_string(report) + "\nanswer print pdf \"" + pdf +
+              "\"\nclick sbtPrint\n");
+}
+
+void ReportFixture::ClickControl(const char* name) {
+  auto* control = dynamic_cast<TControl*>(ScreenComponent(name));
+  ASSERT_NE(control, nullptr) << name << " is no control";
+  QTest::mouseClick(control->Widget(), Qt::LeftButton);
+  Settle();
+}
+
+std::string ReportFixture::Shipped(int index) const {
+  static const char* const kFiles[] = {"Svc471_01_loja.rep", "Svc471_02_caixa.rep",
+                                       "Svc471_03_cliente.rep"};
+  return options_.reports + "/" + kFiles[index];
+}
+
+std::string ReportFixture::Temp(const std::string& name) const {
+  return dir_.path().toStdString() + "/" + name;
+}
+
+std::vector<std::vector<QVariant>> ReportFixture::Hand(const std::string& sql) {
+  QSqlDatabase db =
+      QSqlDatabase::database(QString::fromStdString(dtmDBGeral->ActiveConnection()->ConnectionName()));
+  QSqlQuery query(db);
+  std::vector<std::vector<QVariant>> rows;
+  if (!query.exec(QString::fromStdString(sql))) {
+    ADD_FAILURE() << sql << ": " << query.lastError().text().toStdString();
+    return rows;
+  }
+  while (query.next()) {
+    std::vector<QVariant> row;
+    for (int i = 0; i < query.record().count(); ++i) row.push_back(query.value(i));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<std::string> PdfLines(const std::string& file) {
+  QProcess pdftotext;
+  pdftotext.start("pdftotext", {"-layout", QString::fromStdString(file), "-"});
+  if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
+    ADD_FAILURE() << "pdftotext could not read " << file << ": "
+                  << pdftotext.readAllStandardError().toStdString();
+    return {};
+  }
+  std::vector<std::string> lines;
+  for (const QString& line : QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\n')) {
+    const QString squeezed = line.simplified();
+    if (!squeezed.isEmpty()) lines.push_back(squeezed.toStdString());
+  }
+  return lines;
+}
+
+std::string Br(double value, int decimals) {
+  return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(value, 'f', decimals).toStdString();
+}
