@@ -218,7 +218,43 @@ void TfrmConsumoServ::sbtReportEditClick(TObject* Sender) {
   TfrmDadosGerRel::sbtReportEditClick(Sender);
 }
 
-void TfrmConsumoServ::rpddPadraoBeforeGetQueryParams(TParams*, bool&) {}
+namespace {
+// A pair of parameters, the selection and its "all" marker, written only when both exist.
+void EscreveParFiltro(TParams* Params, const char* stSelecao, const char* stMarca, bool boTodos,
+                      const AnsiString& stLista, bool boVariant) {
+  if (!ExistParam(Params, stSelecao) || !ExistParam(Params, stMarca)) return;
+  const AnsiString stValorSelecao = boTodos ? AnsiString() : stLista;
+  const AnsiString stValorMarca = boTodos ? AnsiString("T") : AnsiString();
+  if (boVariant) {
+    Params->ParamByName(stSelecao)->SetValue(Variant(stValorSelecao));
+    Params->ParamByName(stMarca)->SetValue(Variant(stValorMarca));
+  } else {
+    Params->ParamByName(stSelecao)->SetAsString(stValorSelecao);
+    Params->ParamByName(stMarca)->SetAsString(stValorMarca);
+  }
+}
+}  // namespace
+
+void TfrmConsumoServ::rpddPadraoBeforeGetQueryParams(TParams* Params, bool&) {
+  if (ExistParam(Params, "P_CDFILIAL")) {
+    Params->ParamByName("P_CDFILIAL")->SetAsString(edtCdFilial->Text());
+  }
+  EscreveParFiltro(Params, "P_CDLOJA", "P_TCDLOJA", rdbLojaTodos->Checked(), stListaLoja, true);
+  EscreveParFiltro(Params, "P_CDCAIXA", "P_TCDCAIXA", rbtTodosCaixa->Checked(), stListaCaixa,
+                   false);
+  EscreveParFiltro(Params, "P_CDCLIENTE", "P_TCDCLIENTE", rbtTodosClie->Checked(), stListaCliente,
+                   false);
+  EscreveParFiltro(Params, "P_CDSERVFILI", "P_TCDSERVFILI", rbtTodosServico->Checked(),
+                   stListaServico, false);
+  EscreveParFiltro(Params, "P_CDTIPOCONS", "P_TCDTIPOCONS", rbttodosTipoCons->Checked(),
+                   stListaTipoCons, false);
+  if (ExistParam(Params, "P_DTVENDAINI")) {
+    Params->ParamByName("P_DTVENDAINI")->SetAsDateTime(depDataIni->GetDate());
+  }
+  if (ExistParam(Params, "P_DTVENDAFIN")) {
+    Params->ParamByName("P_DTVENDAFIN")->SetAsDateTime(depDataFim->GetDate());
+  }
+}
 
 void TfrmConsumoServ::cbbReportNamesChange(TObject*) {
   ApplyReportChoice();

@@ -79,7 +79,7 @@ TFieldType FieldTypeNamed(const AnsiString& name) {
 }
 
 // A parameter collection as definitions write it: <item DataType = .. Name = '..' ParamType = ..
-// end>.
+// [Value = ..] end>.
 void ReadParams(TParams& params, const TDfmValue& value) {
   if (value.kind != TDfmValue::Kind::Collection) throw EReadError("a collection was expected");
   params.Clear();
@@ -87,9 +87,13 @@ void ReadParams(TParams& params, const TDfmValue& value) {
     AnsiString name;
     TFieldType dataType = TFieldType::ftUnknown;
     TParamType paramType = TParamType::ptUnknown;
+    Variant initial;
     for (const TDfmProperty& p : item) {
       if (SameText(p.name, "Name")) {
         name = p.value.AsString();
+      } else if (SameText(p.name, "Value")) {
+        initial = p.value.kind == TDfmValue::Kind::String ? Variant(p.value.AsString())
+                                                          : Variant(p.value.AsFloat());
       } else if (SameText(p.name, "DataType")) {
         dataType = FieldTypeNamed(p.value.AsIdentifier());
       } else if (SameText(p.name, "ParamType")) {
@@ -100,7 +104,8 @@ void ReadParams(TParams& params, const TDfmValue& value) {
     }
     if (name.IsEmpty()) throw EReadError("A parameter has no name");
     if (params.FindParam(name)) throw EReadError("The parameter " + name + " is declared twice");
-    params.CreateParam(dataType, name, paramType);
+    TParam* param = params.CreateParam(dataType, name, paramType);
+    if (!initial.IsNull()) param->SetValue(initial);
   }
 }
 
