@@ -50,8 +50,21 @@ THost::~THost() {
   application_.reset();
 }
 
+namespace {
+// Making a sample and printing the usage open no window, so they run without a display.
+bool NeedsWindows(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--make-sample" || arg == "--help" || arg == "-h") return false;
+  }
+  return true;
+}
+}  // namespace
+
 int RunHost(int argc, char** argv) {
-  QApplication qt(argc, argv);
+  const std::unique_ptr<QCoreApplication> qt =
+      NeedsWindows(argc, argv) ? std::make_unique<QApplication>(argc, argv)
+                               : std::make_unique<QCoreApplication>(argc, argv);
   QCoreApplication::setApplicationName("backoffice");
   std::vector<std::string> args;
   for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());

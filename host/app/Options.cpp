@@ -69,6 +69,8 @@ THostOptions ParseOptions(const std::vector<std::string>& args) {
       o.seed = static_cast<unsigned>(seed);
     } else if (a == "--help" || a == "-h")
       o.help = true;
+    else if (a == "-platform")  // the window system's own option, read by the toolkit already
+      value(i);
     else
       throw std::invalid_argument("Unknown option " + a);
   }
