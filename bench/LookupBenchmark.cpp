@@ -10,6 +10,7 @@
 #include <iostream>
 #include <map>
 
+#include "LargeSample.h"
 #include "RawSqlite.h"
 #include "ScreenQueries.h"
 #include "lib/DataModule.h"
@@ -24,25 +25,6 @@ struct TLookup {
   const char* query;
   std::vector<std::pair<const char*, std::string>> params;
 };
-
-// The large sample, made once beside the benchmark and kept for later runs.
-std::string LargeSample() {
-  const std::string file =
-      QCoreApplication::applicationDirPath().toStdString() + "/large-sample.sqlite";
-  if (std::filesystem::exists(file)) return file;
-  const std::string partial = file + ".partial";
-  std::filesystem::remove(partial);
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-make-sample");
-    db.setDatabaseName(QString::fromStdString(partial));
-    if (!db.open()) throw std::runtime_error("Cannot create " + partial);
-    sample::MakeSample(db, sample::SampleSize::Large, 1);
-    db.close();
-  }
-  QSqlDatabase::removeDatabase("bench-make-sample");
-  std::filesystem::rename(partial, file);
-  return file;
-}
 
 // A selection of customers as the pick list writes it: the first codes of the branch.
 std::string CustomerSelection(const TRawSqlite& raw, int count) {
