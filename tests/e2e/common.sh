@@ -1,0 +1,26 @@
+# What the driver and the engine files share: failing with a reason, the tools, the sample.
+# shellcheck shell=bash
+
+fail() {
+  echo "e2e: $*" >&2
+  exit 1
+}
+
+require_tool() {
+  command -v "$1" >/dev/null 2>&1 || fail "$1 is not installed (scripts/deps installs it)"
+}
+
+# A value as an SQL text literal. The values are codes, commas and dates; anything else is
+# refused rather than quoted, so that no engine file has to escape more than the quote.
+sql_text() {
+  [[ "$1" =~ ^[0-9A-Za-z,-]*$ ]] || fail "unexpected characters in the parameter value '$1'"
+  printf "'%s'" "$1"
+}
+
+# make_sample BACKOFFICE URL [OPTION...]: the tiny sample with a fixed seed at URL.
+make_sample() {
+  local program=$1 url=$2
+  shift 2
+  "$program" -platform offscreen --make-sample --size tiny --seed 7 --db "$url" "$@" ||
+    fail "make-sample failed for $url"
+}

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# End to end on one engine: makes the tiny sample there, lets the real backoffice under a virtual
+# X server set every filter of the screen and print the third report to a PDF file, and checks
+# that the PDF's text holds the filters and exactly the rows and totals that the report's query,
+# run by hand on that engine with the same filters, selects.
+#
+# Usage: print-report.sh ENGINE BACKOFFICE REPORT_DIR WORK_DIR
+#   ENGINE: sqlite, postgresql or firebird. WORK_DIR is made afresh and kept for a look after a
+#   failure. On PostgreSQL the test is skipped (exit 77) when the test script started no cluster.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+readonly here
+# shellcheck source=common.sh
+source "$here/common.sh"
+# shellcheck source=filters.sh
+source "$here/filters.sh"
+# shellcheck source=params.sh
+source "$here/params.sh"
+# shellcheck source=session.sh
+source "$here/session.sh"
+# shellcheck source=pdf-text.sh
+source "$here/pdf-text.sh"
+
+(($# == 4)) || fail "usage: print-report.sh ENGINE BACKOFFICE REPORT_DIR WORK_DIR"
+readonly engine=$1 backoffice=$2 report_dir=$3 work=$4
+[[ -n "$work" && "$work" != / ]] || fail "no work folder given"
+case "$engine" in
+  sqlite | postgresql | firebird) ;;
+  *) fail "unknown engine $engine" ;;
+esac
+# shellcheck source=engine-sqlite.sh
+source "$here/engine-$engine.sh"
+
+host_db=""
+declare -A params=()
+
+# The total of the query's item counts (its seventh column).
+item_total() {
+  awk -F '|' '{ total += $7 } END { print total + 0 }' <<<"$1"
+}
+
+# Each list filter and the period must leave out some of the branch's sales, so that the report
+# shows that the screen passed them: with one of them opened to all, the query counts more items.
+# shellcheck disable=SC2034  # open is filled and read through namerefs
+check_each_filter_excludes() {
+  local query=$1 chosen=$2 dimension rows wider
+  local -A open=()
+  for dimension in CDLOJA CDCAIXA CDCLIENTE CDSERVFILI CDTIPOCONS period; do
+    filter_params open
+    if [[ "$dimension" == period ]]; then
+      open[P_DTVENDAINI]="1900-01-01"
+      open[P_DTVENDAFIN]="2999-12-31"
+    else
+      all_of open "$dimension"
+    fi
+    rows=$(engine_run_query "$query" open)
+    wider=$(item_total "$rows")
+    ((wider > chosen)) ||
+      fail "the $dimension filter leaves no sale out ($wider items either way); choose other values"
+  done
+}
+
+# The session of a person: sets the filters and prints; the host runs on the virtual X server.
+print_report() {
+  local pdf=$1 script="$work/session.script"
+  write_session "$script" "$pdf"
+  mkdir -p "$work/xdg/config" "$work/xdg/data" "$work/xdg/runtime"
+  chmod 700 "$work/xdg/runtime"
+  env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$work/xdg/config" XDG_DATA_HOME="$work/xdg/data" \
+    XDG_RUNTIME_DIR="$work/xdg/runtime" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$backoffice" -platform xcb --db "$host_db" --reports "$work/reports" \
+    --branch "$E2E_START_BRANCH" --user e2e --script "$script" ||
+    fail "the scripted session failed (see above; script $script)"
+  [[ -s "$pdf" ]] || fail "the session printed no PDF at $pdf"
+}
+
+main() {
+  local tool
+  for tool in xvfb-run xauth pdftotext pdfinfo awk sed diff; do require_tool "$tool"; done
+  engine_require
+  rm -rf "$work"
+  mkdir -p "$work/reports"
+  cp "$report_dir"/*.rep "$work/reports/"
+  trap engine_cleanup EXIT
+
+  engine_make_sample "$backoffice" "$work"
+
+  # The expected side: the report's query as its definition holds it, run by hand.
+  local query="$work/report.sql" rows chosen
+  awk -v text="$ENGINE_QUERY_TEXT" -f "$here/report-query.awk" \
+    "$work/reports/$E2E_REPORT_FILE" >"$query"
+  filter_params params
+  rows=$(engine_run_query "$query" params)
+  [[ -n "$rows" ]] || fail "the query selects no rows for the chosen filters"
+  printf '%s\n' "$rows" >"$work/expected-rows.txt"
+  chosen=$(item_total "$rows")
+  check_each_filter_excludes "$query" "$chosen"
+  awk -f "$here/expected-report.awk" -v title="$E2E_REPORT_TITLE" -v branch="$E2E_BRANCH" \
+    -v start="$E2E_START_DATE" -v end="$E2E_END_DATE" \
+    -v stores="${params[P_CDLOJA]}" -v registers="${params[P_CDCAIXA]}" \
+    -v customers="${params[P_CDCLIENTE]}" -v services="${params[P_CDSERVFILI]}" \
+    -v types="${params[P_CDTIPOCONS]}" "$work/expected-rows.txt" >"$work/expected.txt"
+
+  # The product's side: the PDF that the session printed, read back.
+  print_report "$work/report.pdf"
+  report_body "$work/report.pdf" >"$work/printed.txt"
+
+  if ! diff -u "$work/expected.txt" "$work/printed.txt"; then
+    fail "$engine: the printed report differs from the query run by hand (- expected, + printed)"
+  fi
+  echo "e2e: $engine: $(wc -l <"$work/expected-rows.txt") rows and their totals as printed"
+}
+
+main
