@@ -294,6 +294,8 @@ const TMetaClass& TApplication::StaticClass() {
 
 TApplication::TApplication() : TComponent(nullptr) {
   Application = this;
+  // Definitions name the classic dialog font; a font of the same widths stands in for it here.
+  QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arial", "DejaVu Sans"});
   Screen = new TScreen;
   bridge_ = std::make_unique<TEventBridge>();
 }
