@@ -405,27 +405,27 @@ void TScriptRunner::Close(const std::string& formName) {
   form->SubWindow()->close();
 }
 
-void TScriptRunner::ExpectProperty(const std::string& spec, const std::string& value) {
-  std::string path = spec;
+void TScriptRunner::ExpectProperty(const std::string& target, const std::string& value) {
+  std::string path = target;
   std::string property;
   for (const char* nested : {".Font.Height", ".Font.Style", ".Font.Name", ".Font.Color"}) {
-    const std::size_t at = spec.rfind(nested);
-    if (at != std::string::npos && at + std::string(nested).size() == spec.size()) {
-      path = spec.substr(0, at);
+    const std::size_t at = target.rfind(nested);
+    if (at != std::string::npos && at + std::string(nested).size() == target.size()) {
+      path = target.substr(0, at);
       property = nested + 1;
     }
   }
   if (property.empty()) {
-    const std::size_t dot = spec.rfind('.');
-    if (dot == std::string::npos) Failed("NAME.PROPERTY", spec);
-    path = spec.substr(0, dot);
-    property = spec.substr(dot + 1);
+    const std::size_t dot = target.rfind('.');
+    if (dot == std::string::npos) Failed("NAME.PROPERTY", target);
+    path = target.substr(0, dot);
+    property = target.substr(dot + 1);
   }
   TComponent* component = FindComponent(path);
   const TPropertyInfo* info = component->ClassType().FindProperty(property);
   if (!info || !info->get) Failed("a property " + property + " of " + path, "no such property");
   const std::string found = Utf8(info->get(*component));
-  if (found != value) Failed(spec + " \"" + value + "\"", "\"" + found + "\"");
+  if (found != value) Failed(target + " \"" + value + "\"", "\"" + found + "\"");
 }
 
 void TScriptRunner::ExpectFocus(const std::string& path) {
