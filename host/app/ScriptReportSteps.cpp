@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -28,6 +29,12 @@ bool IsWord(const TScriptTokens& tokens, std::size_t i, const char* word) {
 
 bool IsQuoted(const TScriptTokens& tokens, std::size_t i) {
   return i < tokens.size() && tokens[i].quoted;
+}
+
+// A file named in a script is found from the session's working folder, whatever folder a dialog
+// starts in.
+QString FileOf(const TScriptToken& token) {
+  return QFileInfo(QString::fromStdString(token.text)).absoluteFilePath();
 }
 
 // A dialog that refused its answer and said why in a message stays open; it is closed.
@@ -117,7 +124,7 @@ void AddReportSteps(TScriptRunner& runner) {
     if (t.size() != 4 || !IsWord(t, 2, "pdf") || !IsQuoted(t, 3)) {
       StepFailed("answer print pdf \"FILE\"", Written(t));
     }
-    const QString file = QString::fromStdString(t[3].text);
+    const QString file = FileOf(t[3]);
     runner.AwaitDialog("qrPrintDialog",
                        [&runner, file](QWidget* dialog) { PrintToFile(runner, dialog, file); });
   });
@@ -125,7 +132,7 @@ void AddReportSteps(TScriptRunner& runner) {
     if (t.size() != 4 || !IsWord(t, 2, "pdf") || !IsQuoted(t, 3)) {
       StepFailed("answer preview pdf \"FILE\"", Written(t));
     }
-    const QString file = QString::fromStdString(t[3].text);
+    const QString file = FileOf(t[3]);
     runner.AwaitDialog("qrPreview", [&runner, file](QWidget* preview) {
       ExportFromPreview(runner, preview, file);
     });

@@ -3,7 +3,8 @@
 // text prompt and the designer, and the values that the last run's report query took.
 class TScriptRunner;
 
-// answer print pdf "FILE"     the next print dialog prints to that PDF file
+// answer print pdf "FILE"     the next print dialog prints to that PDF file (a FILE that is
+//                             relative is found from the working folder, here and below)
 // answer preview pdf "FILE"   the next preview exports its pages to that PDF file and closes
 // answer input "TEXT"         the next text prompt is answered with that text
 // answer input cancel         the next text prompt is cancelled

@@ -1,6 +1,6 @@
 #include "qr/BrazilianFormat.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 #include "rtl/DateTime.h"
@@ -24,8 +24,9 @@ bool AllZeros(const std::string& digits) {
 AnsiString FormatNumber(double value, int decimals) {
   const int shown = decimals < 0 ? kMaxOwnDecimals : decimals;
   char buffer[512];
-  std::snprintf(buffer, sizeof buffer, "%.*f", shown, value);
-  std::string text = buffer;
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, shown);
+  std::string text(buffer, written.ptr);
   const bool negative = !text.empty() && text[0] == '-';
   if (negative) text.erase(0, 1);
   const std::size_t point = text.find('.');

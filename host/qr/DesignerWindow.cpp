@@ -179,11 +179,10 @@ void TDesignerWindow::Save() {
 
 void TDesignerWindow::GoTo(int index) {
   view_->SetPageIndex(index);
-  pageLabel_->setText(view_->PageCount() == 0
-                          ? QString()
-                          : QString::fromUtf8("Página %1 de %2")
-                                .arg(view_->PageIndex() + 1)
-                                .arg(view_->PageCount()));
+  pageLabel_->setText(view_->PageCount() == 0 ? QString()
+                                              : QString::fromUtf8("Página %1 de %2")
+                                                    .arg(view_->PageIndex() + 1)
+                                                    .arg(view_->PageCount()));
 }
 
 bool RunDesigner(const std::string& file, const TDesignerWindow::TRunner& run) {

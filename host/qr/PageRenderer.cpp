@@ -9,16 +9,17 @@
 #include "rtl/QtText.h"
 
 namespace {
-Qt::Alignment AlignmentOf(TTextAlignment alignment) {
-  switch (alignment) {
+// Where a text of that width starts in its box.
+double LeftOf(const TPageText& text, double width) {
+  switch (text.alignment) {
     case TTextAlignment::taLeftJustify:
-      return Qt::AlignLeft;
+      return text.left;
     case TTextAlignment::taRightJustify:
-      return Qt::AlignRight;
+      return text.left + text.width - width;
     case TTextAlignment::taCenter:
-      return Qt::AlignHCenter;
+      return text.left + (text.width - width) / 2;
   }
-  return Qt::AlignLeft;
+  return text.left;
 }
 
 // The font of a text, sized so that its points are points of the page before the painter's
@@ -65,13 +66,15 @@ void PaintPage(QPainter& painter, const TReportPage& page) {
   TFontCache fonts(painter.device());
   for (const TPageText& text : page.texts) {
     const QFontMetricsF& metrics = fonts.Use(painter, text);
-    const QRectF box(text.left, text.top, text.width, text.height);
     QString shown = ToQString(text.text);
-    if (metrics.horizontalAdvance(shown) > box.width()) {
-      shown = metrics.elidedText(shown, Qt::ElideRight, box.width());
+    double width = metrics.horizontalAdvance(shown);
+    if (width > text.width) {
+      shown = metrics.elidedText(shown, Qt::ElideRight, text.width);
+      width = metrics.horizontalAdvance(shown);
     }
-    painter.drawText(box, AlignmentOf(text.alignment) | Qt::AlignVCenter | Qt::TextSingleLine,
-                     shown);
+    // One line, its height centred in the box.
+    const double baseline = text.top + (text.height - metrics.height()) / 2 + metrics.ascent();
+    painter.drawText(QPointF(LeftOf(text, width), baseline), shown);
   }
   painter.restore();
 }

@@ -18,8 +18,8 @@ namespace {
 
 QPageLayout LayoutOf(const TReportPages& pages) {
   const bool landscape = pages.width > pages.height;
-  const QSizeF portrait = landscape ? QSizeF(pages.height, pages.width)
-                                    : QSizeF(pages.width, pages.height);
+  const QSizeF portrait =
+      landscape ? QSizeF(pages.height, pages.width) : QSizeF(pages.width, pages.height);
   return QPageLayout(QPageSize(portrait, QPageSize::Point),
                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }

@@ -94,9 +94,8 @@ void TPreviewWindow::ExportPdf() {
 
 void TPreviewWindow::GoTo(int index) {
   view_->SetPageIndex(index);
-  pageLabel_->setText(QString::fromUtf8("Página %1 de %2")
-                          .arg(view_->PageIndex() + 1)
-                          .arg(view_->PageCount()));
+  pageLabel_->setText(
+      QString::fromUtf8("Página %1 de %2").arg(view_->PageIndex() + 1).arg(view_->PageCount()));
 }
 
 void TPreviewWindow::ZoomBy(double factor) {

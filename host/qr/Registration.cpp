@@ -7,9 +7,9 @@
 namespace {
 const bool kRegistered = [] {
   for (const TMetaClass* meta :
-       {&TReportDesignerDialog::StaticClass(), &TReportBand::StaticClass(), &TReportLabel::StaticClass(), &TReportField::StaticClass(),
-        &TReportTotal::StaticClass(), &TReportParameter::StaticClass(),
-        &TReportSystemData::StaticClass()}) {
+       {&TReportDesignerDialog::StaticClass(), &TReportBand::StaticClass(),
+        &TReportLabel::StaticClass(), &TReportField::StaticClass(), &TReportTotal::StaticClass(),
+        &TReportParameter::StaticClass(), &TReportSystemData::StaticClass()}) {
     RegisterClass(*meta);
   }
   return true;

@@ -7,8 +7,8 @@
 #include "vcl/Properties.h"
 
 namespace {
-const std::vector<const char*> kBandTypeNames = {"rbTitle",   "rbColumnHeader", "rbGroupHeader",
-                                                 "rbDetail",  "rbGroupFooter",  "rbSummary",
+const std::vector<const char*> kBandTypeNames = {"rbTitle",     "rbColumnHeader", "rbGroupHeader",
+                                                 "rbDetail",    "rbGroupFooter",  "rbSummary",
                                                  "rbPageFooter"};
 }  // namespace
 

@@ -17,8 +17,8 @@ constexpr double kA4Long = 842;
 }
 
 int CountOf(const std::vector<TReportBand*>& bands, TBandType type) {
-  return static_cast<int>(std::count_if(bands.begin(), bands.end(),
-                                        [type](const TReportBand* b) { return b->BandType() == type; }));
+  return static_cast<int>(std::count_if(
+      bands.begin(), bands.end(), [type](const TReportBand* b) { return b->BandType() == type; }));
 }
 }  // namespace
 
@@ -29,8 +29,8 @@ const TMetaClass& TReportDefinition::StaticClass() {
         using D = TReportDefinition;
         m.Property("ReportCode", props::Text(&D::ReportCode, &D::SetReportCode));
         m.Property("Title", props::Text(&D::Title, &D::SetTitle));
-        m.Property("Orientation", props::Enum(&D::Orientation, &D::SetOrientation,
-                                              {"poPortrait", "poLandscape"}));
+        m.Property("Orientation",
+                   props::Enum(&D::Orientation, &D::SetOrientation, {"poPortrait", "poLandscape"}));
         m.Property("Margin", props::Int(&D::Margin, &D::SetMargin));
       });
   return meta;
@@ -101,7 +101,8 @@ TReportBand* TReportDefinition::GroupFooter(const AnsiString& groupField) const 
 
 void TReportDefinition::Validate(const std::string& source) const {
   int queries = 0;
-  for (int i = 0; i < ComponentCount(); ++i) queries += dynamic_cast<TADOIBQuery*>(Components(i)) != nullptr;
+  for (int i = 0; i < ComponentCount(); ++i)
+    queries += dynamic_cast<TADOIBQuery*>(Components(i)) != nullptr;
   if (queries != 1) {
     Refuse(source, "a report holds one query (TADOIBQuery); this one holds " + IntToStr(queries));
   }
@@ -137,14 +138,16 @@ void TReportDefinition::Validate(const std::string& source) const {
   if (margin_ < 0 || 2.0 * margin_ >= std::min(PageWidth(), PageHeight())) {
     Refuse(source, "the margin " + IntToStr(margin_) + " leaves no room on the page");
   }
-  // Every page carries the column headers and the page footer; each other band must fit beside them.
+  // Every page carries the column headers and the page footer; each other band must fit beside
+  // them.
   const TReportBand* columns = BandOf(TBandType::rbColumnHeader);
   const TReportBand* footer = BandOf(TBandType::rbPageFooter);
   const double fixed = (columns ? columns->Height() : 0) + (footer ? footer->Height() : 0);
   const double usable = PageHeight() - 2.0 * margin_;
   for (const TReportBand* band : bands_) {
     if (band == columns || band == footer) continue;
-    if (band->Height() + fixed > usable) Refuse(source, "the band " + band->Name() + " does not fit on a page");
+    if (band->Height() + fixed > usable)
+      Refuse(source, "the band " + band->Name() + " does not fit on a page");
   }
   if (fixed > usable) Refuse(source, "the column headers and the page footer do not fit on a page");
 }

@@ -26,7 +26,8 @@ class TReportDefinition : public TComponent {
   // fault is in one line.
   static std::unique_ptr<TReportDefinition> Load(const std::string& file);
   // Reads a definition text; source names it in error messages.
-  static std::unique_ptr<TReportDefinition> Read(const std::string& text, const std::string& source);
+  static std::unique_ptr<TReportDefinition> Read(const std::string& text,
+                                                 const std::string& source);
 
   AnsiString ReportCode() const { return reportCode_; }
   void SetReportCode(const AnsiString& value) { reportCode_ = value; }

@@ -42,7 +42,7 @@ void TReportDesignerDialog::Preview(const std::string& file) {
 std::string TReportDesignerDialog::SaveAs(const std::string& file, const AnsiString& title) {
   auto definition = TReportDefinition::Load(file);
   Run(*definition);
-  const std::string copy =
+  std::string copy =
       NewCopyFile(std::filesystem::path(file).parent_path().string(), definition->ReportCode());
   const std::string text = RetitleDefinition(ReadDefinitionText(file), title);
   TReportDefinition::Read(text, copy);

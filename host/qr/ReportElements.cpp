@@ -45,10 +45,13 @@ const TMetaClass& TReportElement::StaticClass() {
         m.Property(
             "Font.Style",
             [](TComponent& c, const TDfmValue& v, TReader&) {
-              if (v.kind != TDfmValue::Kind::Set) throw EReadError("a set of font styles was expected");
+              if (v.kind != TDfmValue::Kind::Set)
+                throw EReadError("a set of font styles was expected");
               static_cast<E&>(c).SetFontStyle(FontStylesFromNames(v.names));
             },
-            [](const TComponent& c) { return FontStylesToString(static_cast<const E&>(c).FontStyle()); });
+            [](const TComponent& c) {
+              return FontStylesToString(static_cast<const E&>(c).FontStyle());
+            });
       });
   return meta;
 }
@@ -69,11 +72,11 @@ void TReportElement::SetParentComponent(TComponent* parent) {
 }
 
 const TMetaClass& TReportLabel::StaticClass() {
-  static const TMetaClass meta("TReportLabel", &TReportElement::StaticClass(),
-                               &CreateComponent<TReportLabel>, [](TMetaClass& m) {
-                                 m.Property("Caption", props::Text(&TReportLabel::Caption,
-                                                                   &TReportLabel::SetCaption));
-                               });
+  static const TMetaClass meta(
+      "TReportLabel", &TReportElement::StaticClass(), &CreateComponent<TReportLabel>,
+      [](TMetaClass& m) {
+        m.Property("Caption", props::Text(&TReportLabel::Caption, &TReportLabel::SetCaption));
+      });
   return meta;
 }
 
@@ -100,8 +103,8 @@ const TMetaClass& TReportTotal::StaticClass() {
       "TReportTotal", &TReportElement::StaticClass(), &CreateComponent<TReportTotal>,
       [](TMetaClass& m) {
         m.Property("FieldName", props::Text(&TReportTotal::FieldName, &TReportTotal::SetFieldName));
-        m.Property("Kind", props::Enum(&TReportTotal::Kind, &TReportTotal::SetKind,
-                                       {"tkSum", "tkCount"}));
+        m.Property("Kind",
+                   props::Enum(&TReportTotal::Kind, &TReportTotal::SetKind, {"tkSum", "tkCount"}));
         m.Property("Decimals", props::Int(&TReportTotal::Decimals, &TReportTotal::SetDecimals));
       });
   return meta;

@@ -1,6 +1,7 @@
 #include "qr/ReportLayout.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "db/DataSet.h"
@@ -32,7 +33,8 @@ class TLayout final : public TReportContext {
         summary_(definition.BandOf(TBandType::rbSummary)),
         pageFooter_(definition.BandOf(TBandType::rbPageFooter)),
         headers_(definition.GroupHeaders()) {
-    for (const TReportBand* header : headers_) footers_.push_back(definition.GroupFooter(header->GroupField()));
+    for (const TReportBand* header : headers_)
+      footers_.push_back(definition.GroupFooter(header->GroupField()));
     CollectTotals();
   }
 
@@ -65,7 +67,11 @@ class TLayout final : public TReportContext {
   }
 
   const TField& Field(const AnsiString& fieldName) const override {
-    return *rows_.FieldByName(fieldName);
+    // Fields stay while the rows are open; each is found by its name once.
+    auto known = fields_.find(fieldName.bytes());
+    if (known == fields_.end())
+      known = fields_.emplace(fieldName.bytes(), rows_.FieldByName(fieldName)).first;
+    return *known->second;
   }
   Variant ParamValue(const AnsiString& name) const override {
     const TParam* param = params_.FindParam(name);
@@ -96,6 +102,7 @@ class TLayout final : public TReportContext {
   std::vector<TReportBand*> headers_;
   std::vector<const TReportBand*> footers_;  // of each group level; null when it has none
   std::vector<TRunningTotal> totals_;
+  mutable std::unordered_map<std::string, const TField*> fields_;
   TReportPages pages_;
   double y_ = 0;
   double bottom_ = 0;  // where the page footer starts
@@ -105,7 +112,8 @@ class TLayout final : public TReportContext {
       const auto footer = std::find(footers_.begin(), footers_.end(), band);
       const int level = footer == footers_.end() ? -1 : static_cast<int>(footer - footers_.begin());
       for (const TReportElement* element : band->Elements()) {
-        if (const auto* total = dynamic_cast<const TReportTotal*>(element)) totals_.push_back({total, level});
+        if (const auto* total = dynamic_cast<const TReportTotal*>(element))
+          totals_.push_back({total, level});
       }
     }
   }
@@ -119,7 +127,8 @@ class TLayout final : public TReportContext {
     std::vector<AnsiString> previous;
     for (rows_.First(); !rows_.Eof(); rows_.Next()) {
       std::vector<AnsiString> keys;
-      for (const TReportBand* header : headers_) keys.push_back(Field(header->GroupField()).AsString());
+      for (const TReportBand* header : headers_)
+        keys.push_back(Field(header->GroupField()).AsString());
       if (!previous.empty()) {
         const auto differs = std::mismatch(keys.begin(), keys.end(), previous.begin()).first;
         closing.push_back(static_cast<int>(differs - keys.begin()));

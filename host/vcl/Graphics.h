@@ -33,7 +33,7 @@ using TFontStyles = std::set<TFontStyle>;
 constexpr int DEFAULT_CHARSET = 1;
 
 AnsiString FontStylesToString(const TFontStyles& styles);
-// The styles a definition's set names ("fsBold", "fsItalic"...); throws EReadError for another name.
+// The styles that a definition's set names ("fsBold"...); throws EReadError for any other name.
 TFontStyles FontStylesFromNames(const std::vector<AnsiString>& names);
 
 class TFont {

@@ -48,12 +48,14 @@ TEST(DefinitionText, AFaultInTheBandsIsNamedByTheBandsOwnLine) {
   };
   const Case cases[] = {
       {"unknown class",
-       "object bndDetalhe: TReportBand\n  BandType = rbDetail\n  object x: TReportLabl\n  end\nend\n",
+       "object bndDetalhe: TReportBand\n  BandType = rbDetail\n  object x: TReportLabl\n  "
+       "end\nend\n",
        "Bands, line 3: Unknown class TReportLabl"},
       {"unknown property",
        "object bndDetalhe: TReportBand\n  BandType = rbDetail\n  Altura = 10\nend\n",
        "Bands, line 3: Unknown property Altura of TReportBand"},
-      {"unclosed text", "object bndDetalhe: TReportBand\n  BandType = rbDetail\n\n  GroupField = 'X\nend\n",
+      {"unclosed text",
+       "object bndDetalhe: TReportBand\n  BandType = rbDetail\n\n  GroupField = 'X\nend\n",
        "Bands, line 4: the text is not closed"},
       {"no detail band", "object bndTitulo: TReportBand\n  BandType = rbTitle\nend\n",
        "Bands: the report has no detail band (rbDetail)"},

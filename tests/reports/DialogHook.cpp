@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -43,6 +44,7 @@ bool DialogHook::eventFilter(QObject* watched, QEvent* event) {
     QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
     return false;
   }
+  if (!name.empty()) windows.push_back(name + ": " + widget->windowTitle().toStdString());
   for (auto it = windows_.begin(); it != windows_.end(); ++it) {
     if (it->name != name || it->title != widget->windowTitle().toStdString()) continue;
     auto act = std::move(it->act);
@@ -60,4 +62,17 @@ void ClickButton(QWidget* window, const char* name) {
     return;
   }
   QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void ClickAccept(QWidget* dialog) {
+  auto* box = dialog->findChild<QDialogButtonBox*>();
+  if (box) {
+    for (QAbstractButton* button : box->buttons()) {
+      if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
+    }
+  }
+  ADD_FAILURE() << dialog->objectName().toStdString() << " has no accepting button";
 }

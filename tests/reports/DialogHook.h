@@ -23,6 +23,9 @@ class DialogHook : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   std::vector<std::string> unexpected;  // the titles of dialogs that showed unanswered
+  // The plain windows that showed, as "name: title", the popups of the toolkit's own controls
+  // left out.
+  std::vector<std::string> windows;
 
  private:
   struct TAwaited {
@@ -36,3 +39,5 @@ class DialogHook : public QObject {
 
 // Clicks the push button of that name inside the window; fails the test when there is none.
 void ClickButton(QWidget* window, const char* name);
+// Clicks the accepting button (OK, Save, Print) of the dialog's button box.
+void ClickAccept(QWidget* dialog);

@@ -18,13 +18,6 @@
 #include "vcl/StdCtrls.h"
 
 namespace {
-std::string FileText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 const std::vector<TSeenParam> kStoreReportParams = {
     {"P_CDFILIAL", TFieldType::ftString, true},    {"P_CDLOJA", TFieldType::ftString, true},
     {"P_TCDLOJA", TFieldType::ftString, true},     {"P_CDCAIXA", TFieldType::ftString, true},
@@ -40,12 +33,6 @@ class ReportActions : public ReportFixture {
     Give(AllFilters());
   }
   TComboBox& ReportList() { return *dynamic_cast<TComboBox*>(ScreenComponent("cbbReportNames")); }
-  std::vector<std::string> Titles() {
-    std::vector<std::string> titles;
-    auto* combo = static_cast<QComboBox*>(ReportList().Widget());
-    for (int i = 0; i < combo->count(); ++i) titles.push_back(combo->itemText(i).toStdString());
-    return titles;
-  }
 };
 
 TEST_F(ReportActions, EveryActionRaisesTheEventOnceWithTheDeclaredParametersBeforeTheirValues) {
@@ -72,7 +59,8 @@ TEST_F(ReportActions, TheQueryTakesTheValuesTheEventWrote) {
   Give(given);
   ASSERT_TRUE(Play("answer print pdf \"" + Temp("a.pdf") + "\"\nclick sbtPrint\n"));
   std::vector<std::pair<std::string, std::string>> taken, expected;
-  for (const TTakenParam& p : Dialog().TakenParams()) taken.push_back({p.name.ToUtf8(), p.value.AsText().ToUtf8()});
+  for (const TTakenParam& p : Dialog().TakenParams())
+    taken.push_back({p.name.ToUtf8(), p.value.AsText().ToUtf8()});
   for (const TSeenParam& p : kStoreReportParams) {
     for (const auto& [name, value] : given) {
       if (name == p.name) expected.push_back({name, value.AsText().ToUtf8()});
@@ -138,12 +126,13 @@ TEST_F(ReportActions, ThePreviewPagesThroughTheReportAndZooms) {
 
 TEST_F(ReportActions, SaveAsAddsACopyWithTheNewTitleAfterTheShippedOnesAndChoosesIt) {
   const std::string original = FileText(Shipped(1));
-  ASSERT_TRUE(Play("select cbbReportNames 1\nanswer input \"Caixas de Natal\"\nclick sbtSalvarComo\n"
-                   "expect cbbReportNames.ItemIndex \"3\"\n"));
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"Consumo por Serviço por Loja",
-                                                "Consumo por Serviço por Caixa",
-                                                "Consumo por Serviço por Cliente e Tipo de Consumidor",
-                                                "Caixas de Natal"}));
+  ASSERT_TRUE(
+      Play("select cbbReportNames 1\nanswer input \"Caixas de Natal\"\nclick sbtSalvarComo\n"
+           "expect cbbReportNames.ItemIndex \"3\"\n"));
+  EXPECT_EQ(ListedTitles(),
+            (std::vector<std::string>{
+                "Consumo por Serviço por Loja", "Consumo por Serviço por Caixa",
+                "Consumo por Serviço por Cliente e Tipo de Consumidor", "Caixas de Natal"}));
   EXPECT_EQ(FileText(Shipped(1)), original);
   const std::string copy = options_.reports + "/Svc471.copy-0001.rep";
   auto definition = TReportDefinition::Load(copy);
@@ -157,18 +146,20 @@ TEST_F(ReportActions, SaveAsAddsACopyWithTheNewTitleAfterTheShippedOnesAndChoose
   EXPECT_EQ(fromCopy[0], "Caixas de Natal");
   EXPECT_EQ(BodyOf(fromCopy), BodyOf(fromOriginal));
   // A second copy comes after the first, and the third report stays at its place.
-  ASSERT_TRUE(Play("select cbbReportNames 0\nanswer input \"Lojas\"\nclick sbtSalvarComo\n"
-                   "expect cbbReportNames.ItemIndex \"4\"\n"));
-  EXPECT_EQ(Titles()[2], "Consumo por Serviço por Cliente e Tipo de Consumidor");
-  EXPECT_EQ(Titles()[4], "Lojas");
+  ASSERT_TRUE(
+      Play("select cbbReportNames 0\nanswer input \"Lojas\"\nclick sbtSalvarComo\n"
+           "expect cbbReportNames.ItemIndex \"4\"\n"));
+  EXPECT_EQ(ListedTitles()[2], "Consumo por Serviço por Cliente e Tipo de Consumidor");
+  EXPECT_EQ(ListedTitles()[4], "Lojas");
 }
 
 TEST_F(ReportActions, SaveAsCancelledOrWithoutATitleChangesNothing) {
   for (const char* answer : {"answer input cancel", "answer input \"   \""}) {
     SCOPED_TRACE(answer);
     seenParams.clear();
-    ASSERT_TRUE(Play(std::string(answer) + "\nclick sbtSalvarComo\nexpect cbbReportNames.ItemIndex \"0\"\n"));
-    EXPECT_EQ(Titles().size(), 3u);
+    ASSERT_TRUE(Play(std::string(answer) +
+                     "\nclick sbtSalvarComo\nexpect cbbReportNames.ItemIndex \"0\"\n"));
+    EXPECT_EQ(ListedTitles().size(), 3u);
     EXPECT_TRUE(seenParams.empty());
   }
 }
@@ -193,7 +184,7 @@ TEST_F(ReportActions, TheDesignerSavesItsTitleQueryAndBandsAndTheListShowsThem) 
   EXPECT_EQ(ReportList().ItemIndex(), 0);
   // Raised as the designer opened and at the try-out.
   EXPECT_EQ(seenParams.size(), 2u);
-  EXPECT_EQ(Titles()[0], "Lojas revistas");
+  EXPECT_EQ(ListedTitles()[0], "Lojas revistas");
   auto definition = TReportDefinition::Load(Shipped(0));
   EXPECT_EQ(definition->Title().ToUtf8(), "Lojas revistas");
   ASSERT_TRUE(PrintToPdf(0, Temp("edited.pdf")));
@@ -218,12 +209,14 @@ TEST_F(ReportActions, TheDesignerClosedWithoutSavingLeavesTheFileAsItWas) {
   ASSERT_TRUE(Play("select cbbReportNames 2\n"));
   ClickControl("sbtReportEdit");
   EXPECT_EQ(FileText(Shipped(2)), before);
-  EXPECT_EQ(Titles()[2], "Consumo por Serviço por Cliente e Tipo de Consumidor");
+  EXPECT_EQ(ListedTitles()[2], "Consumo por Serviço por Cliente e Tipo de Consumidor");
 }
 
 TEST_F(ReportActions, EachActionOnAReportWhoseFileHasGoneSaysWhichCodeAndDirectory) {
-  const std::string message = "O arquivo contendo a definição do relatório de código 'Svc471' não "
-                              "foi encontrado no diretório '" + options_.reports + "'.";
+  const std::string message =
+      "O arquivo contendo a definição do relatório de código 'Svc471' não "
+      "foi encontrado no diretório '" +
+      options_.reports + "'.";
   for (const char* button : {"sbtPrint", "sbtPreview", "sbtSalvarComo", "sbtReportEdit"}) {
     SCOPED_TRACE(button);
     ASSERT_TRUE(std::filesystem::exists(Shipped(1)));
@@ -241,11 +234,12 @@ TEST_F(ReportActions, ScriptsExpectTheValuesTheLastRunTook) {
   Give(With(AllFilters(), {{"P_DTVENDAINI", Variant(TDateTime(Day(2025, 3, 1).Value() + 0.4375))},
                            {"P_DTVENDAFIN", Variant(TDateTime::Null())}}));
   ASSERT_TRUE(Play("answer preview pdf \"" + Temp("p.pdf") + "\"\nclick sbtPreview\n"));
-  EXPECT_TRUE(Play("expect param P_CDFILIAL \"0001\"\n"
-                   "expect param p_tcdloja \"T\"\n"
-                   "expect param P_CDLOJA \"\"\n"
-                   "expect param P_DTVENDAINI \"01/03/2025 10:30:00\"\n"
-                   "expect param P_DTVENDAFIN null\n"));
+  EXPECT_TRUE(
+      Play("expect param P_CDFILIAL \"0001\"\n"
+           "expect param p_tcdloja \"T\"\n"
+           "expect param P_CDLOJA \"\"\n"
+           "expect param P_DTVENDAINI \"01/03/2025 10:30:00\"\n"
+           "expect param P_DTVENDAFIN null\n"));
   struct Case {
     const char* step;
     const char* found;

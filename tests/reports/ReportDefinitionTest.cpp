@@ -14,20 +14,20 @@
 namespace {
 // A small definition, line by line, that each case below breaks in one place.
 const std::vector<std::string> kValid = {
-    "object rptTeste: TReportDefinition",               // 1
-    "  ReportCode = 'T1'",                              // 2
-    "  Title = 'Teste'",                                // 3
-    "  object qryRelatorio: TADOIBQuery",               // 4
-    "    SQL.Strings = (",                              // 5
-    "      'SELECT CDFILIAL, NMFILIAL FROM FILIAL')",   // 6
-    "  end",                                            // 7
-    "  object bndDetalhe: TReportBand",                 // 8
-    "    BandType = rbDetail",                          // 9
-    "    object fldNome: TReportField",                 // 10
-    "      FieldName = 'NMFILIAL'",                     // 11
-    "    end",                                          // 12
-    "  end",                                            // 13
-    "end",                                              // 14
+    "object rptTeste: TReportDefinition",              // 1
+    "  ReportCode = 'T1'",                             // 2
+    "  Title = 'Teste'",                               // 3
+    "  object qryRelatorio: TADOIBQuery",              // 4
+    "    SQL.Strings = (",                             // 5
+    "      'SELECT CDFILIAL, NMFILIAL FROM FILIAL')",  // 6
+    "  end",                                           // 7
+    "  object bndDetalhe: TReportBand",                // 8
+    "    BandType = rbDetail",                         // 9
+    "    object fldNome: TReportField",                // 10
+    "      FieldName = 'NMFILIAL'",                    // 11
+    "    end",                                         // 12
+    "  end",                                           // 13
+    "end",                                             // 14
 };
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -53,7 +53,7 @@ std::vector<std::string> Without(std::vector<std::string> lines, std::size_t fir
 class ReportDefinitions : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string file = dir_.path().toStdString() + "/" + name;
+    std::string file = dir_.path().toStdString() + "/" + name;
     std::ofstream(file, std::ios::binary) << text;
     return file;
   }
@@ -69,13 +69,19 @@ TEST_F(ReportDefinitions, TheShippedOnesHoldTheirCodeTitleQueryAndBands) {
   };
   using B = TBandType;
   const Case cases[] = {
-      {"Svc471_01_loja.rep", "Consumo por Serviço por Loja", 9,
+      {"Svc471_01_loja.rep",
+       "Consumo por Serviço por Loja",
+       9,
        {B::rbTitle, B::rbColumnHeader, B::rbGroupHeader, B::rbDetail, B::rbGroupFooter,
         B::rbSummary, B::rbPageFooter}},
-      {"Svc471_02_caixa.rep", "Consumo por Serviço por Caixa", 9,
+      {"Svc471_02_caixa.rep",
+       "Consumo por Serviço por Caixa",
+       9,
        {B::rbTitle, B::rbColumnHeader, B::rbGroupHeader, B::rbDetail, B::rbGroupFooter,
         B::rbSummary, B::rbPageFooter}},
-      {"Svc471_03_cliente.rep", "Consumo por Serviço por Cliente e Tipo de Consumidor", 13,
+      {"Svc471_03_cliente.rep",
+       "Consumo por Serviço por Cliente e Tipo de Consumidor",
+       13,
        {B::rbTitle, B::rbColumnHeader, B::rbGroupHeader, B::rbGroupHeader, B::rbDetail,
         B::rbGroupFooter, B::rbGroupFooter, B::rbSummary, B::rbPageFooter}},
   };
@@ -93,7 +99,8 @@ TEST_F(ReportDefinitions, TheShippedOnesHoldTheirCodeTitleQueryAndBands) {
     for (int i = 0; i < params.Count(); ++i) {
       const TParam* p = params.Items(i);
       const bool date = p->Name().Pos("P_DT") == 1;
-      EXPECT_EQ(p->DataType(), date ? TFieldType::ftDateTime : TFieldType::ftString) << p->Name().ToUtf8();
+      EXPECT_EQ(p->DataType(), date ? TFieldType::ftDateTime : TFieldType::ftString)
+          << p->Name().ToUtf8();
     }
     std::vector<TBandType> bands;
     for (const TReportBand* band : definition->Bands()) bands.push_back(band->BandType());
@@ -122,19 +129,23 @@ TEST_F(ReportDefinitions, AFileThatIsNoDefinitionIsRefusedWithItsNameAndLine) {
        "line 7: Params: Unknown data type ftNothing"},
       {"band type that is no name", Replaced(kValid, 9, {"    BandType = 3"}),
        "line 9: BandType: a name was expected, found a number"},
-      {"element outside a band", Replaced(kValid, 8, {"  object lblSolto: TReportLabel", "  end", kValid[7]}),
+      {"element outside a band",
+       Replaced(kValid, 8, {"  object lblSolto: TReportLabel", "  end", kValid[7]}),
        "line 8: TReportLabel lblSolto stands inside a band"},
-      {"band inside a band", Replaced(kValid, 10, {"    object bndDentro: TReportBand", "    end", kValid[9]}),
+      {"band inside a band",
+       Replaced(kValid, 10, {"    object bndDentro: TReportBand", "    end", kValid[9]}),
        "line 10: The band bndDentro stands directly inside the report"},
       {"another kind of definition", Replaced(kValid, 1, {"object frmTeste: TForm"}),
        "line 1: frmTeste is a TReportDefinition, not a TForm"},
       {"no query", Without(kValid, 4, 7),
        "a report holds one query (TADOIBQuery); this one holds 0"},
-      {"a second detail band", Replaced(kValid, 14, {"  object bndOutro: TReportBand", "  end", "end"}),
+      {"a second detail band",
+       Replaced(kValid, 14, {"  object bndOutro: TReportBand", "  end", "end"}),
        "the report has more than one band of type rbDetail"},
       {"a group footer without its header",
-       Replaced(kValid, 14, {"  object bndRodape: TReportBand", "    BandType = rbGroupFooter",
-                             "    GroupField = 'CDFILIAL'", "  end", "end"}),
+       Replaced(kValid, 14,
+                {"  object bndRodape: TReportBand", "    BandType = rbGroupFooter",
+                 "    GroupField = 'CDFILIAL'", "  end", "end"}),
        "the group footer bndRodape closes no group header of the field 'CDFILIAL'"},
       {"a band taller than a page", Replaced(kValid, 9, {kValid[8], "    Height = 900"}),
        "the band bndDetalhe does not fit on a page"},
@@ -157,7 +168,8 @@ TEST_F(ReportDefinitions, TheSmallDefinitionTheCasesBreakIsValid) {
   auto definition = TReportDefinition::Load(Write("good.rep", Joined(kValid)));
   ASSERT_EQ(definition->Bands().size(), 1u);
   ASSERT_EQ(definition->Bands()[0]->Elements().size(), 1u);
-  EXPECT_EQ(dynamic_cast<TReportField*>(definition->Bands()[0]->Elements()[0])->FieldName().ToUtf8(),
-            "NMFILIAL");
+  EXPECT_EQ(
+      dynamic_cast<TReportField*>(definition->Bands()[0]->Elements()[0])->FieldName().ToUtf8(),
+      "NMFILIAL");
 }
 }  // namespace

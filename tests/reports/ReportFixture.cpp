@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 
+#include <QComboBox>
 #include <QLocale>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -7,6 +8,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "db/Params.h"
 #include "lib/DataModule.h"
@@ -61,7 +66,7 @@ TReportDesignerDialog& ReportFixture::Dialog() {
   return *dynamic_cast<TReportDesignerDialog*>(ScreenComponent("rpddPadrao"));
 }
 
-void ReportFixture::Give(TParamValues values) {
+void ReportFixture::Give(const TParamValues& values) {
   Dialog().BeforeGetQueryParams = [this, values](TParams* params, bool& flag) {
     std::vector<TSeenParam> seen;
     for (int i = 0; i < params->Count(); ++i) {
@@ -95,6 +100,15 @@ void ReportFixture::ClickControl(const char* name) {
   Settle();
 }
 
+std::vector<std::string> ReportFixture::ListedTitles() {
+  auto* list = dynamic_cast<TControl*>(ScreenComponent("cbbReportNames"));
+  auto* combo = static_cast<QComboBox*>(list->Widget());
+  std::vector<std::string> titles;
+  titles.reserve(static_cast<std::size_t>(combo->count()));
+  for (int i = 0; i < combo->count(); ++i) titles.push_back(combo->itemText(i).toStdString());
+  return titles;
+}
+
 std::string ReportFixture::Shipped(int index) const {
   static const char* const kFiles[] = {"Svc471_01_loja.rep", "Svc471_02_caixa.rep",
                                        "Svc471_03_cliente.rep"};
@@ -106,8 +120,8 @@ std::string ReportFixture::Temp(const std::string& name) const {
 }
 
 std::vector<std::vector<QVariant>> ReportFixture::Hand(const std::string& sql) {
-  QSqlDatabase db =
-      QSqlDatabase::database(QString::fromStdString(dtmDBGeral->ActiveConnection()->ConnectionName()));
+  QSqlDatabase db = QSqlDatabase::database(
+      QString::fromStdString(dtmDBGeral->ActiveConnection()->ConnectionName()));
   QSqlQuery query(db);
   std::vector<std::vector<QVariant>> rows;
   if (!query.exec(QString::fromStdString(sql))) {
@@ -120,6 +134,21 @@ std::vector<std::vector<QVariant>> ReportFixture::Hand(const std::string& sql) {
     rows.push_back(row);
   }
   return rows;
+}
+
+std::string FileText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::set<std::string> FileNames(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
 }
 
 std::vector<std::string> PdfLines(const std::string& file) {

@@ -3,6 +3,7 @@
 // around it: the values that every run receives, what the event saw, queries run by hand on the
 // host's database and the text of a PDF file.
 #include <QVariant>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +38,7 @@ class ReportFixture : public HostFixture {
   void TearDown() override;
   TReportDesignerDialog& Dialog();
   // Every run from now on receives these values, written after the screen's own handler ran.
-  void Give(TParamValues values);
+  void Give(const TParamValues& values);
 
   // Chooses the report at that place of the list and prints it to the PDF file through the print
   // dialog, as a scripted session does.
@@ -46,6 +47,9 @@ class ReportFixture : public HostFixture {
   // Clicks a control of the screen as a person does, outside any scripted session, so a
   // DialogHook answers the dialogs it opens.
   void ClickControl(const char* name);
+
+  // The titles that the screen's report list shows, in its order.
+  std::vector<std::string> ListedTitles();
 
   // A shipped definition in the report directory, 0 to 2.
   std::string Shipped(int index) const;
@@ -62,6 +66,10 @@ class ReportFixture : public HostFixture {
   // The screen's handler lives in the package, which goes before the test does.
   TBeforeGetQueryParamsEvent screenHandler_;
 };
+
+// A file's bytes; the names of the files in a folder.
+std::string FileText(const std::string& file);
+std::set<std::string> FileNames(const std::string& folder);
 
 // The lines of a PDF file's text as pdftotext lays them out, blanks squeezed, empty lines dropped.
 std::vector<std::string> PdfLines(const std::string& file);

@@ -19,15 +19,18 @@ std::string Definition(const std::string& sql, const std::string& bands) {
          "  ReportCode = 'T'\n"
          "  Title = 'Layout'\n"
          "  object qry: TADOIBQuery\n"
-         "    SQL.Strings = ('" + quoted + "')\n"
-         "  end\n" + bands + "end\n";
+         "    SQL.Strings = ('" +
+         quoted +
+         "')\n"
+         "  end\n" +
+         bands + "end\n";
 }
 
 std::string Band(const std::string& name, const char* type, int height, const std::string& elements,
                  const std::string& group = "") {
-  return "  object " + name + ": TReportBand\n    BandType = " + type + "\n    Height = " +
-         std::to_string(height) + "\n" + (group.empty() ? "" : "    GroupField = '" + group + "'\n") +
-         elements + "  end\n";
+  return "  object " + name + ": TReportBand\n    BandType = " + type +
+         "\n    Height = " + std::to_string(height) + "\n" +
+         (group.empty() ? "" : "    GroupField = '" + group + "'\n") + elements + "  end\n";
 }
 
 std::string Element(const std::string& name, const char* cls, int left, const std::string& props) {
@@ -44,8 +47,9 @@ std::string Field(const std::string& name, int left, const std::string& field) {
 }
 
 std::string Count(const std::string& name, int left, const std::string& field = "") {
-  return Element(name, "TReportTotal", left,
-                 (field.empty() ? "" : "      FieldName = '" + field + "'\n") + "      Kind = tkCount\n");
+  return Element(
+      name, "TReportTotal", left,
+      (field.empty() ? "" : "      FieldName = '" + field + "'\n") + "      Kind = tkCount\n");
 }
 
 // A page's texts as lines: those that share a top, from left to right.
@@ -82,7 +86,8 @@ class ReportLayout : public ReportFixture {
 };
 
 TEST_F(ReportLayout, EveryPageHasItsHeadersAndFooterAndEveryRowComesOnceInOrder) {
-  const char* const sql = "SELECT CDFILIAL || CDCAIXA AS CHAVE FROM CAIXA ORDER BY CDFILIAL, CDCAIXA";
+  const char* const sql =
+      "SELECT CDFILIAL || CDCAIXA AS CHAVE FROM CAIXA ORDER BY CDFILIAL, CDCAIXA";
   const TReportPages pages = Run(Definition(
       sql, Band("bndTitulo", "rbTitle", 40, Label("lblTitulo", 0, "TITULO")) +
                Band("bndColunas", "rbColumnHeader", 20, Label("lblColunas", 0, "COLUNAS")) +
@@ -123,17 +128,18 @@ TEST_F(ReportLayout, GroupsRestartWithTheirOuterGroupAndTotalOnlyTheirOwnRows) {
       "SELECT CDFILIAL, CDLOJA, CDCAIXA, CASE WHEN CDCAIXA IN ('001', '004') THEN NULL ELSE "
       "NMCAIXA END AS NOME FROM CAIXA ORDER BY CDFILIAL, CDLOJA, CDCAIXA";
   const TReportPages pages = Run(Definition(
-      sql, Band("bndFilial", "rbGroupHeader", 14, Label("lblF", 0, "F") + Field("fldF", 130, "CDFILIAL"),
-                "CDFILIAL") +
-               Band("bndLoja", "rbGroupHeader", 14, Label("lblL", 0, "L") + Field("fldL", 130, "CDLOJA"),
-                    "CDLOJA") +
-               Band("bndDetalhe", "rbDetail", 14, Field("fldCaixa", 0, "CDCAIXA")) +
-               Band("bndFimLoja", "rbGroupFooter", 14,
-                    Label("lblFL", 0, "fim loja") + Count("cntL", 130) + Count("cntNomes", 260, "NOME"),
-                    "CDLOJA") +
-               Band("bndFimFilial", "rbGroupFooter", 14, Label("lblFF", 0, "fim filial") + Count("cntF", 130),
-                    "CDFILIAL") +
-               Band("bndResumo", "rbSummary", 14, Label("lblT", 0, "total") + Count("cntT", 130))));
+      sql,
+      Band("bndFilial", "rbGroupHeader", 14, Label("lblF", 0, "F") + Field("fldF", 130, "CDFILIAL"),
+           "CDFILIAL") +
+          Band("bndLoja", "rbGroupHeader", 14, Label("lblL", 0, "L") + Field("fldL", 130, "CDLOJA"),
+               "CDLOJA") +
+          Band("bndDetalhe", "rbDetail", 14, Field("fldCaixa", 0, "CDCAIXA")) +
+          Band("bndFimLoja", "rbGroupFooter", 14,
+               Label("lblFL", 0, "fim loja") + Count("cntL", 130) + Count("cntNomes", 260, "NOME"),
+               "CDLOJA") +
+          Band("bndFimFilial", "rbGroupFooter", 14,
+               Label("lblFF", 0, "fim filial") + Count("cntF", 130), "CDFILIAL") +
+          Band("bndResumo", "rbSummary", 14, Label("lblT", 0, "total") + Count("cntT", 130))));
   ASSERT_EQ(pages.Count(), 1);
   std::vector<std::string> expected;
   const auto rows = Hand(sql);
@@ -178,7 +184,8 @@ TEST_F(ReportLayout, FieldsAndTheRunsDatePrintInTheBrazilianForm) {
   const TReportPages pages = Run(Definition(
       sql, Band("bndDetalhe", "rbDetail", 14,
                 Field("fldDia", 0, "DIA") +
-                    Element("fldValor", "TReportField", 130, "      FieldName = 'VALOR'\n      Decimals = 2\n") +
+                    Element("fldValor", "TReportField", 130,
+                            "      FieldName = 'VALOR'\n      Decimals = 2\n") +
                     Field("fldInteiro", 260, "INTEIRO") +
                     Element("sysDia", "TReportSystemData", 390, "      Data = sdDate\n"))));
   const auto hand = Hand(sql);

@@ -1,10 +1,18 @@
 // The shipped reports on every engine: the rows and totals they print are those of the same query
 // run by hand, for each filter they take, and their title band shows the filters they received.
-#include "EngineSamples.h"
+#include "EngineDatabase.h"
 #include "ExpectedReport.h"
 #include "ReportFixture.h"
+#include "sample/SampleDatabase.h"
 
 namespace {
+// The tiny sample of the host fixture's own SQLite database, made on each engine.
+std::string TinySampleUrl(TDbEngine engine) {
+  return MakeEngineDatabase(engine, "reports_tiny", [](QSqlDatabase& db) {
+    sample::MakeSample(db, sample::SampleSize::Tiny, 7);
+  });
+}
+
 const char* const kPeriod = "'2025-01-01' AND '2026-12-31'";
 
 struct TSampleReport {
@@ -52,7 +60,8 @@ std::vector<TSampleReport> Reports() {
 }
 
 std::string Replace(std::string text, const std::string& mark, const std::string& by) {
-  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size())) {
+  for (std::size_t at = text.find(mark); at != std::string::npos;
+       at = text.find(mark, at + by.size())) {
     text.replace(at, mark.size(), by);
   }
   return text;
@@ -77,14 +86,13 @@ std::string ValueOf(const TParamValues& values, const std::string& name) {
 // The title band: the title, the branch and period, and a line for each list filter, "all" in
 // words when its marker is T, else the selection it received.
 std::vector<std::string> TitleLines(const TSampleReport& report, const TParamValues& values) {
-  std::vector<std::string> lines = {report.title, "Filial: " + ValueOf(values, "P_CDFILIAL") +
-                                                      " Período: " + ValueOf(values, "P_DTVENDAINI") +
-                                                      " a " + ValueOf(values, "P_DTVENDAFIN")};
+  std::vector<std::string> lines = {
+      report.title, "Filial: " + ValueOf(values, "P_CDFILIAL") + " Período: " +
+                        ValueOf(values, "P_DTVENDAINI") + " a " + ValueOf(values, "P_DTVENDAFIN")};
   for (const auto& [caption, column] : report.filters) {
     const bool all = ValueOf(values, std::string("P_T") + column) == "T";
-    const std::string plural = caption;
-    const char* allWord = plural == "Lojas: " ? "Todas" : "Todos";
-    lines.push_back(caption + std::string(all ? allWord : ValueOf(values, std::string("P_") + column)));
+    const std::string allWord = std::string(caption) == "Lojas: " ? "Todas" : "Todos";
+    lines.push_back(caption + (all ? allWord : ValueOf(values, std::string("P_") + column)));
   }
   return lines;
 }
@@ -93,7 +101,7 @@ class SampleReports : public ReportFixture, public ::testing::WithParamInterface
  protected:
   void SetUp() override {
     ReportFixture::SetUp();
-    if (!SampleEngineAvailable(GetParam())) GTEST_SKIP() << "the test script starts PostgreSQL";
+    if (!EngineAvailable(GetParam())) GTEST_SKIP() << "the test script starts PostgreSQL";
     options_.db = TinySampleUrl(GetParam());
     ASSERT_NO_FATAL_FAILURE(OpenScreen());
   }
@@ -129,19 +137,25 @@ struct TFilterCase {
 TEST_P(SampleReports, PrintTheRowsAndTotalsOfTheirQueryForEachFilter) {
   const TFilterCase cases[] = {
       {"every store", 0, {}, ""},
-      {"two stores", 0, {{"P_CDLOJA", Variant("01,03")}, {"P_TCDLOJA", Variant("")}},
+      {"two stores",
+       0,
+       {{"P_CDLOJA", Variant("01,03")}, {"P_TCDLOJA", Variant("")}},
        "AND V.CDLOJA IN ('01', '03')"},
-      {"registers by branch and register code", 1,
+      {"registers by branch and register code",
+       1,
        {{"P_CDCAIXA", Variant("0001002,0001004")}, {"P_TCDCAIXA", Variant("")}},
        "AND V.CDFILIAL || V.CDCAIXA IN ('0001002', '0001004')"},
-      {"two customers", 1,
+      {"two customers",
+       1,
        {{"P_CDCLIENTE", Variant("000001,000003")}, {"P_TCDCLIENTE", Variant("")}},
        "AND V.CDCLIENTE IN ('000001', '000003')"},
       {"every customer and type", 2, {}, ""},
-      {"two services", 2,
+      {"two services",
+       2,
        {{"P_CDSERVFILI", Variant("00003,00011")}, {"P_TCDSERVFILI", Variant("")}},
        "AND I.CDSERVFILI IN ('00003', '00011')"},
-      {"two consumer types and a store", 2,
+      {"two consumer types and a store",
+       2,
        {{"P_CDTIPOCONS", Variant("01,02")},
         {"P_TCDTIPOCONS", Variant("")},
         {"P_CDLOJA", Variant("02")},
@@ -161,21 +175,23 @@ TEST_P(SampleReports, APeriodHoldsTheSalesOfItsFirstAndLastDay) {
   ASSERT_TRUE(day.isValid());
   const TDateTime when = Day(day.year(), day.month(), day.day());
   const std::string literal = "'" + day.toString(Qt::ISODate).toStdString() + "'";
+  const std::string period = literal + " AND " + literal;
   for (int report = 0; report < 3; ++report) {
     SCOPED_TRACE(report);
-    ExpectReport(report,
-                 With(AllFilters(), {{"P_DTVENDAINI", Variant(when)}, {"P_DTVENDAFIN", Variant(when)}}),
-                 literal + " AND " + literal, "");
+    ExpectReport(
+        report,
+        With(AllFilters(), {{"P_DTVENDAINI", Variant(when)}, {"P_DTVENDAFIN", Variant(when)}}),
+        period, "");
     ASSERT_GT(BodyOf(lines_).size(), 1u) << "the day has sales";
   }
 }
 
 TEST_P(SampleReports, ARegisterOfAnotherBranchIsNotTakenForTheRegisterOfTheSameCode) {
   ASSERT_FALSE(Hand("SELECT 1 FROM VENDA WHERE CDFILIAL = '0001' AND CDCAIXA = '001'").empty());
-  ExpectReport(1, With(AllFilters(), {{"P_CDCAIXA", Variant("0002001")}, {"P_TCDCAIXA", Variant("")}}),
+  ExpectReport(1,
+               With(AllFilters(), {{"P_CDCAIXA", Variant("0002001")}, {"P_TCDCAIXA", Variant("")}}),
                kPeriod, "AND V.CDFILIAL || V.CDCAIXA = '0002001'");
-  EXPECT_EQ(BodyOf(lines_),
-            std::vector<std::string>{"Total geral 0 linhas 0 0,000 0,00"});
+  EXPECT_EQ(BodyOf(lines_), std::vector<std::string>{"Total geral 0 linhas 0 0,000 0,00"});
 }
 
 std::string EngineOf(const ::testing::TestParamInfo<TDbEngine>& info) {

@@ -1,0 +1,137 @@
+// A long run shows its progress and can be cancelled; a cancelled PDF leaves nothing half written
+// and whatever was at its path as it was.
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "DialogHook.h"
+#include "MessageCatcher.h"
+#include "ReportFixture.h"
+#include "qr/PdfOutput.h"
+#include "qr/ReportProgress.h"
+#include "rtl/Exceptions.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const char* const kLayingOut = "Preparando o relatório";
+const char* const kWriting = "Gerando o PDF";
+
+std::string ProgressWindow(const char* step) {
+  return std::string("qrProgress: ") + step;
+}
+
+void Cancel(QWidget* progress) {
+  progress->findChild<QPushButton*>("btnCancelar")->click();
+}
+
+int PageCount(const std::vector<std::string>& lines) {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("Emitido em ", 0) == 0;
+  }));
+}
+
+class Progress : public ReportFixture {
+ protected:
+  void SetUp() override {
+    ReportFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    Give(AllFilters());
+    // The third report with a page for each of its lines.
+    std::string text = FileText(Shipped(2));
+    const std::string detail = "BandType = rbDetail\n    Height = 13";
+    ASSERT_NE(text.find(detail), std::string::npos);
+    text.replace(text.find(detail), detail.size(), "BandType = rbDetail\n    Height = 700");
+    std::ofstream(Shipped(2), std::ios::binary) << text;
+    ASSERT_TRUE(Play("select cbbReportNames 2\n"));
+  }
+
+  // Exports the preview to the file, clicking the progress window of that title's cancel button.
+  void ExportCancellingAt(DialogHook& dialogs, const std::string& pdf, const char* cancelAt,
+                          bool& previewShown) {
+    dialogs.AwaitWindow("qrProgress", cancelAt, Cancel);
+    dialogs.Await("qrPreview", [&dialogs, pdf, &previewShown](QWidget* preview) {
+      previewShown = true;
+      dialogs.Await("qrPdfFileDialog", [pdf](QWidget* files) {
+        files->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(pdf));
+        ClickAccept(files);
+      });
+      ClickButton(preview, "btnExportPdf");
+      ClickButton(preview, "btnClose");
+    });
+    ClickControl("sbtPreview");
+  }
+};
+
+TEST_F(Progress, ALongRunShowsItsProgressAndWritesEveryPage) {
+  DialogHook dialogs;
+  bool previewShown = false;
+  ExportCancellingAt(dialogs, Temp("long.pdf"), "no such step", previewShown);
+  EXPECT_TRUE(previewShown);
+  EXPECT_EQ(dialogs.windows,
+            (std::vector<std::string>{ProgressWindow(kLayingOut), ProgressWindow(kWriting)}));
+  EXPECT_GT(PageCount(PdfLines(Temp("long.pdf"))), TReportProgress::kManyPages);
+}
+
+TEST_F(Progress, AShortRunShowsNoProgress) {
+  DialogHook dialogs;
+  dialogs.Await("qrPreview", [](QWidget* preview) { ClickButton(preview, "btnClose"); });
+  ASSERT_TRUE(Play("select cbbReportNames 0\n"));
+  ClickControl("sbtPreview");
+  EXPECT_TRUE(dialogs.windows.empty());
+  EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(Progress, CancellingTheLayoutShowsNoPagesAndCancellingTheWritingWritesNoFile) {
+  const std::set<std::string> before = FileNames(dir_.path().toStdString());
+  {
+    DialogHook dialogs;
+    MessageCatcher messages;
+    bool previewShown = false;
+    ExportCancellingAt(dialogs, Temp("cancelled.pdf"), kLayingOut, previewShown);
+    EXPECT_FALSE(previewShown);
+    EXPECT_TRUE(messages.texts.empty());
+  }
+  {
+    DialogHook dialogs;
+    MessageCatcher messages;
+    bool previewShown = false;
+    ExportCancellingAt(dialogs, Temp("cancelled.pdf"), kWriting, previewShown);
+    EXPECT_TRUE(previewShown);
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_TRUE(dialogs.unexpected.empty());
+  }
+  EXPECT_EQ(FileNames(dir_.path().toStdString()), before);
+}
+
+TEST_F(Progress, ACancelledPdfLeavesTheFileThatWasThereAndAFinishedOneReplacesIt) {
+  TReportPages pages;
+  pages.width = 595;
+  pages.height = 842;
+  for (int i = 1; i <= 2 * TReportProgress::kManyPages; ++i) {
+    TReportPage page;
+    TPageText text;
+    text.width = 200;
+    text.height = 12;
+    text.fontName = "Arial";
+    text.text = "Emitido em " + IntToStr(i);
+    page.texts.push_back(text);
+    pages.pages.push_back(page);
+  }
+  const std::string pdf = Temp("kept.pdf");
+  std::ofstream(pdf, std::ios::binary) << "what was there";
+  const std::set<std::string> before = FileNames(dir_.path().toStdString());
+  {
+    DialogHook dialogs;
+    dialogs.AwaitWindow("qrProgress", kWriting, Cancel);
+    EXPECT_THROW(WritePdf(pages, pdf), EAbort);
+  }
+  EXPECT_EQ(FileText(pdf), "what was there");
+  EXPECT_EQ(FileNames(dir_.path().toStdString()), before);
+  WritePdf(pages, pdf);
+  EXPECT_EQ(PageCount(PdfLines(pdf)), pages.Count());
+}
+}  // namespace
