@@ -73,10 +73,6 @@ void TDateTime::DecodeTime(int& hour, int& minute, int& second) const {
   second = static_cast<int>(secs % 60);
 }
 
-TDateTime TDateTime::DateOnly() const {
-  return TDateTime(std::floor(days_));
-}
-
 bool TDateTime::HasTime() const {
   int h = 0, m = 0, s = 0;
   DecodeTime(h, m, s);

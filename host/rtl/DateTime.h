@@ -14,7 +14,6 @@ class TDateTime {
   void DecodeDate(int& year, int& month, int& day) const;
   void DecodeTime(int& hour, int& minute, int& second) const;
   double Value() const { return days_; }
-  TDateTime DateOnly() const;
   bool HasTime() const;
   int DayOfWeek() const;              // 1 Sunday .. 7 Saturday
   AnsiString DateString() const;      // dd/mm/yyyy

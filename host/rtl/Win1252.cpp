@@ -59,10 +59,6 @@ char FromUnicode(char32_t cp) {
   return '?';
 }
 
-bool Represents(char32_t cp) {
-  return cp == '?' || FromUnicode(cp) != '?';
-}
-
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

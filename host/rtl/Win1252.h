@@ -8,7 +8,6 @@ namespace Win1252 {
 char32_t ToUnicode(unsigned char byte);
 // The byte of a code point, or '?' when the code page has none.
 char FromUnicode(char32_t codePoint);
-bool Represents(char32_t codePoint);
 std::string ToUtf8(std::string_view bytes);
 std::string FromUtf8(std::string_view utf8);
 char ToUpper(char c);

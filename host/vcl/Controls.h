@@ -54,7 +54,6 @@ class TControl : public TComponent {
 
   // Repaints the control and its children at once.
   void Refresh();
-  void Repaint() { Refresh(); }
 
   // The form that holds the control, or null.
   TForm* ParentForm() const;

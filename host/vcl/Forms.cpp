@@ -313,6 +313,3 @@ void TApplication::ShowException(const std::exception& e) {
                  TMsgDlgType::mtError);
 }
 
-void TApplication::ProcessMessages() {
-  QApplication::processEvents();
-}

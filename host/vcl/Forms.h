@@ -146,8 +146,6 @@ class TApplication : public TComponent {
 
   // Shows an exception's message as the platform does for an exception no handler caught.
   void ShowException(const std::exception& e);
-  // Runs pending events, as a handler does while it waits.
-  void ProcessMessages();
 
  private:
   AnsiString title_ = "Backoffice";

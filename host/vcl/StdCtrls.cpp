@@ -247,18 +247,6 @@ void TComboBox::SetItems(const std::vector<AnsiString>& items) {
   updating_ = false;
 }
 
-void TComboBox::AddItem(const AnsiString& item) {
-  updating_ = true;
-  items_.push_back(item);
-  combo_->addItem(ToQString(item));
-  if (items_.size() == 1) combo_->setCurrentIndex(-1);
-  updating_ = false;
-}
-
-void TComboBox::ClearItems() {
-  SetItems({});
-}
-
 AnsiString TComboBox::Text() const {
   return FromQString(combo_->currentText());
 }

@@ -103,8 +103,6 @@ class TComboBox : public TWinControl {
   void SetItemIndex(int value);
   const std::vector<AnsiString>& Items() const { return items_; }
   void SetItems(const std::vector<AnsiString>& items);
-  void AddItem(const AnsiString& item);
-  void ClearItems();
   AnsiString Text() const;
   TComboBoxStyle Style() const { return style_; }
   void SetStyle(TComboBoxStyle value);

@@ -16,13 +16,6 @@ TMetaClass::TMetaClass(const char* name, const TMetaClass* parent, Factory facto
   if (describe) describe(*this);
 }
 
-bool TMetaClass::InheritsFrom(const TMetaClass& other) const {
-  for (const TMetaClass* m = this; m; m = m->parent_) {
-    if (m == &other) return true;
-  }
-  return false;
-}
-
 bool TMetaClass::RequiresFields() const {
   for (const TMetaClass* m = this; m; m = m->parent_) {
     if (m->requireFields_) return true;

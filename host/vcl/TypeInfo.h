@@ -38,7 +38,6 @@ class TMetaClass {
 
   const std::string& ClassName() const { return name_; }
   const TMetaClass* Parent() const { return parent_; }
-  bool InheritsFrom(const TMetaClass& other) const;
   bool CanCreate() const { return factory_ != nullptr; }
   TComponent* Create(TComponent* owner) const;
 
