@@ -86,10 +86,10 @@ void TReader::Read(const TDfmObject& definition, bool inheritedLevel) {
     root_.BeginLoading();
     loading_.push_back(&root_);
   }
-  ReadObject(root_, definition, nullptr);
+  ReadObject(root_, definition);
 }
 
-void TReader::ReadObject(TComponent& target, const TDfmObject& node, TComponent*) {
+void TReader::ReadObject(TComponent& target, const TDfmObject& node) {
   bool matches = false;
   for (const TMetaClass* m = &target.ClassType(); m && !matches; m = m->Parent()) {
     matches = SameText(AnsiString(m->ClassName()), node.className);
@@ -129,7 +129,7 @@ void TReader::ReadChild(const TDfmObject& node, TComponent* parent) {
       Fail(node.line, "Field " + node.name + " does not hold a " + node.className);
     }
   }
-  ReadObject(*component, node, parent);
+  ReadObject(*component, node);
 }
 
 void TReader::SetProperties(TComponent& target, const TDfmObject& node) {

@@ -47,7 +47,7 @@ class TReader {
 
   AnsiString UniqueRootName(const AnsiString& name) const;
   const TMethodInfo& FindMethod(const AnsiString& name, const std::type_info& signature) const;
-  void ReadObject(TComponent& target, const TDfmObject& node, TComponent* parent);
+  void ReadObject(TComponent& target, const TDfmObject& node);
   void ReadChild(const TDfmObject& node, TComponent* parent);
   void SetProperties(TComponent& target, const TDfmObject& node);
   [[noreturn]] void Fail(int line, const AnsiString& what) const;
