@@ -44,6 +44,13 @@ void TReportBand::SetParentComponent(TComponent* parent) {
   definition->AddBand(this);
 }
 
+// The element and its band point at each other, so whichever goes first unhooks the other.
+void TReportBand::AddElement(TReportElement* element) {
+  if (element->band_) element->band_->RemoveElement(element);
+  element->band_ = this;
+  elements_.push_back(element);
+}
+
 void TReportBand::RemoveElement(TReportElement* element) {
   elements_.erase(std::remove(elements_.begin(), elements_.end(), element), elements_.end());
 }

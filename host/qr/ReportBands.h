@@ -53,7 +53,7 @@ class TReportBand : public TComponent {
   bool frameBottom_ = false;
   std::vector<TReportElement*> elements_;
 
-  void AddElement(TReportElement* element) { elements_.push_back(element); }
+  void AddElement(TReportElement* element);
   void RemoveElement(TReportElement* element);
 };
 

@@ -173,3 +173,16 @@ TEST_F(ReportDefinitions, TheSmallDefinitionTheCasesBreakIsValid) {
       "NMFILIAL");
 }
 }  // namespace
+
+namespace {
+// An element and its band know each other, so a definition can be torn down in any order (its
+// owner frees the elements before the bands).
+TEST_F(ReportDefinitions, AnElementThatGoesLeavesItsBand) {
+  auto definition = TReportDefinition::Load(Write("good.rep", Joined(kValid)));
+  TReportBand* band = definition->Bands()[0];
+  TReportElement* element = band->Elements()[0];
+  EXPECT_EQ(element->Band(), band);
+  delete element;
+  EXPECT_TRUE(band->Elements().empty());
+}
+}  // namespace
