@@ -54,6 +54,8 @@ class TField : public TComponent {
   virtual AnsiString AsString() const;
   // Throws EConvertError for a text that is no number.
   double AsFloat() const { return IsNull() ? 0 : Value().AsNumber(); }
+  // The value as the engine gave it: a date stays a date.
+  const Variant& AsVariant() const { return Value(); }
   // The text shown: OnGetText's when the field has one, else the value as text.
   AnsiString DisplayText() const;
 

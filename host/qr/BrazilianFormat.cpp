@@ -3,8 +3,6 @@
 #include <charconv>
 #include <string>
 
-#include "rtl/DateTime.h"
-
 namespace {
 std::string GroupThousands(const std::string& digits) {
   std::string out;
@@ -19,9 +17,8 @@ std::string GroupThousands(const std::string& digits) {
 bool AllZeros(const std::string& digits) {
   return digits.find_first_not_of('0') == std::string::npos;
 }
-}  // namespace
 
-AnsiString FormatNumber(double value, int decimals) {
+AnsiString Format(double value, int decimals, bool grouped) {
   const int shown = decimals < 0 ? kMaxOwnDecimals : decimals;
   char buffer[512];
   const auto written =
@@ -38,12 +35,11 @@ AnsiString FormatNumber(double value, int decimals) {
   }
   // A value that rounds to zero prints without a sign.
   const bool signShown = negative && !(AllZeros(whole) && AllZeros(fraction));
-  std::string out = (signShown ? "-" : "") + GroupThousands(whole);
+  std::string out = (signShown ? "-" : "") + (grouped ? GroupThousands(whole) : whole);
   if (!fraction.empty()) out += "," + fraction;
   return AnsiString(std::move(out));
 }
 
-namespace {
 bool DigitsAt(const std::string& s, std::size_t from, std::size_t count, int& value) {
   value = 0;
   for (std::size_t i = from; i < from + count; ++i) {
@@ -54,7 +50,15 @@ bool DigitsAt(const std::string& s, std::size_t from, std::size_t count, int& va
 }
 }  // namespace
 
-bool IsoDateAsBrazilian(const AnsiString& text, AnsiString& brazilian) {
+AnsiString FormatNumber(double value, int decimals) {
+  return Format(value, decimals, true);
+}
+
+AnsiString FormatPlainNumber(double value, int decimals) {
+  return Format(value, decimals, false);
+}
+
+bool ParseIsoDate(const AnsiString& text, TDateTime& when) {
   const std::string& s = text.bytes();
   const bool withTime = s.size() == 19;
   if (s.size() != 10 && !withTime) return false;
@@ -66,7 +70,7 @@ bool IsoDateAsBrazilian(const AnsiString& text, AnsiString& brazilian) {
   TDateTime date;
   if (!TDateTime::TryEncodeDate(year, month, day, date)) return false;
   if (!withTime) {
-    brazilian = date.DateString();
+    when = date;
     return true;
   }
   int hour = 0, minute = 0, second = 0;
@@ -75,7 +79,13 @@ bool IsoDateAsBrazilian(const AnsiString& text, AnsiString& brazilian) {
       minute > 59 || second > 59) {
     return false;
   }
-  const double time = (hour * 3600 + minute * 60 + second) / 86400.0;
-  brazilian = TDateTime(date.Value() + time).DateTimeString();
+  when = TDateTime(date.Value() + (hour * 3600 + minute * 60 + second) / 86400.0);
+  return true;
+}
+
+bool IsoDateAsBrazilian(const AnsiString& text, AnsiString& brazilian) {
+  TDateTime when;
+  if (!ParseIsoDate(text, when)) return false;
+  brazilian = when.DateTimeString();
   return true;
 }

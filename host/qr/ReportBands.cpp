@@ -25,6 +25,7 @@ const TMetaClass& TReportBand::StaticClass() {
         m.Property("GroupField", props::Text(&B::GroupField, &B::SetGroupField));
         m.Property("FrameTop", props::Bool(&B::FrameTop, &B::SetFrameTop));
         m.Property("FrameBottom", props::Bool(&B::FrameBottom, &B::SetFrameBottom));
+        m.Property("RepeatOnNewPage", props::Bool(&B::RepeatOnNewPage, &B::SetRepeatOnNewPage));
       });
   return meta;
 }

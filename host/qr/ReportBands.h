@@ -2,8 +2,9 @@
 // The bands of a report: horizontal strips that the layout places down the page, each printing its
 // elements. The title prints once at the top of the first page, the column headers at the top of
 // every page, the detail once for each row, a group header and footer around the rows that share
-// the value of the group's field, the summary once after the last row and the page footer at the
-// bottom of every page.
+// the value of the group's field (and again, with RepeatOnNewPage, at the top of each page that
+// the group continues on), the summary once after the last row and the page footer at the bottom
+// of every page.
 #include <vector>
 
 #include "vcl/Classes.h"
@@ -39,6 +40,9 @@ class TReportBand : public TComponent {
   void SetFrameTop(bool value) { frameTop_ = value; }
   bool FrameBottom() const { return frameBottom_; }
   void SetFrameBottom(bool value) { frameBottom_ = value; }
+  // A group header that prints again below the column headers of each page its group continues on.
+  bool RepeatOnNewPage() const { return repeatOnNewPage_; }
+  void SetRepeatOnNewPage(bool value) { repeatOnNewPage_ = value; }
 
   const std::vector<TReportElement*>& Elements() const { return elements_; }
   // A band stands directly inside its report definition.
@@ -51,6 +55,7 @@ class TReportBand : public TComponent {
   AnsiString groupField_;
   bool frameTop_ = false;
   bool frameBottom_ = false;
+  bool repeatOnNewPage_ = false;
   std::vector<TReportElement*> elements_;
 
   void AddElement(TReportElement* element);

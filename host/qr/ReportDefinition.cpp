@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "qr/ReportElements.h"
 #include "qsl/ADOIBQuery.h"
 #include "vcl/Properties.h"
 
@@ -19,6 +20,26 @@ constexpr double kA4Long = 842;
 int CountOf(const std::vector<TReportBand*>& bands, TBandType type) {
   return static_cast<int>(std::count_if(
       bands.begin(), bands.end(), [type](const TReportBand* b) { return b->BandType() == type; }));
+}
+
+// The page options that only some bands and elements take.
+void ValidatePageOptions(const std::string& source, const TReportBand& band) {
+  if (band.RepeatOnNewPage() && band.BandType() != TBandType::rbGroupHeader) {
+    Refuse(source, "the band " + band.Name() +
+                       " has RepeatOnNewPage, which only a group header (rbGroupHeader) takes");
+  }
+  for (const TReportElement* element : band.Elements()) {
+    if (element->ContinuedOnly() && !band.RepeatOnNewPage()) {
+      Refuse(source, element->Name() + " has ContinuedOnly, and its band " + band.Name() +
+                         " does not repeat on a new page (RepeatOnNewPage)");
+    }
+    const auto* system = dynamic_cast<const TReportSystemData*>(element);
+    if (system && system->ShowPageCount() && system->Data() != TSystemData::sdPageNumber) {
+      Refuse(source, element->Name() +
+                         " has ShowPageCount, which only a page number "
+                         "(sdPageNumber) takes");
+    }
+  }
 }
 }  // namespace
 
@@ -138,16 +159,24 @@ void TReportDefinition::Validate(const std::string& source) const {
   if (margin_ < 0 || 2.0 * margin_ >= std::min(PageWidth(), PageHeight())) {
     Refuse(source, "the margin " + IntToStr(margin_) + " leaves no room on the page");
   }
-  // Every page carries the column headers and the page footer; each other band must fit beside
-  // them.
+  for (const TReportBand* band : bands_) ValidatePageOptions(source, *band);
+  // Every page carries the column headers, the page footer and the group headers that repeat;
+  // each other band must fit beside them.
   const TReportBand* columns = BandOf(TBandType::rbColumnHeader);
   const TReportBand* footer = BandOf(TBandType::rbPageFooter);
-  const double fixed = (columns ? columns->Height() : 0) + (footer ? footer->Height() : 0);
+  double fixed = (columns ? columns->Height() : 0) + (footer ? footer->Height() : 0);
+  for (const TReportBand* header : GroupHeaders()) {
+    if (header->RepeatOnNewPage()) fixed += header->Height();
+  }
   const double usable = PageHeight() - 2.0 * margin_;
   for (const TReportBand* band : bands_) {
-    if (band == columns || band == footer) continue;
+    if (band == columns || band == footer || band->RepeatOnNewPage()) continue;
     if (band->Height() + fixed > usable)
       Refuse(source, "the band " + band->Name() + " does not fit on a page");
   }
-  if (fixed > usable) Refuse(source, "the column headers and the page footer do not fit on a page");
+  if (fixed > usable) {
+    Refuse(source,
+           "the column headers, the page footer and the repeated group headers do not fit "
+           "on a page");
+  }
 }

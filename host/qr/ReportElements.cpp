@@ -8,21 +8,26 @@
 #include "vcl/Properties.h"
 
 namespace {
-// A text that holds a number prints as one when decimals are given.
-AnsiString NumberOrText(const AnsiString& text, int decimals) {
-  if (decimals < 0 || text.IsEmpty()) return text;
-  char* end = nullptr;
-  const double number = std::strtod(text.c_str(), &end);
-  return *end == '\0' ? FormatNumber(number, decimals) : text;
+// A text that holds a number is one when decimals are given.
+TReportValue NumberOrText(AnsiString text, int decimals) {
+  if (decimals >= 0 && !text.IsEmpty()) {
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (*end == '\0') return TReportValue::Number(number, decimals);
+  }
+  return TReportValue::Text(std::move(text));
 }
 
-AnsiString FieldText(const TField& field, int decimals) {
+TReportValue FieldValue(const TField& field, int decimals) {
   if (field.IsNull()) return {};
-  if (field.DataType() == TFieldType::ftFloat) return FormatNumber(field.AsFloat(), decimals);
-  const AnsiString text = field.AsString();
-  AnsiString date;
-  if (IsoDateAsBrazilian(text, date)) return date;
-  return NumberOrText(text, decimals);
+  if (field.DataType() == TFieldType::ftFloat) {
+    return TReportValue::Number(field.AsFloat(), decimals);
+  }
+  if (field.AsVariant().IsDateTime()) return TReportValue::Date(field.AsVariant().AsDateTime());
+  AnsiString text = field.AsString();
+  TDateTime date;
+  if (ParseIsoDate(text, date)) return TReportValue::Date(date);
+  return NumberOrText(std::move(text), decimals);
 }
 
 AnsiString ValueText(const Variant& value) {
@@ -52,6 +57,7 @@ const TMetaClass& TReportElement::StaticClass() {
             [](const TComponent& c) {
               return FontStylesToString(static_cast<const E&>(c).FontStyle());
             });
+        m.Property("ContinuedOnly", props::Bool(&E::ContinuedOnly, &E::SetContinuedOnly));
       });
   return meta;
 }
@@ -80,8 +86,8 @@ const TMetaClass& TReportLabel::StaticClass() {
   return meta;
 }
 
-AnsiString TReportLabel::Text(const TReportContext&) const {
-  return caption_;
+TReportValue TReportLabel::Value(const TReportContext&) const {
+  return TReportValue::Text(caption_);
 }
 
 const TMetaClass& TReportField::StaticClass() {
@@ -94,8 +100,8 @@ const TMetaClass& TReportField::StaticClass() {
   return meta;
 }
 
-AnsiString TReportField::Text(const TReportContext& context) const {
-  return FieldText(context.Field(fieldName_), decimals_);
+TReportValue TReportField::Value(const TReportContext& context) const {
+  return FieldValue(context.Field(fieldName_), decimals_);
 }
 
 const TMetaClass& TReportTotal::StaticClass() {
@@ -117,8 +123,8 @@ double TReportTotal::RowValue(const TReportContext& context) const {
   return kind_ == TTotalKind::tkCount ? 1 : field.AsFloat();
 }
 
-AnsiString TReportTotal::Text(const TReportContext& context) const {
-  return FormatNumber(context.TotalValue(*this), decimals_);
+TReportValue TReportTotal::Value(const TReportContext& context) const {
+  return TReportValue::Number(context.TotalValue(*this), decimals_);
 }
 
 const TMetaClass& TReportParameter::StaticClass() {
@@ -134,11 +140,11 @@ const TMetaClass& TReportParameter::StaticClass() {
   return meta;
 }
 
-AnsiString TReportParameter::Text(const TReportContext& context) const {
+TReportValue TReportParameter::Value(const TReportContext& context) const {
   if (!allParam_.IsEmpty() && context.ParamValue(allParam_).AsText() == "T") {
-    return caption_ + allCaption_;
+    return TReportValue::Text(caption_ + allCaption_);
   }
-  return caption_ + ValueText(context.ParamValue(paramName_));
+  return TReportValue::Text(caption_ + ValueText(context.ParamValue(paramName_)));
 }
 
 const TMetaClass& TReportSystemData::StaticClass() {
@@ -149,20 +155,27 @@ const TMetaClass& TReportSystemData::StaticClass() {
         m.Property("Data", props::Enum(&S::Data, &S::SetData,
                                        {"sdPageNumber", "sdDate", "sdDateTime", "sdTitle"}));
         m.Property("Caption", props::Text(&S::Caption, &S::SetCaption));
+        m.Property("ShowPageCount", props::Bool(&S::ShowPageCount, &S::SetShowPageCount));
       });
   return meta;
 }
 
-AnsiString TReportSystemData::Text(const TReportContext& context) const {
+bool TReportSystemData::NeedsPageCount() const {
+  return data_ == TSystemData::sdPageNumber && showPageCount_;
+}
+
+TReportValue TReportSystemData::Value(const TReportContext& context) const {
   switch (data_) {
     case TSystemData::sdPageNumber:
-      return caption_ + IntToStr(context.PageNumber());
+      return TReportValue::Text(
+          caption_ + IntToStr(context.PageNumber()) +
+          (showPageCount_ ? AnsiString(" de ") + IntToStr(context.PageCount()) : AnsiString()));
     case TSystemData::sdDate:
-      return caption_ + context.PrintedAt().DateString();
+      return TReportValue::Text(caption_ + context.PrintedAt().DateString());
     case TSystemData::sdDateTime:
-      return caption_ + context.PrintedAt().DateTimeString();
+      return TReportValue::Text(caption_ + context.PrintedAt().DateTimeString());
     case TSystemData::sdTitle:
-      return caption_ + context.ReportTitle();
+      return TReportValue::Text(caption_ + context.ReportTitle());
   }
-  return caption_;
+  return TReportValue::Text(caption_);
 }

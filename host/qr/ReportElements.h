@@ -2,6 +2,7 @@
 // What the bands of a report print: fixed texts, the current row's fields, totals, the values that
 // the report query's parameters took, the page number and the print date. Positions and sizes are
 // in points (1/72 inch) from the top left corner of the element's band.
+#include "qr/ReportValue.h"
 #include "rtl/Variant.h"
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
@@ -22,6 +23,8 @@ class TReportContext {
   // What the total has summed or counted so far in its band's group.
   virtual double TotalValue(const TReportTotal& total) const = 0;
   virtual int PageNumber() const = 0;
+  // The report's page count; 0 until every page is laid out.
+  virtual int PageCount() const = 0;
   virtual TDateTime PrintedAt() const = 0;
   virtual AnsiString ReportTitle() const = 0;
 
@@ -51,13 +54,20 @@ class TReportElement : public TComponent {
   void SetFontSize(int value);
   const TFontStyles& FontStyle() const { return fontStyle_; }
   void SetFontStyle(const TFontStyles& value) { fontStyle_ = value; }
+  // Prints only where its group header repeats at the top of a page that the group continues on,
+  // as a "(continuação)" mark.
+  bool ContinuedOnly() const { return continuedOnly_; }
+  void SetContinuedOnly(bool value) { continuedOnly_ = value; }
 
   TReportBand* Band() const { return band_; }
   // An element stands inside a band.
   void SetParentComponent(TComponent* parent) override;
 
-  // The text printed for the context's row and page.
-  virtual AnsiString Text(const TReportContext& context) const = 0;
+  // What the element prints for the context's row and page, and its text.
+  virtual TReportValue Value(const TReportContext& context) const = 0;
+  AnsiString Text(const TReportContext& context) const { return Value(context).Printed(); }
+  // True when what it prints needs the report's page count, known once every page is laid out.
+  virtual bool NeedsPageCount() const { return false; }
 
  protected:
   explicit TReportElement(TComponent* owner) : TComponent(owner) {}
@@ -70,6 +80,7 @@ class TReportElement : public TComponent {
   AnsiString fontName_ = "Arial";
   int fontSize_ = 9;
   TFontStyles fontStyle_;
+  bool continuedOnly_ = false;
 };
 
 // A fixed text.
@@ -79,7 +90,7 @@ class TReportLabel : public TReportElement {
   explicit TReportLabel(TComponent* owner) : TReportElement(owner) {}
   AnsiString Caption() const { return caption_; }
   void SetCaption(const AnsiString& value) { caption_ = value; }
-  AnsiString Text(const TReportContext& context) const override;
+  TReportValue Value(const TReportContext& context) const override;
 
  private:
   AnsiString caption_;
@@ -96,7 +107,7 @@ class TReportField : public TReportElement {
   void SetFieldName(const AnsiString& value) { fieldName_ = value; }
   int Decimals() const { return decimals_; }
   void SetDecimals(int value) { decimals_ = value; }
-  AnsiString Text(const TReportContext& context) const override;
+  TReportValue Value(const TReportContext& context) const override;
 
  private:
   AnsiString fieldName_;
@@ -119,7 +130,7 @@ class TReportTotal : public TReportElement {
   void SetDecimals(int value) { decimals_ = value; }
   // What the context's current row adds to the total.
   double RowValue(const TReportContext& context) const;
-  AnsiString Text(const TReportContext& context) const override;
+  TReportValue Value(const TReportContext& context) const override;
 
  private:
   AnsiString fieldName_;
@@ -142,7 +153,7 @@ class TReportParameter : public TReportElement {
   void SetAllParam(const AnsiString& value) { allParam_ = value; }
   AnsiString AllCaption() const { return allCaption_; }
   void SetAllCaption(const AnsiString& value) { allCaption_ = value; }
-  AnsiString Text(const TReportContext& context) const override;
+  TReportValue Value(const TReportContext& context) const override;
 
  private:
   AnsiString paramName_;
@@ -154,6 +165,7 @@ class TReportParameter : public TReportElement {
 enum class TSystemData { sdPageNumber, sdDate, sdDateTime, sdTitle };
 
 // The page number, the date (and time) the report was run, or the report's title, after Caption.
+// With ShowPageCount the page number is followed by the page count: "Página 2 de 48".
 class TReportSystemData : public TReportElement {
   VCL_DECLARE_CLASS(TReportSystemData)
  public:
@@ -162,9 +174,13 @@ class TReportSystemData : public TReportElement {
   void SetData(TSystemData value) { data_ = value; }
   AnsiString Caption() const { return caption_; }
   void SetCaption(const AnsiString& value) { caption_ = value; }
-  AnsiString Text(const TReportContext& context) const override;
+  bool ShowPageCount() const { return showPageCount_; }
+  void SetShowPageCount(bool value) { showPageCount_ = value; }
+  TReportValue Value(const TReportContext& context) const override;
+  bool NeedsPageCount() const override;
 
  private:
   TSystemData data_ = TSystemData::sdPageNumber;
   AnsiString caption_;
+  bool showPageCount_ = false;
 };

@@ -9,6 +9,7 @@
 #include "db/Params.h"
 #include "qr/ReportDefinition.h"
 #include "qr/ReportProgress.h"
+#include "qr/ReportTableBuilder.h"
 
 namespace {
 struct TRunningTotal {
@@ -16,6 +17,16 @@ struct TRunningTotal {
   int groupLevel;  // the group whose start sets it back to 0; -1 for none
   double value = 0;
 };
+
+// A text that waits for the page count.
+struct TDeferredText {
+  std::size_t page;  // counted from 0
+  std::size_t text;
+  const TReportElement* element;
+};
+
+// What the table takes of a band that is drawn.
+enum class TTableUse { tuNothing, tuTitle, tuCaptions, tuRow };
 
 class TLayout final : public TReportContext {
  public:
@@ -32,7 +43,8 @@ class TLayout final : public TReportContext {
         detail_(definition.BandOf(TBandType::rbDetail)),
         summary_(definition.BandOf(TBandType::rbSummary)),
         pageFooter_(definition.BandOf(TBandType::rbPageFooter)),
-        headers_(definition.GroupHeaders()) {
+        headers_(definition.GroupHeaders()),
+        table_(definition) {
     for (const TReportBand* header : headers_)
       footers_.push_back(definition.GroupFooter(header->GroupField()));
     CollectTotals();
@@ -49,20 +61,26 @@ class TLayout final : public TReportContext {
     int opening = 0;
     for (std::size_t row = 0; !rows_.Eof(); ++row) {
       for (int level = opening; level < levels; ++level) {
+        open_ = level;
         StartGroup(level);
         Place(headers_[static_cast<std::size_t>(level)]);
       }
+      open_ = levels;
       for (TRunningTotal& total : totals_) total.value += total.element->RowValue(*this);
       Place(detail_);
       const int closeFrom = levels ? closing[row] : 0;
       for (int level = levels - 1; level >= closeFrom; --level) {
         Place(footers_[static_cast<std::size_t>(level)]);
+        open_ = level;
       }
       opening = closeFrom;
       rows_.Next();
     }
+    open_ = 0;
     Place(summary_);
     FinishPage();
+    FillPageCounts();
+    pages_.table = table_.Finish();
     return std::move(pages_);
   }
 
@@ -83,7 +101,8 @@ class TLayout final : public TReportContext {
     }
     return 0;
   }
-  int PageNumber() const override { return pages_.Count(); }
+  int PageNumber() const override { return pageNumber_; }
+  int PageCount() const override { return pageCount_; }
   TDateTime PrintedAt() const override { return printedAt_; }
   AnsiString ReportTitle() const override { return definition_.Title(); }
 
@@ -103,9 +122,15 @@ class TLayout final : public TReportContext {
   std::vector<const TReportBand*> footers_;  // of each group level; null when it has none
   std::vector<TRunningTotal> totals_;
   mutable std::unordered_map<std::string, const TField*> fields_;
+  TTableBuilder table_;
   TReportPages pages_;
   double y_ = 0;
   double bottom_ = 0;  // where the page footer starts
+  int pageNumber_ = 0;
+  int pageCount_ = 0;       // known once every page is laid out
+  int open_ = 0;            // the group levels open, from the outermost
+  bool continued_ = false;  // while a group header repeats on a new page
+  std::vector<TDeferredText> deferred_;
 
   void CollectTotals() {
     for (const TReportBand* band : definition_.Bands()) {
@@ -147,53 +172,104 @@ class TLayout final : public TReportContext {
 
   void StartPage() {
     pages_.pages.emplace_back();
-    if (progress_) progress_->Step(pages_.Count(), 0);
+    pageNumber_ = pages_.Count();
+    if (progress_) progress_->Step(pageNumber_, 0);
     y_ = margin_;
     bottom_ = pages_.height - margin_ - (pageFooter_ ? pageFooter_->Height() : 0);
-    if (pages_.Count() == 1 && title_) Stack(*title_);
-    if (columns_) Stack(*columns_);
+    const bool first = pageNumber_ == 1;
+    if (first && title_) Stack(*title_, TTableUse::tuTitle);
+    if (columns_) Stack(*columns_, first ? TTableUse::tuCaptions : TTableUse::tuNothing);
+    RepeatOpenGroups();
+  }
+
+  // The headers of the groups that go on from the page before, marked as continued.
+  void RepeatOpenGroups() {
+    continued_ = true;
+    for (int level = 0; level < open_; ++level) {
+      const TReportBand& header = *headers_[static_cast<std::size_t>(level)];
+      if (header.RepeatOnNewPage()) Stack(header, TTableUse::tuNothing);
+    }
+    continued_ = false;
   }
 
   void FinishPage() {
-    if (pageFooter_) Draw(*pageFooter_, bottom_);
+    if (pageFooter_) Draw(*pageFooter_, bottom_, TTableUse::tuNothing);
   }
 
-  // The band below the last one, on a new page when it does not fit on this one.
+  // The texts that print the page count, now that it is known.
+  void FillPageCounts() {
+    pageCount_ = pages_.Count();
+    for (const TDeferredText& d : deferred_) {
+      pageNumber_ = static_cast<int>(d.page) + 1;
+      pages_.pages[d.page].texts[d.text].text = d.element->Text(*this);
+    }
+  }
+
+  // The band below the last one, on a new page when it does not fit on this one; a row of the
+  // table.
   void Place(const TReportBand* band) {
     if (!band || band->Height() == 0) return;
     if (y_ + band->Height() > bottom_) {
       FinishPage();
       StartPage();
     }
-    Stack(*band);
+    Stack(*band, TTableUse::tuRow);
   }
 
-  void Stack(const TReportBand& band) {
-    Draw(band, y_);
+  void Stack(const TReportBand& band, TTableUse use) {
+    Draw(band, y_, use);
     y_ += band.Height();
   }
 
-  void Draw(const TReportBand& band, double top) {
+  void Draw(const TReportBand& band, double top, TTableUse use) {
     TReportPage& page = pages_.pages.back();
-    for (const TReportElement* element : band.Elements()) {
-      AnsiString text = element->Text(*this);
-      if (text.IsEmpty()) continue;
-      TPageText item;
-      item.left = margin_ + element->Left();
-      item.top = top + element->Top();
-      item.width = element->Width();
-      item.height = element->Height();
-      item.text = std::move(text);
-      item.fontName = element->FontName();
-      item.fontSize = element->FontSize();
-      item.bold = element->FontStyle().count(TFontStyle::fsBold) > 0;
-      item.italic = element->FontStyle().count(TFontStyle::fsItalic) > 0;
-      item.alignment = element->Alignment();
-      page.texts.push_back(std::move(item));
+    if (use == TTableUse::tuRow) table_.StartRow(band, pageNumber_);
+    const std::vector<TReportElement*>& elements = band.Elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      const TReportElement& element = *elements[i];
+      if (element.ContinuedOnly() && !continued_) continue;
+      if (element.NeedsPageCount()) {
+        deferred_.push_back({pages_.pages.size() - 1, page.texts.size(), &element});
+        page.texts.push_back(TextOf(element, top, {}));
+        continue;
+      }
+      TReportValue value = element.Value(*this);
+      if (value.IsEmpty()) continue;
+      AnsiString text = value.Printed();
+      switch (use) {
+        case TTableUse::tuNothing:
+          break;
+        case TTableUse::tuTitle:
+          table_.AddTitle(element, value);
+          break;
+        case TTableUse::tuCaptions:
+          table_.AddCaption(element, value);
+          break;
+        case TTableUse::tuRow:
+          table_.AddCell(i, std::move(value));
+          break;
+      }
+      page.texts.push_back(TextOf(element, top, std::move(text)));
     }
+    if (use == TTableUse::tuRow) table_.FinishRow();
     const double right = pages_.width - margin_;
     if (band.FrameTop()) page.rules.push_back({margin_, right, top});
     if (band.FrameBottom()) page.rules.push_back({margin_, right, top + band.Height()});
+  }
+
+  TPageText TextOf(const TReportElement& element, double top, AnsiString text) const {
+    TPageText item;
+    item.left = margin_ + element.Left();
+    item.top = top + element.Top();
+    item.width = element.Width();
+    item.height = element.Height();
+    item.text = std::move(text);
+    item.fontName = element.FontName();
+    item.fontSize = element.FontSize();
+    item.bold = element.FontStyle().count(TFontStyle::fsBold) > 0;
+    item.italic = element.FontStyle().count(TFontStyle::fsItalic) > 0;
+    item.alignment = element.Alignment();
+    return item;
   }
 };
 }  // namespace

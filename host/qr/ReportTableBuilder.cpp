@@ -1,0 +1,146 @@
+#include "qr/ReportTableBuilder.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "qr/ReportDefinition.h"
+#include "qr/ReportElements.h"
+
+namespace {
+// A hair inside the element from the edge it is aligned on, so that an edge shared by two
+// columns goes to the column the element stands in.
+double AnchorOf(const TReportElement& element) {
+  switch (element.Alignment()) {
+    case TTextAlignment::taLeftJustify:
+      return element.Left() + 0.5;
+    case TTextAlignment::taRightJustify:
+      return element.Left() + element.Width() - 0.5;
+    case TTextAlignment::taCenter:
+      return element.Left() + element.Width() / 2.0;
+  }
+  return element.Left();
+}
+
+double DistanceTo(const TReportElement& column, double x) {
+  if (x < column.Left()) return column.Left() - x;
+  return std::max(0.0, x - (column.Left() + column.Width()));
+}
+
+std::vector<const TReportElement*> ByLeft(const TReportBand* band) {
+  std::vector<const TReportElement*> elements;
+  if (band) elements.assign(band->Elements().begin(), band->Elements().end());
+  std::stable_sort(
+      elements.begin(), elements.end(),
+      [](const TReportElement* a, const TReportElement* b) { return a->Left() < b->Left(); });
+  return elements;
+}
+
+TTableRowKind RowKindOf(const TReportBand& band) {
+  switch (band.BandType()) {
+    case TBandType::rbGroupHeader:
+      return TTableRowKind::trGroupHeader;
+    case TBandType::rbGroupFooter:
+      return TTableRowKind::trGroupFooter;
+    case TBandType::rbSummary:
+      return TTableRowKind::trSummary;
+    default:
+      return TTableRowKind::trDetail;
+  }
+}
+
+void Join(TReportValue& cell, TReportValue value) {
+  if (value.IsEmpty()) return;
+  if (cell.IsEmpty()) {
+    cell = std::move(value);
+  } else {
+    cell = TReportValue::Text(cell.Printed() + " " + value.Printed());
+  }
+}
+}  // namespace
+
+TTableBuilder::TTableBuilder(const TReportDefinition& definition)
+    : reportTitle_(definition.Title()) {
+  // The column headers make the columns; a report without them takes its detail band's.
+  const TReportBand* headers = definition.BandOf(TBandType::rbColumnHeader);
+  const bool fromHeaders = headers && !headers->Elements().empty();
+  columns_ = ByLeft(fromHeaders ? headers : definition.BandOf(TBandType::rbDetail));
+  for (const TReportElement* column : columns_) {
+    TTableColumn out;
+    out.width = column->Width();
+    if (const auto* field = dynamic_cast<const TReportField*>(column); field && !fromHeaders) {
+      out.caption = field->FieldName();
+    }
+    table_.columns.push_back(out);
+  }
+}
+
+const TTableBuilder::TBandColumns& TTableBuilder::ColumnsOf(const TReportBand& band) {
+  auto known = bands_.find(&band);
+  if (known != bands_.end()) return known->second;
+  TBandColumns columns;
+  const std::vector<TReportElement*>& elements = band.Elements();
+  for (const TReportElement* element : elements) {
+    const double x = AnchorOf(*element);
+    std::size_t best = 0;
+    for (std::size_t c = 1; c < columns_.size(); ++c) {
+      if (DistanceTo(*columns_[c], x) < DistanceTo(*columns_[best], x)) best = c;
+    }
+    columns.columnOf.push_back(best);
+  }
+  for (std::size_t i = 0; i < elements.size(); ++i) columns.order.push_back(i);
+  std::stable_sort(columns.order.begin(), columns.order.end(), [&](std::size_t a, std::size_t b) {
+    return std::make_pair(columns.columnOf[a], elements[a]->Left()) <
+           std::make_pair(columns.columnOf[b], elements[b]->Left());
+  });
+  return bands_.emplace(&band, std::move(columns)).first->second;
+}
+
+void TTableBuilder::AddTitle(const TReportElement& element, const TReportValue& value) {
+  if (!value.IsEmpty()) title_.push_back({&element, value.Printed()});
+}
+
+void TTableBuilder::AddCaption(const TReportElement& element, const TReportValue& value) {
+  const auto column = std::find(columns_.begin(), columns_.end(), &element);
+  if (column != columns_.end()) {
+    table_.columns[static_cast<std::size_t>(column - columns_.begin())].caption = value.Printed();
+  }
+}
+
+void TTableBuilder::StartRow(const TReportBand& band, int page) {
+  row_ = &ColumnsOf(band);
+  pending_.assign(band.Elements().size(), TReportValue());
+  table_.rows.push_back({RowKindOf(band), page, {}});
+}
+
+void TTableBuilder::AddCell(std::size_t index, TReportValue value) {
+  pending_[index] = std::move(value);
+}
+
+void TTableBuilder::FinishRow() {
+  std::vector<TReportValue>& cells = table_.rows.back().cells;
+  cells.resize(columns_.size());
+  if (columns_.empty()) return;
+  for (std::size_t index : row_->order)
+    Join(cells[row_->columnOf[index]], std::move(pending_[index]));
+}
+
+TReportTable TTableBuilder::Finish() {
+  // The title's texts as lines, each line's texts from left to right.
+  std::stable_sort(title_.begin(), title_.end(), [](const TTitlePiece& a, const TTitlePiece& b) {
+    return std::make_pair(a.element->Top(), a.element->Left()) <
+           std::make_pair(b.element->Top(), b.element->Left());
+  });
+  for (std::size_t i = 0; i < title_.size(); ++i) {
+    const TReportElement& element = *title_[i].element;
+    if (i == 0 || title_[i - 1].element->Top() != element.Top()) {
+      table_.title.push_back({title_[i].text, false, element.FontSize()});
+    } else {
+      table_.title.back().text += " " + title_[i].text;
+    }
+    TTableLine& line = table_.title.back();
+    line.bold = line.bold || element.FontStyle().count(TFontStyle::fsBold) > 0;
+    line.fontSize = std::max(line.fontSize, element.FontSize());
+  }
+  if (table_.title.empty()) table_.title.push_back({reportTitle_, true, 14});
+  return std::move(table_);
+}

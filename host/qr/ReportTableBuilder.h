@@ -1,0 +1,53 @@
+#pragma once
+// Builds the table of a report run while its bands are laid out. Which column each element of a
+// band goes to is worked out once from the definition: the column whose span holds the element's
+// anchor (its left edge, right edge or centre, as it is aligned), else the nearest. Elements that
+// share a column join their texts, left to right.
+#include <unordered_map>
+#include <vector>
+
+#include "qr/ReportTable.h"
+
+class TReportBand;
+class TReportDefinition;
+class TReportElement;
+
+class TTableBuilder {
+ public:
+  explicit TTableBuilder(const TReportDefinition& definition);
+
+  // What an element of the title band printed: it joins the line of the element's top.
+  void AddTitle(const TReportElement& element, const TReportValue& value);
+  // What an element of the column headers printed: the caption of its column.
+  void AddCaption(const TReportElement& element, const TReportValue& value);
+
+  // A row for a group header, detail, group footer or summary band printed on that page; then
+  // what the element at each position of the band printed, and the row is done.
+  void StartRow(const TReportBand& band, int page);
+  void AddCell(std::size_t index, TReportValue value);
+  void FinishRow();
+
+  TReportTable Finish();
+
+ private:
+  struct TTitlePiece {
+    const TReportElement* element;
+    AnsiString text;
+  };
+  // For each element of a band, by its position: its column; and the positions in the order they
+  // fill their columns.
+  struct TBandColumns {
+    std::vector<std::size_t> columnOf;
+    std::vector<std::size_t> order;
+  };
+
+  AnsiString reportTitle_;
+  std::vector<const TReportElement*> columns_;
+  std::unordered_map<const TReportBand*, TBandColumns> bands_;
+  std::vector<TTitlePiece> title_;
+  TReportTable table_;
+  const TBandColumns* row_ = nullptr;
+  std::vector<TReportValue> pending_;
+
+  const TBandColumns& ColumnsOf(const TReportBand& band);
+};
