@@ -12,6 +12,7 @@
 
 #include "app/ScriptRunner.h"
 #include "qr/ReportDesignerDialog.h"
+#include "qr/ReportExport.h"
 
 namespace {
 std::string Written(const TScriptTokens& tokens) {
@@ -61,16 +62,30 @@ bool ClickAccept(QWidget* dialog) {
   return false;
 }
 
-// The print dialog's printer list ends with printing to a PDF file.
-void PrintToFile(TScriptRunner& runner, QWidget* dialog, const QString& file) {
+// The export kind that a step's word names ("pdf", "xlsx", "csv"); null for another word.
+const TExportKind* ExportKindNamed(const TScriptTokens& tokens, std::size_t i) {
+  for (const TExportKind& kind : ExportKinds()) {
+    if (IsWord(tokens, i, kind.suffix)) return &kind;
+  }
+  return nullptr;
+}
+
+// The print dialog's printer list ends with printing to a file, whose format is chosen below the
+// file's name (PDF unless another is chosen).
+void PrintToFile(TScriptRunner& runner, QWidget* dialog, const TExportKind& kind,
+                 const QString& file) {
   auto* printers = dialog->findChild<QComboBox*>("printers");
   auto* name = dialog->findChild<QLineEdit*>("filename");
-  if (printers && name) {
+  auto* formats = dialog->findChild<QComboBox*>("cbbFormato");
+  const bool choosable = kind.format == TExportFormat::efPdf || formats;
+  if (printers && name && choosable) {
     printers->setCurrentIndex(printers->count() - 1);
+    if (formats) formats->setCurrentIndex(formats->findData(static_cast<int>(kind.format)));
     name->setText(file);
   }
-  if (!printers || !name || !ClickAccept(dialog)) {
-    runner.DeferFailure("a print dialog that prints to a file", "a dialog without that choice");
+  if (!printers || !name || !choosable || !ClickAccept(dialog)) {
+    runner.DeferFailure(std::string("a print dialog that prints to a ") + kind.name + " file",
+                        "a dialog without that choice");
   }
   CloseIfOpen(dialog);
 }
@@ -82,10 +97,13 @@ void ChooseFile(TScriptRunner& runner, QWidget* dialog, const QString& file) {
   CloseIfOpen(dialog);
 }
 
-void ExportFromPreview(TScriptRunner& runner, QWidget* preview, const QString& file) {
-  runner.AwaitDialog("qrPdfFileDialog",
+// The preview's export of that kind: its button asks for the file in a dialog of its own.
+void ExportFromPreview(TScriptRunner& runner, QWidget* preview, const TExportKind& kind,
+                       const QString& file) {
+  runner.AwaitDialog(std::string("qr") + kind.id + "FileDialog",
                      [&runner, file](QWidget* dialog) { ChooseFile(runner, dialog, file); });
-  if (!Click(preview, "btnExportPdf") || !Click(preview, "btnClose")) {
+  const std::string button = std::string("btnExport") + kind.id;
+  if (!Click(preview, button.c_str()) || !Click(preview, "btnClose")) {
     runner.DeferFailure("a preview with export and close buttons", "a window without them");
   }
   CloseIfOpen(preview);
@@ -121,20 +139,23 @@ void ExpectParam(TScriptRunner& runner, const TScriptTokens& t) {
 
 void AddReportSteps(TScriptRunner& runner) {
   runner.AddStep("answer print", [&runner](const TScriptTokens& t) {
-    if (t.size() != 4 || !IsWord(t, 2, "pdf") || !IsQuoted(t, 3)) {
-      StepFailed("answer print pdf \"FILE\"", Written(t));
+    const TExportKind* kind = ExportKindNamed(t, 2);
+    if (t.size() != 4 || !kind || !IsQuoted(t, 3)) {
+      StepFailed("answer print pdf|xlsx|csv \"FILE\"", Written(t));
     }
     const QString file = FileOf(t[3]);
-    runner.AwaitDialog("qrPrintDialog",
-                       [&runner, file](QWidget* dialog) { PrintToFile(runner, dialog, file); });
+    runner.AwaitDialog("qrPrintDialog", [&runner, kind, file](QWidget* dialog) {
+      PrintToFile(runner, dialog, *kind, file);
+    });
   });
   runner.AddStep("answer preview", [&runner](const TScriptTokens& t) {
-    if (t.size() != 4 || !IsWord(t, 2, "pdf") || !IsQuoted(t, 3)) {
-      StepFailed("answer preview pdf \"FILE\"", Written(t));
+    const TExportKind* kind = ExportKindNamed(t, 2);
+    if (t.size() != 4 || !kind || !IsQuoted(t, 3)) {
+      StepFailed("answer preview pdf|xlsx|csv \"FILE\"", Written(t));
     }
     const QString file = FileOf(t[3]);
-    runner.AwaitDialog("qrPreview", [&runner, file](QWidget* preview) {
-      ExportFromPreview(runner, preview, file);
+    runner.AwaitDialog("qrPreview", [&runner, kind, file](QWidget* preview) {
+      ExportFromPreview(runner, preview, *kind, file);
     });
   });
   runner.AddStep("answer input", [&runner](const TScriptTokens& t) {

@@ -5,7 +5,12 @@ class TScriptRunner;
 
 // answer print pdf "FILE"     the next print dialog prints to that PDF file (a FILE that is
 //                             relative is found from the working folder, here and below)
+// answer print xlsx "FILE"    the same to a spreadsheet (XLSX) file, chosen as the format below
+//                             the file
+// answer print csv "FILE"     the same to a CSV file
 // answer preview pdf "FILE"   the next preview exports its pages to that PDF file and closes
+// answer preview xlsx "FILE"  the same to a spreadsheet (XLSX) file
+// answer preview csv "FILE"   the same to a CSV file
 // answer input "TEXT"         the next text prompt is answered with that text
 // answer input cancel         the next text prompt is cancelled
 // answer designer close       the next designer closes without saving

@@ -3,47 +3,38 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <optional>
 
 #include "qr/ReportPages.h"
 #include "rtl/QtText.h"
 
 namespace {
-// Where a text of that width starts in its box.
-double LeftOf(const TPageText& text, double width) {
-  switch (text.alignment) {
-    case TTextAlignment::taLeftJustify:
-      return text.left;
-    case TTextAlignment::taRightJustify:
-      return text.left + text.width - width;
-    case TTextAlignment::taCenter:
-      return text.left + (text.width - width) / 2;
-  }
-  return text.left;
-}
-
 // The font of a text, sized so that its points are points of the page before the painter's
 // transformation, and its metrics; consecutive texts mostly share one.
 class TFontCache {
  public:
   explicit TFontCache(QPaintDevice* device) : device_(device), dpi_(device->logicalDpiY()) {}
 
-  const QFontMetricsF& Use(QPainter& painter, const TPageText& text) {
-    if (!metrics_ || text.fontName != name_ || text.fontSize != size_ || text.bold != bold_ ||
-        text.italic != italic_) {
-      name_ = text.fontName;
-      size_ = text.fontSize;
-      bold_ = text.bold;
-      italic_ = text.italic;
-      font_ = QFont(ToQString(name_));
-      font_.setPointSizeF(size_ * 72.0 / dpi_);
-      font_.setBold(bold_);
-      font_.setItalic(italic_);
-      metrics_.emplace(font_, device_);
-      painter.setFont(font_);
+  // True when the font changed.
+  bool Use(const TPageText& text) {
+    if (metrics_ && text.fontName == name_ && text.fontSize == size_ && text.bold == bold_ &&
+        text.italic == italic_) {
+      return false;
     }
-    return *metrics_;
+    name_ = text.fontName;
+    size_ = text.fontSize;
+    bold_ = text.bold;
+    italic_ = text.italic;
+    font_ = QFont(ToQString(name_));
+    font_.setPointSizeF(size_ * 72.0 / dpi_);
+    font_.setBold(bold_);
+    font_.setItalic(italic_);
+    metrics_.emplace(font_, device_);
+    return true;
   }
+  const QFont& Font() const { return font_; }
+  const QFontMetricsF& Metrics() const { return *metrics_; }
 
  private:
   QPaintDevice* device_;
@@ -55,6 +46,34 @@ class TFontCache {
   QFont font_;
   std::optional<QFontMetricsF> metrics_;
 };
+
+// A text as it prints in its box: elided to the box's width, aligned, on one line whose height is
+// centred in the box.
+struct TPlacedText {
+  QString shown;
+  double left = 0;
+  double baseline = 0;
+
+  TPlacedText(const TPageText& text, const QFontMetricsF& metrics) : shown(ToQString(text.text)) {
+    double width = metrics.horizontalAdvance(shown);
+    if (width > text.width) {
+      shown = metrics.elidedText(shown, Qt::ElideRight, text.width);
+      width = metrics.horizontalAdvance(shown);
+    }
+    switch (text.alignment) {
+      case TTextAlignment::taLeftJustify:
+        left = text.left;
+        break;
+      case TTextAlignment::taRightJustify:
+        left = text.left + text.width - width;
+        break;
+      case TTextAlignment::taCenter:
+        left = text.left + (text.width - width) / 2;
+        break;
+    }
+    baseline = text.top + (text.height - metrics.height()) / 2 + metrics.ascent();
+  }
+};
 }  // namespace
 
 void PaintPage(QPainter& painter, const TReportPage& page) {
@@ -65,16 +84,22 @@ void PaintPage(QPainter& painter, const TReportPage& page) {
   }
   TFontCache fonts(painter.device());
   for (const TPageText& text : page.texts) {
-    const QFontMetricsF& metrics = fonts.Use(painter, text);
-    QString shown = ToQString(text.text);
-    double width = metrics.horizontalAdvance(shown);
-    if (width > text.width) {
-      shown = metrics.elidedText(shown, Qt::ElideRight, text.width);
-      width = metrics.horizontalAdvance(shown);
-    }
-    // One line, its height centred in the box.
-    const double baseline = text.top + (text.height - metrics.height()) / 2 + metrics.ascent();
-    painter.drawText(QPointF(LeftOf(text, width), baseline), shown);
+    if (fonts.Use(text)) painter.setFont(fonts.Font());
+    const TPlacedText placed(text, fonts.Metrics());
+    painter.drawText(QPointF(placed.left, placed.baseline), placed.shown);
   }
   painter.restore();
+}
+
+QRectF PrintedBox(const TPageText& text, int from, int length, QPaintDevice* device) {
+  TFontCache fonts(device);
+  fonts.Use(text);
+  const QFontMetricsF& metrics = fonts.Metrics();
+  const TPlacedText placed(text, metrics);
+  const int shown = static_cast<int>(placed.shown.size());
+  const int start = std::clamp(from, 0, shown);
+  const int end = std::clamp(from + length, start, shown);
+  const double left = placed.left + metrics.horizontalAdvance(placed.shown.left(start));
+  const double right = placed.left + metrics.horizontalAdvance(placed.shown.left(end));
+  return QRectF(left, placed.baseline - metrics.ascent(), right - left, metrics.height());
 }

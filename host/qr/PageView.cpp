@@ -7,8 +7,6 @@
 #include "qr/ReportPages.h"
 
 namespace {
-constexpr double kMinZoom = 0.25;
-constexpr double kMaxZoom = 4;
 constexpr int kBorder = 8;
 }  // namespace
 
@@ -19,6 +17,7 @@ TPageView::TPageView(QWidget* parent) : QWidget(parent) {
 void TPageView::SetPages(const TReportPages* pages) {
   pages_ = pages;
   index_ = 0;
+  markIndex_ = -1;
   updateGeometry();
   adjustSize();
   update();
@@ -40,16 +39,31 @@ void TPageView::SetZoom(double zoom) {
   update();
 }
 
+void TPageView::SetMark(int index, const QRectF& box) {
+  markIndex_ = box.isEmpty() ? -1 : index;
+  mark_ = box;
+  update();
+}
+
 double TPageView::PixelsPerPoint() const {
   return zoom_ * logicalDpiX() / 72.0;
 }
 
+QPointF TPageView::WidgetPoint(const QPointF& pagePoint) const {
+  return QPointF(kBorder, kBorder) + pagePoint * PixelsPerPoint();
+}
+
 double TPageView::ZoomToFit(const QSize& room) const {
+  if (!pages_ || pages_->height <= 0) return zoom_;
+  const double perPoint = logicalDpiY() / 72.0;
+  const double down = (room.height() - 2 * kBorder) / (pages_->height * perPoint);
+  return std::clamp(std::min(ZoomToWidth(room), down), kMinZoom, kMaxZoom);
+}
+
+double TPageView::ZoomToWidth(const QSize& room) const {
   if (!pages_ || pages_->width <= 0) return zoom_;
   const double perPoint = logicalDpiX() / 72.0;
-  const double across = (room.width() - 2 * kBorder) / (pages_->width * perPoint);
-  const double down = (room.height() - 2 * kBorder) / (pages_->height * perPoint);
-  return std::clamp(std::min(across, down), kMinZoom, kMaxZoom);
+  return std::clamp((room.width() - 2 * kBorder) / (pages_->width * perPoint), kMinZoom, kMaxZoom);
 }
 
 QSize TPageView::sizeHint() const {
@@ -67,6 +81,7 @@ void TPageView::paintEvent(QPaintEvent*) {
   painter.translate(kBorder, kBorder);
   painter.fillRect(QRectF(0, 0, pages_->width * scale, pages_->height * scale), Qt::white);
   painter.scale(scale, scale);
+  if (markIndex_ == index_) painter.fillRect(mark_.adjusted(-1, -1, 1, 1), QColor(255, 214, 0));
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   PaintPage(painter, pages_->pages.at(static_cast<std::size_t>(index_)));

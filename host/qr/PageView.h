@@ -1,5 +1,7 @@
 #pragma once
-// A widget that shows one laid-out page at a zoom, as the paper would look.
+// A widget that shows one laid-out page at a zoom, as the paper would look, with a part of a page
+// marked (a text found).
+#include <QRectF>
 #include <QWidget>
 
 struct TReportPages;
@@ -17,8 +19,16 @@ class TPageView : public QWidget {
   // 1 shows the page at its printed size.
   double Zoom() const { return zoom_; }
   void SetZoom(double zoom);
-  // The zoom at which the whole page fits in that many pixels.
+  // The zoom at which the whole page fits in that many pixels, and at which its width does.
   double ZoomToFit(const QSize& room) const;
+  double ZoomToWidth(const QSize& room) const;
+  static constexpr double kMinZoom = 0.25;
+  static constexpr double kMaxZoom = 4;
+
+  // Marks that part of a page, in its points, shown while that page is; an empty box marks none.
+  void SetMark(int index, const QRectF& box);
+  // Where a point of the page is in the widget.
+  QPointF WidgetPoint(const QPointF& pagePoint) const;
 
   QSize sizeHint() const override;
 
@@ -29,6 +39,8 @@ class TPageView : public QWidget {
   const TReportPages* pages_ = nullptr;
   int index_ = 0;
   double zoom_ = 1;
+  int markIndex_ = -1;
+  QRectF mark_;
 
   double PixelsPerPoint() const;
 };

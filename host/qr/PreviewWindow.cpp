@@ -1,15 +1,22 @@
 #include "qr/PreviewWindow.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
+#include <cmath>
 
+#include "qr/PageRenderer.h"
 #include "qr/PageView.h"
-#include "qr/PdfOutput.h"
 #include "qr/ReportPrinting.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
@@ -17,27 +24,42 @@
 
 namespace {
 constexpr double kZoomStep = 1.25;
+const int kZoomPercents[] = {50, 75, 100, 125, 150, 200, 300, 400};
+const char* const kPageWidth = "Largura da página";
+const char* const kWholePage = "Página inteira";
 
-QPushButton* AddButton(QHBoxLayout* bar, QWidget* owner, const char* name, const char* text) {
-  auto* button = new QPushButton(QString::fromUtf8(text), owner);
+QPushButton* AddButton(QHBoxLayout* bar, QWidget* owner, const char* name, const QString& text,
+                       const QString& tip = {}) {
+  auto* button = new QPushButton(text, owner);
   button->setObjectName(name);
   button->setAutoDefault(false);
+  if (!tip.isEmpty()) button->setToolTip(tip);
   bar->addWidget(button);
   return button;
 }
 
-// Asks in a save dialog for a PDF file; empty when the person cancels.
-std::string AskPdfFile(QWidget* parent) {
-  QFileDialog dialog(parent, QString::fromUtf8("Exportar para PDF"));
-  dialog.setObjectName("qrPdfFileDialog");
+// The zoom of the last preview, kept in the person's settings for the next one.
+QSettings PreviewSettings() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, "backoffice", "preview");
+}
+
+// Asks in a save dialog for a file of that kind; empty when the person cancels.
+std::string AskFile(QWidget* parent, const TExportKind& kind) {
+  QFileDialog dialog(parent, QString::fromUtf8("Exportar para %1").arg(kind.name));
+  dialog.setObjectName(QString("qr%1FileDialog").arg(kind.id));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter("PDF (*.pdf)");
-  dialog.setDefaultSuffix("pdf");
-  dialog.selectFile(QString::fromUtf8("relatorio.pdf"));
+  dialog.setNameFilter(QString::fromUtf8(kind.filter));
+  dialog.setDefaultSuffix(kind.suffix);
+  dialog.selectFile(QString("relatorio.%1").arg(kind.suffix));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first().toStdString();
+}
+
+// A width that the widest text of that pattern fits, so the toolbar keeps its place.
+int WidthFor(const QWidget* widget, const QString& widest) {
+  return widget->fontMetrics().horizontalAdvance(widest) + 12;
 }
 }  // namespace
 
@@ -46,83 +68,263 @@ TPreviewWindow::TPreviewWindow(TReportPages pages, QWidget* parent)
   setObjectName("qrPreview");
   setWindowTitle(QString::fromUtf8("Visualização - ") + ToQString(pages_.title));
   auto* layout = new QVBoxLayout(this);
-  auto* bar = new QHBoxLayout;
-  layout->addLayout(bar);
-  QPushButton* first = AddButton(bar, this, "btnFirst", "|<");
-  QPushButton* prior = AddButton(bar, this, "btnPrior", "<");
-  pageLabel_ = new QLabel(this);
-  pageLabel_->setObjectName("lblPage");
-  bar->addWidget(pageLabel_);
-  QPushButton* next = AddButton(bar, this, "btnNext", ">");
-  QPushButton* last = AddButton(bar, this, "btnLast", ">|");
-  bar->addSpacing(16);
-  QPushButton* zoomOut = AddButton(bar, this, "btnZoomOut", "-");
-  QPushButton* zoomIn = AddButton(bar, this, "btnZoomIn", "+");
-  QPushButton* whole = AddButton(bar, this, "btnWholePage", "Página inteira");
-  bar->addStretch();
-  QPushButton* print = AddButton(bar, this, "btnPrint", "Imprimir...");
-  QPushButton* pdf = AddButton(bar, this, "btnExportPdf", "Exportar PDF...");
-  QPushButton* close = AddButton(bar, this, "btnClose", "Fechar");
-
   view_ = new TPageView(this);
   view_->SetPages(&pages_);
   scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("scrPages");
   scroll_->setWidget(view_);
   scroll_->setAlignment(Qt::AlignHCenter);
+  MakeToolbar();
   layout->addWidget(scroll_);
+  MakeButtons();
+  MakeShortcuts();
+  resize(1000, 760);
 
-  connect(first, &QPushButton::clicked, this, [this] { GoTo(0); });
-  connect(prior, &QPushButton::clicked, this, [this] { GoTo(view_->PageIndex() - 1); });
-  connect(next, &QPushButton::clicked, this, [this] { GoTo(view_->PageIndex() + 1); });
-  connect(last, &QPushButton::clicked, this, [this] { GoTo(view_->PageCount() - 1); });
-  connect(zoomOut, &QPushButton::clicked, this, [this] { ZoomBy(1 / kZoomStep); });
-  connect(zoomIn, &QPushButton::clicked, this, [this] { ZoomBy(kZoomStep); });
-  connect(whole, &QPushButton::clicked, this, [this] { ZoomToWholePage(); });
-  connect(print, &QPushButton::clicked, this, [this] { Dispatch([this] { PrintPages(pages_); }); });
-  connect(pdf, &QPushButton::clicked, this, [this] { ExportPdf(); });
-  connect(close, &QPushButton::clicked, this, &QDialog::accept);
-  resize(900, 700);
+  QSettings settings = PreviewSettings();
+  const QString fit = settings.value("fit").toString();
+  fit_ = fit == "pageWidth"   ? TFit::fPageWidth
+         : fit == "wholePage" ? TFit::fWholePage
+                              : TFit::fNone;
+  view_->SetZoom(settings.value("zoom", 1.0).toDouble());
+  ShowZoom();
   GoTo(0);
+  scroll_->setFocus();
 }
 
-void TPreviewWindow::ExportPdf() {
-  Dispatch([this] {
-    const std::string file = AskPdfFile(this);
-    if (!file.empty()) WritePdf(pages_, file);
+void TPreviewWindow::MakeToolbar() {
+  auto* bar = new QHBoxLayout;
+  static_cast<QVBoxLayout*>(layout())->addLayout(bar);
+  first_ = AddButton(bar, this, "btnFirst", "|<", QString::fromUtf8("Primeira página (Home)"));
+  prior_ = AddButton(bar, this, "btnPrior", "<", QString::fromUtf8("Página anterior (Page Up)"));
+  pageEntry_ = new QSpinBox(this);
+  pageEntry_->setObjectName("edtPage");
+  pageEntry_->setToolTip(QString::fromUtf8("Ir para a página"));
+  pageEntry_->setRange(1, std::max(1, pages_.Count()));
+  pageEntry_->setKeyboardTracking(false);
+  pageEntry_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  pageEntry_->setAlignment(Qt::AlignRight);
+  bar->addWidget(pageEntry_);
+  pageLabel_ = new QLabel(this);
+  pageLabel_->setObjectName("lblPage");
+  const QString digits(QString::number(pages_.Count()).size(), '8');
+  pageLabel_->setFixedWidth(WidthFor(pageLabel_, QString::fromUtf8("Página %1 de %1").arg(digits)));
+  pageLabel_->setAlignment(Qt::AlignCenter);
+  bar->addWidget(pageLabel_);
+  next_ = AddButton(bar, this, "btnNext", ">", QString::fromUtf8("Próxima página (Page Down)"));
+  last_ = AddButton(bar, this, "btnLast", ">|", QString::fromUtf8("Última página (End)"));
+  bar->addSpacing(16);
+
+  zoomBox_ = new QComboBox(this);
+  zoomBox_->setObjectName("cbbZoom");
+  zoomBox_->setToolTip(QString::fromUtf8("Zoom (Ctrl++, Ctrl+−)"));
+  zoomBox_->setEditable(true);
+  zoomBox_->setInsertPolicy(QComboBox::NoInsert);
+  for (int percent : kZoomPercents) zoomBox_->addItem(QString("%1%").arg(percent), percent);
+  zoomBox_->addItem(QString::fromUtf8(kPageWidth), -1);
+  zoomBox_->addItem(QString::fromUtf8(kWholePage), -2);
+  zoomBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  bar->addWidget(zoomBox_);
+  QPushButton* zoomOut =
+      AddButton(bar, this, "btnZoomOut", "-", QString::fromUtf8("Diminuir (Ctrl+−)"));
+  QPushButton* zoomIn =
+      AddButton(bar, this, "btnZoomIn", "+", QString::fromUtf8("Aumentar (Ctrl++)"));
+  bar->addSpacing(16);
+
+  search_ = new QLineEdit(this);
+  search_->setObjectName("edtSearch");
+  search_->setPlaceholderText(QString::fromUtf8("Procurar texto"));
+  search_->setToolTip(QString::fromUtf8("Procurar texto nas páginas (Ctrl+F)"));
+  search_->setClearButtonEnabled(true);
+  bar->addWidget(search_);
+  QPushButton* findPrior = AddButton(bar, this, "btnFindPrior", QString::fromUtf8("▲"),
+                                     QString::fromUtf8("Ocorrência anterior (Shift+F3)"));
+  QPushButton* findNext = AddButton(bar, this, "btnFindNext", QString::fromUtf8("▼"),
+                                    QString::fromUtf8("Próxima ocorrência (F3)"));
+  found_ = new QLabel(this);
+  found_->setObjectName("lblFound");
+  found_->setFixedWidth(std::max(WidthFor(found_, QString::fromUtf8("Não encontrado")),
+                                 WidthFor(found_, "888888 de 888888")));
+  bar->addWidget(found_);
+  bar->addStretch();
+
+  connect(first_, &QPushButton::clicked, this, [this] { GoTo(0); });
+  connect(prior_, &QPushButton::clicked, this, [this] { GoTo(view_->PageIndex() - 1); });
+  connect(next_, &QPushButton::clicked, this, [this] { GoTo(view_->PageIndex() + 1); });
+  connect(last_, &QPushButton::clicked, this, [this] { GoTo(view_->PageCount() - 1); });
+  connect(pageEntry_, &QSpinBox::valueChanged, this, [this](int page) { GoTo(page - 1); });
+  connect(zoomBox_, &QComboBox::activated, this, [this] { TakeZoomBox(); });
+  connect(zoomBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] { TakeZoomBox(); });
+  connect(zoomOut, &QPushButton::clicked, this, [this] { ZoomBy(1 / kZoomStep); });
+  connect(zoomIn, &QPushButton::clicked, this, [this] { ZoomBy(kZoomStep); });
+  connect(search_, &QLineEdit::returnPressed, this, [this] { Find(1); });
+  connect(findPrior, &QPushButton::clicked, this, [this] { Find(-1); });
+  connect(findNext, &QPushButton::clicked, this, [this] { Find(1); });
+}
+
+void TPreviewWindow::MakeButtons() {
+  auto* bar = new QHBoxLayout;
+  static_cast<QVBoxLayout*>(layout())->addLayout(bar);
+  bar->addStretch();
+  QPushButton* print = AddButton(bar, this, "btnPrint", QString::fromUtf8("Imprimir..."), "Ctrl+P");
+  connect(print, &QPushButton::clicked, this, [this] { Dispatch([this] { PrintPages(pages_); }); });
+  for (const TExportKind& kind : ExportKinds()) {
+    QPushButton* button =
+        AddButton(bar, this, QString("btnExport%1").arg(kind.id).toLatin1().constData(),
+                  QString::fromUtf8("Exportar %1...").arg(kind.name));
+    connect(button, &QPushButton::clicked, this, [this, &kind] { Export(kind); });
+  }
+  QPushButton* close = AddButton(bar, this, "btnClose", QString::fromUtf8("Fechar"));
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TPreviewWindow::MakeShortcuts() {
+  const auto add = [this](const QKeySequence& keys, const std::function<void()>& act) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, act);
+  };
+  add(QKeySequence::Print, [this] { Dispatch([this] { PrintPages(pages_); }); });
+  add(QKeySequence::ZoomIn, [this] { ZoomBy(kZoomStep); });
+  add(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ZoomBy(kZoomStep); });
+  add(QKeySequence::ZoomOut, [this] { ZoomBy(1 / kZoomStep); });
+  add(QKeySequence(Qt::Key_Home), [this] { GoTo(0); });
+  add(QKeySequence(Qt::Key_End), [this] { GoTo(view_->PageCount() - 1); });
+  add(QKeySequence(Qt::Key_PageUp), [this] { GoTo(view_->PageIndex() - 1); });
+  add(QKeySequence(Qt::Key_PageDown), [this] { GoTo(view_->PageIndex() + 1); });
+  add(QKeySequence::Find, [this] {
+    search_->setFocus();
+    search_->selectAll();
+  });
+  add(QKeySequence::FindNext, [this] { Find(1); });
+  add(QKeySequence::FindPrevious, [this] { Find(-1); });
+}
+
+void TPreviewWindow::Export(const TExportKind& kind) {
+  Dispatch([this, &kind] {
+    const std::string file = AskFile(this, kind);
+    if (!file.empty()) WriteReport(kind.format, pages_, file, 1, pages_.Count());
   });
 }
 
 void TPreviewWindow::GoTo(int index) {
   view_->SetPageIndex(index);
-  pageLabel_->setText(
-      QString::fromUtf8("Página %1 de %2").arg(view_->PageIndex() + 1).arg(view_->PageCount()));
+  const int page = view_->PageIndex();
+  const int count = view_->PageCount();
+  pageLabel_->setText(QString::fromUtf8("Página %1 de %2").arg(page + 1).arg(count));
+  {
+    const QSignalBlocker quiet(pageEntry_);
+    pageEntry_->setValue(page + 1);
+  }
+  pageEntry_->setEnabled(count > 1);
+  first_->setEnabled(page > 0);
+  prior_->setEnabled(page > 0);
+  next_->setEnabled(page + 1 < count);
+  last_->setEnabled(page + 1 < count);
 }
 
 void TPreviewWindow::ZoomBy(double factor) {
-  view_->SetZoom(view_->Zoom() * factor);
+  ZoomTo(view_->Zoom() * factor, TFit::fNone);
 }
 
-void TPreviewWindow::ZoomToWholePage() {
-  view_->SetZoom(view_->ZoomToFit(scroll_->viewport()->size()));
-}
-
-void TPreviewWindow::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_PageDown:
-      GoTo(view_->PageIndex() + 1);
-      return;
-    case Qt::Key_PageUp:
-      GoTo(view_->PageIndex() - 1);
-      return;
-    case Qt::Key_Home:
-      GoTo(0);
-      return;
-    case Qt::Key_End:
-      GoTo(view_->PageCount() - 1);
-      return;
-    default:
-      QDialog::keyPressEvent(event);
+void TPreviewWindow::ZoomTo(double zoom, TFit fit) {
+  fit_ = fit;
+  QSize room = scroll_->viewport()->size();
+  switch (fit_) {
+    case TFit::fNone:
+      break;
+    case TFit::fPageWidth:
+      // The page's length brings in the vertical scroll bar.
+      if (!scroll_->verticalScrollBar()->isVisible()) {
+        room.rwidth() -= scroll_->verticalScrollBar()->sizeHint().width();
+      }
+      zoom = view_->ZoomToWidth(room);
+      break;
+    case TFit::fWholePage:
+      zoom = view_->ZoomToFit(room);
+      break;
   }
+  view_->SetZoom(zoom);
+  ShowZoom();
+  QSettings settings = PreviewSettings();
+  settings.setValue("zoom", view_->Zoom());
+  settings.setValue("fit", fit_ == TFit::fPageWidth   ? "pageWidth"
+                           : fit_ == TFit::fWholePage ? "wholePage"
+                                                      : "");
+  if (hit_ >= 0) MarkHit();
+}
+
+void TPreviewWindow::TakeZoomBox() {
+  const QString text = zoomBox_->currentText().trimmed();
+  if (text == QString::fromUtf8(kPageWidth)) return ZoomTo(view_->Zoom(), TFit::fPageWidth);
+  if (text == QString::fromUtf8(kWholePage)) return ZoomTo(view_->Zoom(), TFit::fWholePage);
+  QString number = text;
+  number.remove('%').replace(',', '.');
+  bool ok = false;
+  const double percent = number.trimmed().toDouble(&ok);
+  if (ok && percent > 0) {
+    ZoomTo(percent / 100, TFit::fNone);
+  } else {
+    ShowZoom();
+  }
+}
+
+void TPreviewWindow::ShowZoom() {
+  const QSignalBlocker quiet(zoomBox_);
+  switch (fit_) {
+    case TFit::fNone:
+      zoomBox_->setEditText(QString("%1%").arg(std::lround(view_->Zoom() * 100)));
+      break;
+    case TFit::fPageWidth:
+      zoomBox_->setEditText(QString::fromUtf8(kPageWidth));
+      break;
+    case TFit::fWholePage:
+      zoomBox_->setEditText(QString::fromUtf8(kWholePage));
+      break;
+  }
+}
+
+void TPreviewWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (fit_ != TFit::fNone) ZoomTo(view_->Zoom(), fit_);
+}
+
+void TPreviewWindow::Find(int direction) {
+  const QString text = search_->text();
+  const int page = view_->PageIndex();
+  if (text != searched_) {
+    searched_ = text;
+    hits_ = FindText(pages_, text);
+    hit_ = -1;
+    // The first place on the page shown or after it (before it, going back).
+    const int count = static_cast<int>(hits_.size());
+    if (direction > 0) {
+      for (hit_ = 0; hit_ < count && hits_[static_cast<std::size_t>(hit_)].page < page;) ++hit_;
+      if (hit_ == count) hit_ = 0;
+    } else {
+      for (hit_ = count - 1; hit_ >= 0 && hits_[static_cast<std::size_t>(hit_)].page > page;)
+        --hit_;
+      if (hit_ < 0) hit_ = count - 1;
+    }
+  } else if (!hits_.empty()) {
+    const int count = static_cast<int>(hits_.size());
+    hit_ = (hit_ + direction + count) % count;
+  }
+  if (hits_.empty()) {
+    hit_ = -1;
+    found_->setText(text.isEmpty() ? QString() : QString::fromUtf8("Não encontrado"));
+    view_->SetMark(-1, QRectF());
+    return;
+  }
+  found_->setText(QString::fromUtf8("%1 de %2").arg(hit_ + 1).arg(hits_.size()));
+  GoTo(hits_[static_cast<std::size_t>(hit_)].page);
+  MarkHit();
+}
+
+void TPreviewWindow::MarkHit() {
+  const TTextHit& hit = hits_.at(static_cast<std::size_t>(hit_));
+  const TPageText& text = pages_.pages.at(static_cast<std::size_t>(hit.page)).texts.at(hit.text);
+  const QRectF box = PrintedBox(text, hit.from, hit.length, view_);
+  view_->SetMark(hit.page, box);
+  const QPointF centre = view_->WidgetPoint(box.center());
+  scroll_->ensureVisible(static_cast<int>(centre.x()), static_cast<int>(centre.y()), 80, 80);
 }
 
 void ShowPreview(TReportPages pages) {

@@ -1,11 +1,20 @@
 #pragma once
-// The preview of a report run: its pages with navigation and zoom, printing and export to PDF.
+// The preview of a report run: its pages with navigation (buttons, a page-number entry, Home, End,
+// Page Up, Page Down), zoom (a box of percentages, the page's width and the whole page, − and +,
+// Ctrl++ and Ctrl+−; the last zoom is kept for the next preview), text search with the text found
+// marked, printing (Ctrl+P) and export to PDF, XLSX and CSV.
 #include <QDialog>
 
+#include "qr/PageSearch.h"
+#include "qr/ReportExport.h"
 #include "qr/ReportPages.h"
 
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QScrollArea;
+class QSpinBox;
 class TPageView;
 
 class TPreviewWindow : public QDialog {
@@ -13,19 +22,42 @@ class TPreviewWindow : public QDialog {
   TPreviewWindow(TReportPages pages, QWidget* parent);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  enum class TFit { fNone, fPageWidth, fWholePage };
+
   TReportPages pages_;
   TPageView* view_ = nullptr;
   QScrollArea* scroll_ = nullptr;
+  QPushButton* first_ = nullptr;
+  QPushButton* prior_ = nullptr;
+  QPushButton* next_ = nullptr;
+  QPushButton* last_ = nullptr;
+  QSpinBox* pageEntry_ = nullptr;
   QLabel* pageLabel_ = nullptr;
+  QComboBox* zoomBox_ = nullptr;
+  QLineEdit* search_ = nullptr;
+  QLabel* found_ = nullptr;
+  TFit fit_ = TFit::fNone;
+  std::vector<TTextHit> hits_;
+  QString searched_;
+  int hit_ = -1;
 
-  // Asks for a PDF file and writes every page to it.
-  void ExportPdf();
+  void MakeToolbar();
+  void MakeButtons();
+  void MakeShortcuts();
+  // Asks for a file of that kind and writes every page to it.
+  void Export(const TExportKind& kind);
   void GoTo(int index);
   void ZoomBy(double factor);
-  void ZoomToWholePage();
+  void ZoomTo(double zoom, TFit fit);
+  // The zoom that the box holds, as chosen or typed.
+  void TakeZoomBox();
+  void ShowZoom();
+  // The next or the previous place of the searched text, from the page shown.
+  void Find(int direction);
+  void MarkHit();
 };
 
 // Shows the pages in a modal preview until the person closes it.

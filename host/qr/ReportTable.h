@@ -2,9 +2,11 @@
 // A report run as a table, laid out with its pages: what a spreadsheet holds of it. The title
 // band's lines stand above the table; the columns are those of the column headers; a row for each
 // group header, detail, group footer and the summary as they come down the pages, each element in
-// the column below which it stands.
+// the column below which it stands. A group header row also names its group on its own: the
+// texts of its fields ("000001 Padaria Central"), under the caption of its labels ("Cliente").
 #include <vector>
 
+#include "qr/ReportElements.h"
 #include "qr/ReportValue.h"
 
 struct TTableLine {
@@ -16,6 +18,7 @@ struct TTableLine {
 struct TTableColumn {
   AnsiString caption;
   double width = 0;  // points
+  TTextAlignment alignment = TTextAlignment::taLeftJustify;
 };
 
 enum class TTableRowKind { trGroupHeader, trDetail, trGroupFooter, trSummary };
@@ -24,10 +27,13 @@ struct TTableRow {
   TTableRowKind kind = TTableRowKind::trDetail;
   int page = 1;                     // where it printed, counted from 1
   std::vector<TReportValue> cells;  // one for each column
+  int level = -1;                   // a group header's or footer's group, the outermost 0
+  AnsiString group;                 // a group header's fields
 };
 
 struct TReportTable {
   std::vector<TTableLine> title;
   std::vector<TTableColumn> columns;
+  std::vector<AnsiString> groupCaptions;  // of each group level, the outermost first
   std::vector<TTableRow> rows;
 };

@@ -67,10 +67,22 @@ TTableBuilder::TTableBuilder(const TReportDefinition& definition)
   for (const TReportElement* column : columns_) {
     TTableColumn out;
     out.width = column->Width();
+    out.alignment = column->Alignment();
     if (const auto* field = dynamic_cast<const TReportField*>(column); field && !fromHeaders) {
       out.caption = field->FieldName();
     }
     table_.columns.push_back(out);
+  }
+  for (const TReportBand* header : definition.GroupHeaders()) {
+    groupHeaders_.push_back(header);
+    groupFooters_.push_back(definition.GroupFooter(header->GroupField()));
+    AnsiString caption;
+    for (const TReportElement* element : ByLeft(header)) {
+      if (const auto* label = dynamic_cast<const TReportLabel*>(element)) {
+        caption += (caption.IsEmpty() ? "" : " ") + label->Caption();
+      }
+    }
+    table_.groupCaptions.push_back(caption.IsEmpty() ? header->GroupField() : caption);
   }
 }
 
@@ -86,6 +98,12 @@ const TTableBuilder::TBandColumns& TTableBuilder::ColumnsOf(const TReportBand& b
       if (DistanceTo(*columns_[c], x) < DistanceTo(*columns_[best], x)) best = c;
     }
     columns.columnOf.push_back(best);
+    columns.field.push_back(dynamic_cast<const TReportField*>(element) != nullptr);
+  }
+  for (std::size_t level = 0; level < groupHeaders_.size(); ++level) {
+    if (groupHeaders_[level] == &band || groupFooters_[level] == &band) {
+      columns.level = static_cast<int>(level);
+    }
   }
   for (std::size_t i = 0; i < elements.size(); ++i) columns.order.push_back(i);
   std::stable_sort(columns.order.begin(), columns.order.end(), [&](std::size_t a, std::size_t b) {
@@ -109,7 +127,7 @@ void TTableBuilder::AddCaption(const TReportElement& element, const TReportValue
 void TTableBuilder::StartRow(const TReportBand& band, int page) {
   row_ = &ColumnsOf(band);
   pending_.assign(band.Elements().size(), TReportValue());
-  table_.rows.push_back({RowKindOf(band), page, {}});
+  table_.rows.push_back({RowKindOf(band), page, {}, row_->level, {}});
 }
 
 void TTableBuilder::AddCell(std::size_t index, TReportValue value) {
@@ -117,11 +135,19 @@ void TTableBuilder::AddCell(std::size_t index, TReportValue value) {
 }
 
 void TTableBuilder::FinishRow() {
-  std::vector<TReportValue>& cells = table_.rows.back().cells;
-  cells.resize(columns_.size());
+  TTableRow& row = table_.rows.back();
+  if (row.kind == TTableRowKind::trGroupHeader) {
+    TReportValue group;
+    for (std::size_t index : row_->order) {
+      if (row_->field[index]) Join(group, pending_[index]);
+    }
+    row.group = group.Printed();
+  }
+  row.cells.resize(columns_.size());
   if (columns_.empty()) return;
-  for (std::size_t index : row_->order)
-    Join(cells[row_->columnOf[index]], std::move(pending_[index]));
+  for (std::size_t index : row_->order) {
+    Join(row.cells[row_->columnOf[index]], std::move(pending_[index]));
+  }
 }
 
 TReportTable TTableBuilder::Finish() {

@@ -34,15 +34,19 @@ class TTableBuilder {
     const TReportElement* element;
     AnsiString text;
   };
-  // For each element of a band, by its position: its column; and the positions in the order they
-  // fill their columns.
+  // For each element of a band, by its position: its column and whether it is a field; the
+  // positions in the order they fill their columns; the band's group level, -1 for none.
   struct TBandColumns {
     std::vector<std::size_t> columnOf;
+    std::vector<bool> field;
     std::vector<std::size_t> order;
+    int level = -1;
   };
 
   AnsiString reportTitle_;
   std::vector<const TReportElement*> columns_;
+  std::vector<const TReportBand*> groupHeaders_;
+  std::vector<const TReportBand*> groupFooters_;
   std::unordered_map<const TReportBand*, TBandColumns> bands_;
   std::vector<TTitlePiece> title_;
   TReportTable table_;

@@ -1,0 +1,18 @@
+#include "qr/ExportedRows.h"
+
+#include "qr/ReportProgress.h"
+
+void ForEachExportedRow(const TReportPages& pages, int first, int last, const AnsiString& title,
+                        const std::function<void(const TTableRow&)>& write) {
+  TReportProgress progress(title);
+  int page = 0;
+  for (const TTableRow& row : pages.table.rows) {
+    if (row.page < first) continue;
+    if (row.page > last) break;
+    if (row.page != page) {
+      page = row.page;
+      progress.Step(page - first + 1, last - first + 1);
+    }
+    write(row);
+  }
+}
