@@ -152,6 +152,10 @@ void TPreviewWindow::MakeToolbar() {
   connect(next_, &QPushButton::clicked, this, [this] { GoTo(view_->PageIndex() + 1); });
   connect(last_, &QPushButton::clicked, this, [this] { GoTo(view_->PageCount() - 1); });
   connect(pageEntry_, &QSpinBox::valueChanged, this, [this](int page) { GoTo(page - 1); });
+  // A page number typed and entered gives the keys back to the pages.
+  connect(pageEntry_, &QSpinBox::editingFinished, this, [this] {
+    if (pageEntry_->hasFocus()) scroll_->setFocus();
+  });
   connect(zoomBox_, &QComboBox::activated, this, [this] { TakeZoomBox(); });
   connect(zoomBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] { TakeZoomBox(); });
   connect(zoomOut, &QPushButton::clicked, this, [this] { ZoomBy(1 / kZoomStep); });

@@ -1,6 +1,7 @@
 #include "qr/ReportTableBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "qr/ReportDefinition.h"
@@ -92,10 +93,14 @@ const TTableBuilder::TBandColumns& TTableBuilder::ColumnsOf(const TReportBand& b
   TBandColumns columns;
   const std::vector<TReportElement*>& elements = band.Elements();
   for (const TReportElement* element : elements) {
+    // Among columns that overlap, the one whose anchor is nearest.
     const double x = AnchorOf(*element);
+    const auto fit = [x](const TReportElement& column) {
+      return std::make_pair(DistanceTo(column, x), std::abs(AnchorOf(column) - x));
+    };
     std::size_t best = 0;
     for (std::size_t c = 1; c < columns_.size(); ++c) {
-      if (DistanceTo(*columns_[c], x) < DistanceTo(*columns_[best], x)) best = c;
+      if (fit(*columns_[c]) < fit(*columns_[best])) best = c;
     }
     columns.columnOf.push_back(best);
     columns.field.push_back(dynamic_cast<const TReportField*>(element) != nullptr);

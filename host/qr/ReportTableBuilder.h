@@ -1,8 +1,9 @@
 #pragma once
 // Builds the table of a report run while its bands are laid out. Which column each element of a
 // band goes to is worked out once from the definition: the column whose span holds the element's
-// anchor (its left edge, right edge or centre, as it is aligned), else the nearest. Elements that
-// share a column join their texts, left to right.
+// anchor (its left edge, right edge or centre, as it is aligned), else the nearest; of columns
+// that overlap there, the one whose own anchor is nearest. Elements that share a column join their
+// texts, left to right.
 #include <unordered_map>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include <QComboBox>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -165,6 +166,18 @@ std::vector<std::string> PdfLines(const std::string& file) {
     if (!squeezed.isEmpty()) lines.push_back(squeezed.toStdString());
   }
   return lines;
+}
+
+QJsonObject ReadExport(const std::string& kind, const std::string& file) {
+  QProcess reader;
+  reader.start(PYTHON3,
+               {EXPORT_READER, QString::fromStdString(kind), QString::fromStdString(file)});
+  if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
+    ADD_FAILURE() << "the " << kind << " reader could not read " << file << ": "
+                  << reader.readAllStandardError().toStdString();
+    return {};
+  }
+  return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 
 std::string Br(double value, int decimals) {

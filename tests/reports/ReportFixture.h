@@ -2,6 +2,7 @@
 // The real screen over the tiny sample with the shipped reports, and what report tests need
 // around it: the values that every run receives, what the event saw, queries run by hand on the
 // host's database and the text of a PDF file.
+#include <QJsonObject>
 #include <QVariant>
 #include <set>
 #include <string>
@@ -73,5 +74,7 @@ std::set<std::string> FileNames(const std::string& folder);
 
 // The lines of a PDF file's text as pdftotext lays them out, blanks squeezed, empty lines dropped.
 std::vector<std::string> PdfLines(const std::string& file);
+// A spreadsheet export read back ("xlsx" or "csv"), as tests/reports/read_export.py gives it.
+QJsonObject ReadExport(const std::string& kind, const std::string& file);
 // A number as Brazilian reports print it, formatted by the toolkit's Brazilian locale.
 std::string Br(double value, int decimals);

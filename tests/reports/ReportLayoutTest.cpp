@@ -2,71 +2,13 @@
 // footers on every page, every row once and in order, groups that restart, totals of their own
 // group, and fields in the Brazilian form.
 #include <QDate>
-#include <algorithm>
-#include <map>
 
 #include "ReportFixture.h"
+#include "TestDefinitions.h"
 #include "qr/ReportDefinition.h"
 #include "qr/ReportRun.h"
 
 namespace {
-// A definition of one query text and its bands; the text's quotes are doubled as definitions
-// write them.
-std::string Definition(const std::string& sql, const std::string& bands) {
-  std::string quoted;
-  for (char c : sql) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-  return "object rptLayout: TReportDefinition\n"
-         "  ReportCode = 'T'\n"
-         "  Title = 'Layout'\n"
-         "  object qry: TADOIBQuery\n"
-         "    SQL.Strings = ('" +
-         quoted +
-         "')\n"
-         "  end\n" +
-         bands + "end\n";
-}
-
-std::string Band(const std::string& name, const char* type, int height, const std::string& elements,
-                 const std::string& group = "") {
-  return "  object " + name + ": TReportBand\n    BandType = " + type +
-         "\n    Height = " + std::to_string(height) + "\n" +
-         (group.empty() ? "" : "    GroupField = '" + group + "'\n") + elements + "  end\n";
-}
-
-std::string Element(const std::string& name, const char* cls, int left, const std::string& props) {
-  return "    object " + name + ": " + cls + "\n      Left = " + std::to_string(left) +
-         "\n      Width = 120\n" + props + "    end\n";
-}
-
-std::string Label(const std::string& name, int left, const std::string& caption) {
-  return Element(name, "TReportLabel", left, "      Caption = '" + caption + "'\n");
-}
-
-std::string Field(const std::string& name, int left, const std::string& field) {
-  return Element(name, "TReportField", left, "      FieldName = '" + field + "'\n");
-}
-
-std::string Count(const std::string& name, int left, const std::string& field = "") {
-  return Element(
-      name, "TReportTotal", left,
-      (field.empty() ? "" : "      FieldName = '" + field + "'\n") + "      Kind = tkCount\n");
-}
-
-// A page's texts as lines: those that share a top, from left to right.
-std::vector<std::string> Lines(const TReportPage& page) {
-  std::map<double, std::vector<const TPageText*>> rows;
-  for (const TPageText& text : page.texts) rows[text.top].push_back(&text);
-  std::vector<std::string> lines;
-  for (auto& [top, texts] : rows) {
-    std::sort(texts.begin(), texts.end(),
-              [](const TPageText* a, const TPageText* b) { return a->left < b->left; });
-    std::string line;
-    for (const TPageText* t : texts) line += (line.empty() ? "" : " ") + t->text.ToUtf8();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 class ReportLayout : public ReportFixture {
  protected:
   void SetUp() override {
@@ -197,5 +139,174 @@ TEST_F(ReportLayout, FieldsAndTheRunsDatePrintInTheBrazilianForm) {
             (std::vector<std::string>{day.toString("dd/MM/yyyy").toStdString() + " " +
                                       Br(hand[0][1].toDouble(), 2) + " 1.234.567 " +
                                       QDate::currentDate().toString("dd/MM/yyyy").toStdString()}));
+}
+}  // namespace
+
+namespace {
+// A report of several pages whose branch groups go on from page to page.
+std::string ContinuedGroups(bool repeat) {
+  return Definition("SELECT CDFILIAL, CDCAIXA FROM CAIXA ORDER BY CDFILIAL, CDCAIXA",
+                    Band("bndColunas", "rbColumnHeader", 20, Label("lblColunas", 0, "COLUNAS")) +
+                        Band("bndFilial", "rbGroupHeader", 20,
+                             Label("lblF", 0, "F") + Field("fldF", 130, "CDFILIAL") +
+                                 (repeat ? Element("lblCont", "TReportLabel", 260,
+                                                   "      Caption = '(continua'#231#227'o)'\n"
+                                                   "      ContinuedOnly = True\n")
+                                         : ""),
+                             "CDFILIAL", repeat ? "    RepeatOnNewPage = True\n" : "") +
+                        Band("bndDetalhe", "rbDetail", 150, Field("fldCaixa", 0, "CDCAIXA")) +
+                        Band("bndFimFilial", "rbGroupFooter", 20,
+                             Label("lblFim", 0, "fim") + Count("cnt", 130), "CDFILIAL") +
+                        Band("bndRodape", "rbPageFooter", 20,
+                             Element("sysPagina", "TReportSystemData", 0,
+                                     "      Data = sdPageNumber\n      Caption = 'Pagina '\n"
+                                     "      ShowPageCount = True\n")));
+}
+
+// Each page's lines between its column headers and its footer.
+std::vector<std::vector<std::string>> Bodies(const TReportPages& pages) {
+  std::vector<std::vector<std::string>> bodies;
+  for (const TReportPage& page : pages.pages) {
+    const std::vector<std::string> lines = Lines(page);
+    bodies.emplace_back(lines.begin() + 1, lines.end() - 1);
+  }
+  return bodies;
+}
+
+TEST_F(ReportLayout, AGroupThatGoesOnToANewPageRepeatsItsHeaderThereMarkedAsContinued) {
+  const TReportPages plain = Run(ContinuedGroups(false));
+  const TReportPages repeated = Run(ContinuedGroups(true));
+  ASSERT_GT(repeated.Count(), 2) << "the rows fill several pages";
+  const std::string continued = " (continuação)";
+  std::vector<std::string> flat, plainFlat;
+  std::string open;  // the branch whose group is open
+  int repeats = 0;
+  const auto bodies = Bodies(repeated);
+  for (std::size_t p = 0; p < bodies.size(); ++p) {
+    SCOPED_TRACE(p);
+    std::vector<std::string> body = bodies[p];
+    ASSERT_FALSE(body.empty());
+    if (!open.empty()) {
+      EXPECT_EQ(body.front(), "F " + open + continued);
+      body.erase(body.begin());
+      ++repeats;
+    }
+    for (const std::string& line : body) {
+      EXPECT_EQ(line.find("continuação"), std::string::npos) << line;
+      if (line.rfind("F ", 0) == 0) open = line.substr(2);
+      if (line.rfind("fim ", 0) == 0) open.clear();
+      flat.push_back(line);
+    }
+  }
+  EXPECT_GT(repeats, 0) << "some group goes on to a new page";
+  for (const auto& body : Bodies(plain))
+    plainFlat.insert(plainFlat.end(), body.begin(), body.end());
+  // Apart from its repeated headers the report prints what it printed without them.
+  EXPECT_EQ(flat, plainFlat);
+  // A repeated header is no row of the table.
+  for (const TReportPages* pages : {&plain, &repeated}) {
+    EXPECT_EQ(std::count_if(
+                  pages->table.rows.begin(), pages->table.rows.end(),
+                  [](const TTableRow& row) { return row.kind == TTableRowKind::trGroupHeader; }),
+              std::count_if(plainFlat.begin(), plainFlat.end(),
+                            [](const std::string& l) { return l.rfind("F ", 0) == 0; }));
+  }
+}
+
+TEST_F(ReportLayout, APageNumberWithThePageCountPrintsNOfMOnEveryPage) {
+  const TReportPages pages = Run(ContinuedGroups(true));
+  ASSERT_GT(pages.Count(), 2);
+  for (int p = 0; p < pages.Count(); ++p) {
+    EXPECT_EQ(Lines(pages.pages[static_cast<std::size_t>(p)]).back(),
+              "Pagina " + std::to_string(p + 1) + " de " + std::to_string(pages.Count()));
+  }
+}
+
+TEST_F(ReportLayout, TheTableHoldsEachElementTypedInTheColumnBelowWhichItStands) {
+  const char* const sql =
+      "SELECT L.CDLOJA, L.NMLOJA, C.CDCAIXA, C.NMCAIXA, 1.5 * CAST(C.CDCAIXA AS INTEGER) AS VALOR "
+      "FROM CAIXA C JOIN LOJA L ON L.CDFILIAL = C.CDFILIAL AND L.CDLOJA = C.CDLOJA "
+      "WHERE C.CDFILIAL = '0001' ORDER BY L.CDLOJA, C.CDCAIXA";
+  const std::string right = "      Alignment = taRightJustify\n";
+  const TReportPages pages = Run(Definition(
+      sql,
+      Band("bndTitulo", "rbTitle", 40,
+           Label("lblA", 130, "segunda") + Label("lblB", 0, "primeira") +
+               Element("lblC", "TReportLabel", 0, "      Top = 20\n      Caption = 'outra'\n")) +
+          Band("bndColunas", "rbColumnHeader", 20,
+               Label("lblNome", 130, "Nome") + Label("lblCodigo", 0, "Codigo") +
+                   Element("lblValor", "TReportLabel", 260, right + "      Caption = 'Valor'\n")) +
+          Band("bndLoja", "rbGroupHeader", 14,
+               Label("lblLoja", 0, "Loja") + Field("fldLoja", 130, "CDLOJA") +
+                   Field("fldNmLoja", 180, "NMLOJA"),
+               "CDLOJA") +
+          Band("bndDetalhe", "rbDetail", 14,
+               Field("fldCaixa", 0, "CDCAIXA") + Field("fldNmCaixa", 130, "NMCAIXA") +
+                   Element("fldValor", "TReportField", 260,
+                           right + "      FieldName = 'VALOR'\n      Decimals = 2\n")) +
+          Band("bndFimLoja", "rbGroupFooter", 14,
+               Label("lblFim", 130, "Total") + Count("cntLoja", 190) +
+                   Element("totValor", "TReportTotal", 260,
+                           right + "      FieldName = 'VALOR'\n      Decimals = 2\n"),
+               "CDLOJA")));
+  const TReportTable& table = pages.table;
+  ASSERT_EQ(table.title.size(), 2u);
+  EXPECT_EQ(table.title[0].text.ToUtf8(), "primeira segunda");
+  EXPECT_EQ(table.title[1].text.ToUtf8(), "outra");
+  ASSERT_EQ(table.columns.size(), 3u);
+  EXPECT_EQ(table.columns[0].caption.ToUtf8(), "Codigo");
+  EXPECT_EQ(table.columns[1].caption.ToUtf8(), "Nome");
+  EXPECT_EQ(table.columns[2].caption.ToUtf8(), "Valor");
+  EXPECT_EQ(table.groupCaptions, std::vector<AnsiString>{"Loja"});
+
+  using TKind = TReportValue::TKind;
+  const auto rows = Hand(sql);
+  ASSERT_FALSE(rows.empty());
+  std::size_t at = 0;
+  std::string store;
+  int count = 0;
+  double sum = 0;
+  auto expectFooter = [&] {
+    ASSERT_LT(at, table.rows.size());
+    const TTableRow& footer = table.rows[at++];
+    EXPECT_EQ(footer.kind, TTableRowKind::trGroupFooter);
+    EXPECT_EQ(footer.level, 0);
+    EXPECT_TRUE(footer.cells[0].IsEmpty());
+    EXPECT_EQ(footer.cells[1].Printed().ToUtf8(), "Total " + std::to_string(count));
+    EXPECT_EQ(footer.cells[2].kind, TKind::vkNumber);
+    EXPECT_DOUBLE_EQ(footer.cells[2].number, sum);
+  };
+  for (const auto& row : rows) {
+    const std::string code = row[0].toString().toStdString();
+    if (code != store) {
+      if (!store.empty()) expectFooter();
+      store = code;
+      count = 0;
+      sum = 0;
+      ASSERT_LT(at, table.rows.size());
+      const TTableRow& header = table.rows[at++];
+      EXPECT_EQ(header.kind, TTableRowKind::trGroupHeader);
+      const std::string group = code + " " + row[1].toString().toStdString();
+      EXPECT_EQ(header.group.ToUtf8(), group);
+      EXPECT_EQ(header.cells[0].Printed().ToUtf8(), "Loja");
+      EXPECT_EQ(header.cells[1].Printed().ToUtf8(), group);
+    }
+    ++count;
+    sum += row[4].toDouble();
+    ASSERT_LT(at, table.rows.size());
+    const TTableRow& detail = table.rows[at++];
+    EXPECT_EQ(detail.kind, TTableRowKind::trDetail);
+    EXPECT_EQ(detail.page, 1);
+    ASSERT_EQ(detail.cells.size(), 3u);
+    // A code that looks like a number stays a text.
+    EXPECT_EQ(detail.cells[0].kind, TKind::vkText);
+    EXPECT_EQ(detail.cells[0].text.ToUtf8(), row[2].toString().toStdString());
+    EXPECT_EQ(detail.cells[1].text.ToUtf8(), row[3].toString().toStdString());
+    EXPECT_EQ(detail.cells[2].kind, TKind::vkNumber);
+    EXPECT_EQ(detail.cells[2].decimals, 2);
+    EXPECT_DOUBLE_EQ(detail.cells[2].number, row[4].toDouble());
+  }
+  expectFooter();
+  EXPECT_EQ(at, table.rows.size());
 }
 }  // namespace
