@@ -1,5 +1,6 @@
-// A long run shows its progress and can be cancelled; a cancelled PDF leaves nothing half written
-// and whatever was at its path as it was.
+// A long run shows its progress and can be cancelled; a cancelled PDF, spreadsheet or CSV leaves
+// nothing half written and whatever was at its path as it was.
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
@@ -10,8 +11,10 @@
 #include "DialogHook.h"
 #include "MessageCatcher.h"
 #include "ReportFixture.h"
+#include "qr/CsvOutput.h"
 #include "qr/PdfOutput.h"
 #include "qr/ReportProgress.h"
+#include "qr/XlsxOutput.h"
 #include "rtl/Exceptions.h"
 
 namespace {
@@ -107,10 +110,12 @@ TEST_F(Progress, CancellingTheLayoutShowsNoPagesAndCancellingTheWritingWritesNoF
   EXPECT_EQ(FileNames(dir_.path().toStdString()), before);
 }
 
-TEST_F(Progress, ACancelledPdfLeavesTheFileThatWasThereAndAFinishedOneReplacesIt) {
+// Pages enough for the progress to show, each with a line of text that is also a row of its table.
+TReportPages ManyPages() {
   TReportPages pages;
   pages.width = 595;
   pages.height = 842;
+  pages.table.columns.push_back({"Linha", 200, TTextAlignment::taLeftJustify});
   for (int i = 1; i <= 2 * TReportProgress::kManyPages; ++i) {
     TReportPage page;
     TPageText text;
@@ -120,7 +125,14 @@ TEST_F(Progress, ACancelledPdfLeavesTheFileThatWasThereAndAFinishedOneReplacesIt
     text.text = "Emitido em " + IntToStr(i);
     page.texts.push_back(text);
     pages.pages.push_back(page);
+    pages.table.rows.push_back(
+        {TTableRowKind::trDetail, i, {TReportValue::Text(text.text)}, -1, {}});
   }
+  return pages;
+}
+
+TEST_F(Progress, ACancelledPdfLeavesTheFileThatWasThereAndAFinishedOneReplacesIt) {
+  const TReportPages pages = ManyPages();
   const std::string pdf = Temp("kept.pdf");
   std::ofstream(pdf, std::ios::binary) << "what was there";
   const std::set<std::string> before = FileNames(dir_.path().toStdString());
@@ -133,5 +145,43 @@ TEST_F(Progress, ACancelledPdfLeavesTheFileThatWasThereAndAFinishedOneReplacesIt
   EXPECT_EQ(FileNames(dir_.path().toStdString()), before);
   WritePdf(pages, pdf);
   EXPECT_EQ(PageCount(PdfLines(pdf)), pages.Count());
+}
+TEST_F(Progress, ACancelledSpreadsheetLeavesTheFileThatWasThereAndAFinishedOneReplacesIt) {
+  using TWriter = void (*)(const TReportPages&, const std::string&);
+  struct Case {
+    const char* kind;
+    const char* step;
+    TWriter write;
+  };
+  const Case cases[] = {{"xlsx", "Gerando a planilha", &WriteXlsx},
+                        {"csv", "Gerando o CSV", &WriteCsv}};
+  const TReportPages pages = ManyPages();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::string file = Temp(std::string("kept.") + c.kind);
+    std::ofstream(file, std::ios::binary) << "what was there";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::set<std::string> before = FileNames(dir_.path().toStdString());
+    {
+      DialogHook dialogs;
+      dialogs.AwaitWindow("qrProgress", c.step, Cancel);
+      EXPECT_THROW(c.write(pages, file), EAbort);
+      EXPECT_EQ(dialogs.windows, std::vector<std::string>{ProgressWindow(c.step)});
+    }
+    EXPECT_EQ(FileText(file), "what was there");
+    EXPECT_EQ(FileNames(dir_.path().toStdString()), before);
+    c.write(pages, file);
+    EXPECT_EQ(FileNames(dir_.path().toStdString()), before);
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const QJsonArray rows = ReadExport(c.kind, file)["rows"].toArray();
+    ASSERT_FALSE(rows.isEmpty());
+    // Every page's row, after the title and the column headers.
+    const QJsonArray last = rows.last().toArray();
+    ASSERT_FALSE(last.isEmpty());
+    const QJsonValue cell = last[0];
+    EXPECT_EQ((cell.isObject() ? cell.toObject()["value"] : cell).toString().toStdString(),
+              "Emitido em " + std::to_string(pages.Count()));
+  }
 }
 }  // namespace

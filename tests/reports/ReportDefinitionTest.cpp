@@ -149,6 +149,17 @@ TEST_F(ReportDefinitions, AFileThatIsNoDefinitionIsRefusedWithItsNameAndLine) {
        "the group footer bndRodape closes no group header of the field 'CDFILIAL'"},
       {"a band taller than a page", Replaced(kValid, 9, {kValid[8], "    Height = 900"}),
        "the band bndDetalhe does not fit on a page"},
+      {"a detail band that repeats on a new page",
+       Replaced(kValid, 9, {kValid[8], "    RepeatOnNewPage = True"}),
+       "the band bndDetalhe has RepeatOnNewPage, which only a group header (rbGroupHeader) takes"},
+      {"a continuation mark in a band that does not repeat",
+       Replaced(kValid, 11, {kValid[10], "      ContinuedOnly = True"}),
+       "fldNome has ContinuedOnly, and its band bndDetalhe does not repeat on a new page "
+       "(RepeatOnNewPage)"},
+      {"a page count after a date",
+       Replaced(Replaced(kValid, 11, {"      Data = sdDate", "      ShowPageCount = True"}), 10,
+                {"    object sysData: TReportSystemData"}),
+       "sysData has ShowPageCount, which only a page number (sdPageNumber) takes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
