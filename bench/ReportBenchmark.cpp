@@ -12,6 +12,7 @@
 
 #include "LargeSample.h"
 #include "RawSqlite.h"
+#include "ReportFilters.h"
 #include "db/Params.h"
 #include "lib/DataModule.h"
 #include "qr/PdfOutput.h"
@@ -22,23 +23,6 @@
 
 namespace {
 constexpr int kRepetitions = 3;
-
-// Branch 0001, every list filter at all, the whole period of the sample, as the screen writes them.
-void WriteFilters(TParams* params, bool&) {
-  for (int i = 0; i < params->Count(); ++i) {
-    TParam* param = params->Items(i);
-    const std::string name = param->Name().bytes();
-    if (name == "P_CDFILIAL") {
-      param->SetAsString("0001");
-    } else if (name == "P_DTVENDAINI") {
-      param->SetAsDateTime(TDateTime::EncodeDate(2025, 1, 1));
-    } else if (name == "P_DTVENDAFIN") {
-      param->SetAsDateTime(TDateTime::EncodeDate(2026, 12, 31));
-    } else {
-      param->SetAsString(name.rfind("P_T", 0) == 0 ? "T" : "");
-    }
-  }
-}
 
 // The report query's statement and the texts the component binds to its places, dates as SQLite
 // writes them.

@@ -1,42 +1,42 @@
 #include "qr/BrazilianFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
 namespace {
-std::string GroupThousands(const std::string& digits) {
-  std::string out;
-  const std::size_t n = digits.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out += '.';
-    out += digits[i];
-  }
-  return out;
-}
-
-bool AllZeros(const std::string& digits) {
-  return digits.find_first_not_of('0') == std::string::npos;
-}
-
+// The number as to_chars writes it, rewritten in one pass with the Brazilian marks.
 AnsiString Format(double value, int decimals, bool grouped) {
-  const int shown = decimals < 0 ? kMaxOwnDecimals : decimals;
-  char buffer[512];
-  const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, shown);
-  std::string text(buffer, written.ptr);
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) text.erase(0, 1);
-  const std::size_t point = text.find('.');
-  const std::string whole = text.substr(0, point);
-  std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
-  if (decimals < 0) {
-    const std::size_t last = fraction.find_last_not_of('0');
-    fraction = last == std::string::npos ? std::string() : fraction.substr(0, last + 1);
+  char digits[400];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed,
+                                  decimals < 0 ? kMaxOwnDecimals : decimals)
+                        .ptr;
+  const char* begin = digits;
+  const bool negative = *begin == '-';
+  if (negative) ++begin;
+  const char* point = std::find(begin, end, '.');
+  const char* fractionEnd = end;
+  if (decimals < 0 && point != end) {
+    while (fractionEnd > point + 1 && fractionEnd[-1] == '0') --fractionEnd;
   }
+  const char* fraction = point == end ? end : point + 1;
+  const auto zero = [](char c) { return c == '0'; };
   // A value that rounds to zero prints without a sign.
-  const bool signShown = negative && !(AllZeros(whole) && AllZeros(fraction));
-  std::string out = (signShown ? "-" : "") + (grouped ? GroupThousands(whole) : whole);
-  if (!fraction.empty()) out += "," + fraction;
+  const bool signShown =
+      negative && !(std::all_of(begin, point, zero) && std::all_of(fraction, fractionEnd, zero));
+  std::string out;
+  const auto length = static_cast<std::size_t>(end - digits);
+  out.reserve(length + length / 3 + 2);
+  if (signShown) out += '-';
+  const auto whole = static_cast<std::size_t>(point - begin);
+  for (std::size_t i = 0; i < whole; ++i) {
+    if (grouped && i > 0 && (whole - i) % 3 == 0) out += '.';
+    out += begin[i];
+  }
+  if (fraction < fractionEnd) {
+    out += ',';
+    out.append(fraction, fractionEnd);
+  }
   return AnsiString(std::move(out));
 }
 

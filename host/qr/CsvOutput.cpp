@@ -1,11 +1,13 @@
 #include "qr/CsvOutput.h"
 
 #include <QSaveFile>
+#include <string_view>
 
 #include "qr/BrazilianFormat.h"
 #include "qr/ExportedRows.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
+#include "rtl/Win1252.h"
 
 namespace {
 constexpr std::size_t kChunk = 1 << 16;
@@ -15,48 +17,62 @@ constexpr std::size_t kChunk = 1 << 16;
                   FromQString(reason));
 }
 
-void AddField(std::string& out, const std::string& text) {
-  if (text.find_first_of(";\"\r\n") == std::string::npos) {
-    out += text;
+// A text of the code page's bytes as a field in UTF-8. The marks that make a field quoted are
+// the same bytes in both.
+void AddField(std::string& out, std::string_view text) {
+  if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
+    Win1252::AppendUtf8(out, text);
     return;
   }
   out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
+  for (std::size_t from = 0;;) {
+    const std::size_t quote = text.find('"', from);
+    Win1252::AppendUtf8(
+        out, text.substr(from, quote == std::string_view::npos ? quote : quote + 1 - from));
+    if (quote == std::string_view::npos) break;
+    out += '"';
+    from = quote + 1;
   }
   out += '"';
 }
 
-std::string FieldText(const TReportValue& value) {
+void AddValue(std::string& out, const TReportValue& value) {
   switch (value.kind) {
     case TReportValue::TKind::vkEmpty:
-      return {};
+      return;
     case TReportValue::TKind::vkText:
-      return value.text.ToUtf8();
+      AddField(out, value.text.bytes());
+      return;
     case TReportValue::TKind::vkNumber:
-      return FormatPlainNumber(value.number, value.decimals).bytes();
+      out += FormatPlainNumber(value.number, value.decimals).bytes();
+      return;
     case TReportValue::TKind::vkDate:
-      return value.date.DateTimeString().bytes();
+      out += value.date.DateTimeString().bytes();
+      return;
   }
-  return {};
 }
 
-// A line of the groups' texts, then the cells.
-void AddLine(std::string& out, const std::vector<AnsiString>& groups,
+// A line of the groups' fields, as written, then the cells.
+void AddLine(std::string& out, const std::vector<std::string>& groups,
              const std::vector<TReportValue>& cells) {
   bool first = true;
-  for (const AnsiString& group : groups) {
+  for (const std::string& group : groups) {
     if (!first) out += ';';
     first = false;
-    AddField(out, group.ToUtf8());
+    out += group;
   }
   for (const TReportValue& cell : cells) {
     if (!first) out += ';';
     first = false;
-    AddField(out, FieldText(cell));
+    AddValue(out, cell);
   }
   out += "\r\n";
+}
+
+std::string FieldOf(const AnsiString& text) {
+  std::string field;
+  AddField(field, text.bytes());
+  return field;
 }
 
 class TCsvFile {
@@ -91,17 +107,19 @@ void WriteCsv(const TReportPages& pages, const std::string& path, int first, int
   std::string& out = file.Buffer();
   out = "\xEF\xBB\xBF";
   const TReportTable& table = pages.table;
-  std::vector<TReportValue> captions;
+  std::vector<std::string> captions;
+  for (const AnsiString& caption : table.groupCaptions) captions.push_back(FieldOf(caption));
+  std::vector<TReportValue> columns;
   for (const TTableColumn& column : table.columns) {
-    captions.push_back(TReportValue::Text(column.caption));
+    columns.push_back(TReportValue::Text(column.caption));
   }
-  AddLine(out, table.groupCaptions, captions);
+  AddLine(out, captions, columns);
   // Each detail line starts with the groups it stands in.
-  std::vector<AnsiString> groups(table.groupCaptions.size());
+  std::vector<std::string> groups(table.groupCaptions.size());
   ForEachExportedRow(pages, first, last, AnsiString::FromUtf8("Gerando o CSV"),
                      [&](const TTableRow& row) {
                        if (row.kind == TTableRowKind::trGroupHeader) {
-                         groups[static_cast<std::size_t>(row.level)] = row.group;
+                         groups[static_cast<std::size_t>(row.level)] = FieldOf(row.group);
                        } else if (row.kind == TTableRowKind::trDetail) {
                          AddLine(out, groups, row.cells);
                          file.Flush(false);

@@ -8,6 +8,7 @@
 
 #include "qr/ExportedRows.h"
 #include "qr/ReplacedFile.h"
+#include "rtl/Win1252.h"
 
 namespace {
 using TKind = TReportValue::TKind;
@@ -93,7 +94,9 @@ class TSheetWriter {
       case TKind::vkEmpty:
         return;
       case TKind::vkText:
-        Check(worksheet_write_string(sheet_, row, column, value.text.ToUtf8().c_str(), format));
+        text_.clear();
+        Win1252::AppendUtf8(text_, value.text.bytes());
+        Check(worksheet_write_string(sheet_, row, column, text_.c_str(), format));
         return;
       case TKind::vkNumber:
         Check(worksheet_write_number(sheet_, row, column, value.number, format));
@@ -122,6 +125,7 @@ class TSheetWriter {
   const TReplacedFile& file_;
   lxw_worksheet* sheet_;
   TFormats& formats_;
+  std::string text_;  // a text cell's UTF-8, kept for the next
 };
 }  // namespace
 

@@ -25,7 +25,7 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void AppendCodePoint(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -59,10 +59,25 @@ char FromUnicode(char32_t cp) {
   return '?';
 }
 
+void AppendUtf8(std::string& out, std::string_view bytes) {
+  if (IsAscii(bytes)) {
+    out += bytes;
+    return;
+  }
+  out.reserve(out.size() + bytes.size() + bytes.size() / 2 + 4);
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      AppendCodePoint(out, ToUnicode(byte));
+    }
+  }
+}
+
 std::string ToUtf8(std::string_view bytes) {
   std::string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) AppendUtf8(out, ToUnicode(static_cast<unsigned char>(c)));
+  AppendUtf8(out, bytes);
   return out;
 }
 

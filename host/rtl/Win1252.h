@@ -9,6 +9,8 @@ char32_t ToUnicode(unsigned char byte);
 // The byte of a code point, or '?' when the code page has none.
 char FromUnicode(char32_t codePoint);
 std::string ToUtf8(std::string_view bytes);
+// The bytes in UTF-8 after what out holds.
+void AppendUtf8(std::string& out, std::string_view bytes);
 std::string FromUtf8(std::string_view utf8);
 char ToUpper(char c);
 }  // namespace Win1252
