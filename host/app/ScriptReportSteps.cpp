@@ -109,6 +109,17 @@ void ExportFromPreview(TScriptRunner& runner, QWidget* preview, const TExportKin
   CloseIfOpen(preview);
 }
 
+// A picture of the preview as it opened, then the preview closed.
+void Screenshot(TScriptRunner& runner, QWidget* preview, const QString& file) {
+  runner.Settle();
+  if (!preview->grab().save(file, "PNG")) {
+    runner.DeferFailure("a screenshot saved to " + file.toStdString(),
+                        "a file that cannot be written");
+  }
+  if (!Click(preview, "btnClose")) runner.DeferFailure("a preview with a close button", "none");
+  CloseIfOpen(preview);
+}
+
 void AnswerInput(TScriptRunner& runner, QWidget* dialog, const QString& text) {
   auto* edit = dialog->findChild<QLineEdit*>();
   if (edit) edit->setText(text);
@@ -150,12 +161,17 @@ void AddReportSteps(TScriptRunner& runner) {
   });
   runner.AddStep("answer preview", [&runner](const TScriptTokens& t) {
     const TExportKind* kind = ExportKindNamed(t, 2);
-    if (t.size() != 4 || !kind || !IsQuoted(t, 3)) {
-      StepFailed("answer preview pdf|xlsx|csv \"FILE\"", Written(t));
+    const bool picture = IsWord(t, 2, "screenshot");
+    if (t.size() != 4 || !(kind || picture) || !IsQuoted(t, 3)) {
+      StepFailed("answer preview pdf|xlsx|csv|screenshot \"FILE\"", Written(t));
     }
     const QString file = FileOf(t[3]);
     runner.AwaitDialog("qrPreview", [&runner, kind, file](QWidget* preview) {
-      ExportFromPreview(runner, preview, *kind, file);
+      if (kind) {
+        ExportFromPreview(runner, preview, *kind, file);
+      } else {
+        Screenshot(runner, preview, file);
+      }
     });
   });
   runner.AddStep("answer input", [&runner](const TScriptTokens& t) {

@@ -11,6 +11,7 @@ class TScriptRunner;
 // answer preview pdf "FILE"   the next preview exports its pages to that PDF file and closes
 // answer preview xlsx "FILE"  the same to a spreadsheet (XLSX) file
 // answer preview csv "FILE"   the same to a CSV file
+// answer preview screenshot "FILE"  the next preview is saved as a picture (PNG) and closes
 // answer input "TEXT"         the next text prompt is answered with that text
 // answer input cancel         the next text prompt is cancelled
 // answer designer close       the next designer closes without saving

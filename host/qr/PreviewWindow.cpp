@@ -1,6 +1,7 @@
 #include "qr/PreviewWindow.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,6 +62,14 @@ std::string AskFile(QWidget* parent, const TExportKind& kind) {
 int WidthFor(const QWidget* widget, const QString& widest) {
   return widget->fontMetrics().horizontalAdvance(widest) + 12;
 }
+
+// A button of the toolbar, as wide as its sign.
+QPushButton* AddSign(QHBoxLayout* bar, QWidget* owner, const char* name, const QString& text,
+                     const QString& tip) {
+  QPushButton* button = AddButton(bar, owner, name, text, tip);
+  button->setFixedWidth(std::max(WidthFor(button, text) + 12, 32));
+  return button;
+}
 }  // namespace
 
 TPreviewWindow::TPreviewWindow(TReportPages pages, QWidget* parent)
@@ -74,6 +83,7 @@ TPreviewWindow::TPreviewWindow(TReportPages pages, QWidget* parent)
   scroll_->setObjectName("scrPages");
   scroll_->setWidget(view_);
   scroll_->setAlignment(Qt::AlignHCenter);
+  scroll_->viewport()->installEventFilter(this);
   MakeToolbar();
   layout->addWidget(scroll_);
   MakeButtons();
@@ -94,8 +104,8 @@ TPreviewWindow::TPreviewWindow(TReportPages pages, QWidget* parent)
 void TPreviewWindow::MakeToolbar() {
   auto* bar = new QHBoxLayout;
   static_cast<QVBoxLayout*>(layout())->addLayout(bar);
-  first_ = AddButton(bar, this, "btnFirst", "|<", QString::fromUtf8("Primeira página (Home)"));
-  prior_ = AddButton(bar, this, "btnPrior", "<", QString::fromUtf8("Página anterior (Page Up)"));
+  first_ = AddSign(bar, this, "btnFirst", "|<", QString::fromUtf8("Primeira página (Home)"));
+  prior_ = AddSign(bar, this, "btnPrior", "<", QString::fromUtf8("Página anterior (Page Up)"));
   pageEntry_ = new QSpinBox(this);
   pageEntry_->setObjectName("edtPage");
   pageEntry_->setToolTip(QString::fromUtf8("Ir para a página"));
@@ -103,6 +113,7 @@ void TPreviewWindow::MakeToolbar() {
   pageEntry_->setKeyboardTracking(false);
   pageEntry_->setButtonSymbols(QAbstractSpinBox::NoButtons);
   pageEntry_->setAlignment(Qt::AlignRight);
+  pageEntry_->setMinimumWidth(WidthFor(pageEntry_, "88888"));
   bar->addWidget(pageEntry_);
   pageLabel_ = new QLabel(this);
   pageLabel_->setObjectName("lblPage");
@@ -110,8 +121,8 @@ void TPreviewWindow::MakeToolbar() {
   pageLabel_->setFixedWidth(WidthFor(pageLabel_, QString::fromUtf8("Página %1 de %1").arg(digits)));
   pageLabel_->setAlignment(Qt::AlignCenter);
   bar->addWidget(pageLabel_);
-  next_ = AddButton(bar, this, "btnNext", ">", QString::fromUtf8("Próxima página (Page Down)"));
-  last_ = AddButton(bar, this, "btnLast", ">|", QString::fromUtf8("Última página (End)"));
+  next_ = AddSign(bar, this, "btnNext", ">", QString::fromUtf8("Próxima página (Page Down)"));
+  last_ = AddSign(bar, this, "btnLast", ">|", QString::fromUtf8("Última página (End)"));
   bar->addSpacing(16);
 
   zoomBox_ = new QComboBox(this);
@@ -125,9 +136,9 @@ void TPreviewWindow::MakeToolbar() {
   zoomBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   bar->addWidget(zoomBox_);
   QPushButton* zoomOut =
-      AddButton(bar, this, "btnZoomOut", "-", QString::fromUtf8("Diminuir (Ctrl+−)"));
+      AddSign(bar, this, "btnZoomOut", "-", QString::fromUtf8("Diminuir (Ctrl+−)"));
   QPushButton* zoomIn =
-      AddButton(bar, this, "btnZoomIn", "+", QString::fromUtf8("Aumentar (Ctrl++)"));
+      AddSign(bar, this, "btnZoomIn", "+", QString::fromUtf8("Aumentar (Ctrl++)"));
   bar->addSpacing(16);
 
   search_ = new QLineEdit(this);
@@ -135,11 +146,12 @@ void TPreviewWindow::MakeToolbar() {
   search_->setPlaceholderText(QString::fromUtf8("Procurar texto"));
   search_->setToolTip(QString::fromUtf8("Procurar texto nas páginas (Ctrl+F)"));
   search_->setClearButtonEnabled(true);
+  search_->setMinimumWidth(WidthFor(search_, QString::fromUtf8("Procurar texto nas páginas")));
   bar->addWidget(search_);
-  QPushButton* findPrior = AddButton(bar, this, "btnFindPrior", QString::fromUtf8("▲"),
-                                     QString::fromUtf8("Ocorrência anterior (Shift+F3)"));
-  QPushButton* findNext = AddButton(bar, this, "btnFindNext", QString::fromUtf8("▼"),
-                                    QString::fromUtf8("Próxima ocorrência (F3)"));
+  QPushButton* findPrior = AddSign(bar, this, "btnFindPrior", QString::fromUtf8("▲"),
+                                   QString::fromUtf8("Ocorrência anterior (Shift+F3)"));
+  QPushButton* findNext = AddSign(bar, this, "btnFindNext", QString::fromUtf8("▼"),
+                                  QString::fromUtf8("Próxima ocorrência (F3)"));
   found_ = new QLabel(this);
   found_->setObjectName("lblFound");
   found_->setFixedWidth(std::max(WidthFor(found_, QString::fromUtf8("Não encontrado")),
@@ -285,9 +297,12 @@ void TPreviewWindow::ShowZoom() {
   }
 }
 
-void TPreviewWindow::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  if (fit_ != TFit::fNone) ZoomTo(view_->Zoom(), fit_);
+bool TPreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A zoom that fits the page follows the room the pages have.
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize && fit_ != TFit::fNone) {
+    ZoomTo(view_->Zoom(), fit_);
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TPreviewWindow::Find(int direction) {

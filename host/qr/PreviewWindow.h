@@ -22,7 +22,7 @@ class TPreviewWindow : public QDialog {
   TPreviewWindow(TReportPages pages, QWidget* parent);
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   enum class TFit { fNone, fPageWidth, fWholePage };
