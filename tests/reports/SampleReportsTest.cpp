@@ -140,7 +140,7 @@ class ReportsOnEngine : public ReportFixture {
 class SampleReports : public ReportsOnEngine, public ::testing::WithParamInterface<TDbEngine> {
  protected:
   void SetUp() override {
-    OpenOn(GetParam(), [this] { return TinySampleUrl(GetParam()); });
+    OpenOn(GetParam(), [] { return TinySampleUrl(GetParam()); });
   }
 };
 
@@ -228,7 +228,7 @@ class MixedWidthReports : public ReportsOnEngine, public ::testing::WithParamInt
  protected:
   void SetUp() override {
     OpenOn(std::get<0>(GetParam()),
-           [this] { return MixedWidthUrl(std::get<0>(GetParam()), std::get<1>(GetParam())); });
+           [] { return MixedWidthUrl(std::get<0>(GetParam()), std::get<1>(GetParam())); });
   }
 };
 
