@@ -16,10 +16,11 @@ AnsiString NumberOrText(const AnsiString& text, int decimals) {
   return *end == '\0' ? FormatNumber(number, decimals) : text;
 }
 
+// A fixed-length column's padding is no part of what prints: "C1" and not "C1" and 19 blanks.
 AnsiString FieldText(const TField& field, int decimals) {
   if (field.IsNull()) return {};
   if (field.DataType() == TFieldType::ftFloat) return FormatNumber(field.AsFloat(), decimals);
-  const AnsiString text = field.AsString();
+  const AnsiString text = field.AsString().TrimRight();
   AnsiString date;
   if (IsoDateAsBrazilian(text, date)) return date;
   return NumberOrText(text, decimals);
