@@ -314,7 +314,8 @@ void TfrmConsumoServ::Vd_CdFilial(bool boObrigatorio) {
     if (qryFilial->IsEmpty()) MensErro(msgPadrao->Msg("FILIAL_NCAD"), true);
     edtNmFilial->SetText(qryFilialNMFILIAL->AsString());
   } catch (...) {
-    edtCdFilial->SetFocus();
+    // A fixed branch locks the field: the refusal stands and the focus stays where it is.
+    if (edtCdFilial->CanFocus()) edtCdFilial->SetFocus();
     throw;
   }
 }

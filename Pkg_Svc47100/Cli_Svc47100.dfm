@@ -912,7 +912,7 @@ inherited frmConsumoServ: TfrmConsumoServ
       '  FILIAL F, CAIXA C , LOJA L'
       'WHERE'
       '  (F.CDFILIAL = :P_CDFILIAL) AND'
-      '  ((INSTR(:P_CDLOJA, C.CDLOJA) <> 0) OR (:P_TCDLOJA = ''T'')) AND'
+      '  ((INSTR('','' || :P_CDLOJA || '','', '','' || RTRIM(C.CDLOJA) || '','') <> 0) OR (:P_TCDLOJA = ''T'')) AND'
       '  (C.CDFILIAL = F.CDFILIAL) AND'
       '  (C.IDCONFVENDA = 1) AND'
       '  (C.CDFILIAL = L.CDFILIAL ) AND'
@@ -927,7 +927,7 @@ inherited frmConsumoServ: TfrmConsumoServ
       '  FILIAL F, CAIXA C , LOJA L'
       'WHERE'
       '  (F.CDFILIAL = :P_CDFILIAL) AND'
-      '  ((INSTR(:P_CDLOJA, C.CDLOJA) <> 0) OR (:P_TCDLOJA = ''T'')) AND'
+      '  ((INSTR('','' || :P_CDLOJA || '','', '','' || RTRIM(C.CDLOJA) || '','') <> 0) OR (:P_TCDLOJA = ''T'')) AND'
       '  (C.CDFILIAL = F.CDFILIAL) AND'
       '  (C.IDCONFVENDA = 1) AND'
       '  (C.CDFILIAL = L.CDFILIAL ) AND'
@@ -941,7 +941,7 @@ inherited frmConsumoServ: TfrmConsumoServ
       '  FILIAL F, CAIXA C , LOJA L'
       'WHERE'
       '  (F.CDFILIAL = :P_CDFILIAL) AND'
-      '  ((CHARINDEX(C.CDLOJA, :P_CDLOJA) <> 0) OR (:P_TCDLOJA = ''T'')) AND'
+      '  ((CHARINDEX('','' + RTRIM(C.CDLOJA) + '','', '','' + :P_CDLOJA + '','') <> 0) OR (:P_TCDLOJA = ''T'')) AND'
       '  (C.CDFILIAL = F.CDFILIAL) AND'
       '  (C.IDCONFVENDA = 1) AND'
       '  (C.CDFILIAL = L.CDFILIAL) AND'
@@ -956,7 +956,7 @@ inherited frmConsumoServ: TfrmConsumoServ
       '  FILIAL F, CAIXA C , LOJA L, PARAM (:P_CDLOJA)P_CDLOJA'
       'WHERE'
       '  (F.CDFILIAL = :P_CDFILIAL) AND'
-      '  ((INSTR(P_CDLOJA.PARAM, C.CDLOJA) <> 0) OR (:P_TCDLOJA = ''T'')) AND'
+      '  ((INSTR('','' || P_CDLOJA.PARAM || '','', '','' || TRIM(TRAILING FROM C.CDLOJA) || '','') <> 0) OR (:P_TCDLOJA = ''T'')) AND'
       '  (C.CDFILIAL = F.CDFILIAL) AND'
       '  (C.IDCONFVENDA = 1) AND'
       '  (C.CDFILIAL = L.CDFILIAL) AND'
@@ -1152,23 +1152,23 @@ inherited frmConsumoServ: TfrmConsumoServ
     SQL.Strings = (
       'SELECT COUNT(*) AS QTDE'
       '  FROM CLIENTE'
-      ' WHERE((INSTR(:P_CDCLIENTE, CDCLIENTE)  > 0))')
+      ' WHERE((INSTR('','' || :P_CDCLIENTE || '','', '','' || RTRIM(CDCLIENTE) || '','')  > 0))')
     SQL_ORACLE.Strings = (
       ' SELECT COUNT(*) AS QTDE'
       '  FROM CLIENTE'
-      ' WHERE((INSTR(:P_CDCLIENTE, CDCLIENTE)  > 0))'
+      ' WHERE((INSTR('','' || :P_CDCLIENTE || '','', '','' || RTRIM(CDCLIENTE) || '','')  > 0))'
       ''
       ' ')
     SQL_MSSQL.Strings = (
       'SELECT COUNT(*) AS QTDE'
       '  FROM CLIENTE'
-      ' WHERE((CHARINDEX(CDCLIENTE, :P_CDCLIENTE)  > 0))'
+      ' WHERE((CHARINDEX('','' + RTRIM(CDCLIENTE) + '','', '','' + :P_CDCLIENTE + '','')  > 0))'
       ''
       ' ')
     SQL_IB.Strings = (
       ' SELECT COUNT(*) AS QTDE'
       '  FROM CLIENTE, PARAM(:P_CDCLIENTE) P_CDCLIENTE'
-      ' WHERE((INSTR(P_CDCLIENTE.PARAM, CDCLIENTE)  > 0))')
+      ' WHERE((INSTR('','' || P_CDCLIENTE.PARAM || '','', '','' || TRIM(TRAILING FROM CDCLIENTE) || '','')  > 0))')
     object qryQtdeClienteQTDE: TADOIBFloatField
       FieldName = 'QTDE'
     end
@@ -1248,23 +1248,23 @@ inherited frmConsumoServ: TfrmConsumoServ
     SQL.Strings = (
       'SELECT CDTIPOCONS, NMTIPOCONSCLI'
       '  FROM TIPOCONSCLI'
-      ' WHERE((INSTR(:P_CDCLIENTE, CDCLIENTE)  > 0))'
+      ' WHERE((INSTR('','' || :P_CDCLIENTE || '','', '','' || RTRIM(CDCLIENTE) || '','')  > 0))'
       ' ORDER BY CDTIPOCONS')
     SQL_ORACLE.Strings = (
       'SELECT CDTIPOCONS, NMTIPOCONSCLI'
       '  FROM TIPOCONSCLI'
-      ' WHERE((INSTR(:P_CDCLIENTE, CDCLIENTE)  > 0))'
+      ' WHERE((INSTR('','' || :P_CDCLIENTE || '','', '','' || RTRIM(CDCLIENTE) || '','')  > 0))'
       ' ORDER BY CDTIPOCONS')
     SQL_MSSQL.Strings = (
       'SELECT CDTIPOCONS, NMTIPOCONSCLI'
       '  FROM TIPOCONSCLI'
-      ' WHERE((CHARINDEX(CDCLIENTE, :P_CDCLIENTE)  > 0))'
+      ' WHERE((CHARINDEX('','' + RTRIM(CDCLIENTE) + '','', '','' + :P_CDCLIENTE + '','')  > 0))'
       ' ORDER BY CDTIPOCONS'
       ' ')
     SQL_IB.Strings = (
       'SELECT CDTIPOCONS, NMTIPOCONSCLI'
       '  FROM TIPOCONSCLI, PARAM(:P_CDCLIENTE) P_CDCLIENTE'
-      ' WHERE((INSTR(P_CDCLIENTE.PARAM, CDCLIENTE)  > 0))'
+      ' WHERE((INSTR('','' || P_CDCLIENTE.PARAM || '','', '','' || TRIM(TRAILING FROM CDCLIENTE) || '','')  > 0))'
       ' ORDER BY CDTIPOCONS')
     object ADOIBStringField5: TADOIBStringField
       DisplayLabel = 'C'#243'digo'

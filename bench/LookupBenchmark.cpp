@@ -33,7 +33,10 @@ std::string CustomerSelection(const TRawSqlite& raw, int count) {
               std::to_string(count),
           {}, codes);
   std::string selection;
-  for (const auto& code : codes) selection += std::get<std::string>(code);
+  for (const auto& code : codes) {
+    if (!selection.empty()) selection += ",";
+    selection += std::get<std::string>(code);
+  }
   return selection;
 }
 

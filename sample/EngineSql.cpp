@@ -58,9 +58,10 @@ QStringList RoutineSql(Engine engine) {
           QStringLiteral("CREATE OPERATOR + (LEFTARG = TEXT, RIGHTARG = TEXT, FUNCTION = TEXTCAT)"),
       };
     case Engine::Firebird:
-      // 8191 characters: the longest text that a parameter of a UTF-8 connection carries.
+      // 8191 characters: the longest text that a parameter of a UTF-8 connection carries. INSTR
+      // takes two more, a selection of that length with the comma the lists put on each side.
       return {
-          QStringLiteral("CREATE FUNCTION INSTR(TXT VARCHAR(8191), PART VARCHAR(8191)) "
+          QStringLiteral("CREATE FUNCTION INSTR(TXT VARCHAR(8193), PART VARCHAR(8193)) "
                          "RETURNS INTEGER AS BEGIN RETURN POSITION(PART IN TXT); END"),
           QStringLiteral("CREATE PROCEDURE PARAM(TXT VARCHAR(8191)) RETURNS (PARAM VARCHAR(8191)) "
                          "AS BEGIN PARAM = TXT; SUSPEND; END"),

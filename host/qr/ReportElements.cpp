@@ -18,13 +18,14 @@ TReportValue NumberOrText(AnsiString text, int decimals) {
   return TReportValue::Text(std::move(text));
 }
 
+// A fixed-length column's padding is no part of what prints: "C1" and not "C1" and 19 blanks.
 TReportValue FieldValue(const TField& field, int decimals) {
   if (field.IsNull()) return {};
   if (field.DataType() == TFieldType::ftFloat) {
     return TReportValue::Number(field.AsFloat(), decimals);
   }
   if (field.AsVariant().IsDateTime()) return TReportValue::Date(field.AsVariant().AsDateTime());
-  AnsiString text = field.AsString();
+  AnsiString text = field.AsString().TrimRight();
   TDateTime date;
   if (ParseIsoDate(text, date)) return TReportValue::Date(date);
   return NumberOrText(std::move(text), decimals);

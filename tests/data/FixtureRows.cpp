@@ -5,14 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <stdexcept>
-#include <vector>
 
 namespace {
-struct TFixtureTable {
-  const char* name;
-  std::vector<std::vector<QVariant>> rows;
-};
-
 QVariant Text(const char* utf8) {
   return QString::fromUtf8(utf8);
 }
@@ -64,8 +58,12 @@ std::vector<TFixtureTable> Tables() {
 }  // namespace
 
 void WriteFixtureRows(QSqlDatabase& db) {
+  WriteRows(db, Tables());
+}
+
+void WriteRows(QSqlDatabase& db, const std::vector<TFixtureTable>& tables) {
   if (!db.transaction()) throw std::runtime_error(db.lastError().text().toStdString());
-  for (const TFixtureTable& table : Tables()) {
+  for (const TFixtureTable& table : tables) {
     QStringList marks;
     for (std::size_t i = 0; i < table.rows.front().size(); ++i) marks << QStringLiteral("?");
     QSqlQuery insert(db);

@@ -27,12 +27,12 @@ const WrongDialectCase kCases[] = {
      "qryQtdeCliente",
      {{"P_CDCLIENTE", "000001"}},
      "param"},
-    {"FirebirdLacksCharindex",
+    {"FirebirdLacksRtrim",
      TDbEngine::Firebird,
      "mssql",
      "qryTipoConsCli",
      {{"P_CDCLIENTE", "000001"}},
-     "CHARINDEX"},
+     "RTRIM"},
 };
 
 void PrintTo(const WrongDialectCase& c, std::ostream* out) {

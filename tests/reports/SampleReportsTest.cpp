@@ -1,7 +1,12 @@
 // The shipped reports on every engine: the rows and totals they print are those of the same query
 // run by hand, for each filter they take, and their title band shows the filters they received.
+#include <filesystem>
+#include <functional>
+#include <tuple>
+
 #include "EngineDatabase.h"
 #include "ExpectedReport.h"
+#include "MixedWidthDatabase.h"
 #include "ReportFixture.h"
 #include "sample/SampleDatabase.h"
 
@@ -97,18 +102,23 @@ std::vector<std::string> TitleLines(const TSampleReport& report, const TParamVal
   return lines;
 }
 
-class SampleReports : public ReportFixture, public ::testing::WithParamInterface<TDbEngine> {
+// Prints a report and compares what it printed with its query written by hand.
+class ReportsOnEngine : public ReportFixture {
  protected:
-  void SetUp() override {
+  // prepare makes what the test reads and returns the database's address.
+  void OpenOn(TDbEngine engine, const std::function<std::string()>& prepare) {
     ReportFixture::SetUp();
-    if (!EngineAvailable(GetParam())) GTEST_SKIP() << "the test script starts PostgreSQL";
-    options_.db = TinySampleUrl(GetParam());
+    if (!EngineAvailable(engine)) GTEST_SKIP() << "the test script starts PostgreSQL";
+    options_.db = prepare();
     ASSERT_NO_FATAL_FAILURE(OpenScreen());
   }
 
   void ExpectReport(int index, const TParamValues& values, const std::string& period,
                     const std::string& where) {
-    const TSampleReport report = Reports()[static_cast<std::size_t>(index)];
+    ExpectReport(Reports()[static_cast<std::size_t>(index)], index, values, period, where);
+  }
+  void ExpectReport(const TSampleReport& report, int index, const TParamValues& values,
+                    const std::string& period, const std::string& where) {
     Give(values);
     const std::string pdf = Temp("report" + std::to_string(++runs_) + ".pdf");
     ASSERT_TRUE(PrintToPdf(index, pdf));
@@ -125,6 +135,13 @@ class SampleReports : public ReportFixture, public ::testing::WithParamInterface
 
  private:
   int runs_ = 0;
+};
+
+class SampleReports : public ReportsOnEngine, public ::testing::WithParamInterface<TDbEngine> {
+ protected:
+  void SetUp() override {
+    OpenOn(GetParam(), [] { return TinySampleUrl(GetParam()); });
+  }
 };
 
 struct TFilterCase {
@@ -199,6 +216,99 @@ std::string EngineOf(const ::testing::TestParamInfo<TDbEngine>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SampleReports,
+                         ::testing::Values(TDbEngine::SQLite, TDbEngine::PostgreSQL,
+                                           TDbEngine::Firebird),
+                         EngineOf);
+
+// Codes of different widths, one the start of another, in every list the reports take; over
+// fixed-length columns the codes print without the blanks that pad them.
+using TMixedCase = std::tuple<TDbEngine, TCodeColumns>;
+
+class MixedWidthReports : public ReportsOnEngine, public ::testing::WithParamInterface<TMixedCase> {
+ protected:
+  void SetUp() override {
+    OpenOn(std::get<0>(GetParam()),
+           [] { return MixedWidthUrl(std::get<0>(GetParam()), std::get<1>(GetParam())); });
+  }
+};
+
+TEST_P(MixedWidthReports, EachListTakesExactlyTheCodesChosen) {
+  const TFilterCase cases[] = {
+      {"one customer whose code starts another",
+       2,
+       {{"P_CDCLIENTE", Variant("C1")}, {"P_TCDCLIENTE", Variant("")}},
+       "AND V.CDCLIENTE = 'C1'"},
+      {"one customer whose code holds another",
+       2,
+       {{"P_CDCLIENTE", Variant("C12")}, {"P_TCDCLIENTE", Variant("")}},
+       "AND V.CDCLIENTE = 'C12'"},
+      {"the shortest and the longest customer",
+       2,
+       {{"P_CDCLIENTE", Variant("C1,C123")}, {"P_TCDCLIENTE", Variant("")}},
+       "AND V.CDCLIENTE IN ('C1', 'C123')"},
+      {"a consumer type",
+       2,
+       {{"P_CDTIPOCONS", Variant("11")}, {"P_TCDTIPOCONS", Variant("")}},
+       "AND V.CDTIPOCONS = '11'"},
+      {"a service",
+       2,
+       {{"P_CDSERVFILI", Variant("11")}, {"P_TCDSERVFILI", Variant("")}},
+       "AND I.CDSERVFILI = '11'"},
+      {"a store",
+       0,
+       {{"P_CDLOJA", Variant("11")}, {"P_TCDLOJA", Variant("")}},
+       "AND V.CDLOJA = '11'"},
+      {"a register whose key holds another",
+       1,
+       {{"P_CDCAIXA", Variant("000111")}, {"P_TCDCAIXA", Variant("")}},
+       "AND V.CDCAIXA = '11'"},
+      {"a register whose key starts another",
+       1,
+       {{"P_CDCAIXA", Variant("00011")}, {"P_TCDCAIXA", Variant("")}},
+       "AND V.CDCAIXA = '1'"},
+  };
+  for (const TFilterCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectReport(c.report, With(AllFilters(), c.changes), kPeriod, c.where);
+    ASSERT_GT(BodyOf(lines_).size(), 1u) << "the codes chosen have sales";
+  }
+}
+
+std::string MixedCaseName(const ::testing::TestParamInfo<TMixedCase>& info) {
+  return std::string(EngineName(std::get<0>(info.param))) +
+         CodeColumnsName(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, MixedWidthReports,
+    ::testing::Combine(::testing::Values(TDbEngine::SQLite, TDbEngine::PostgreSQL,
+                                         TDbEngine::Firebird),
+                       ::testing::Values(TCodeColumns::Varying, TCodeColumns::Fixed)),
+    MixedCaseName);
+
+// A definition saved before its lists matched whole codes keeps its own test, a code found
+// anywhere inside the selection: C1 is taken for C12.
+class SubstringDefinition : public ReportsOnEngine,
+                            public ::testing::WithParamInterface<TDbEngine> {
+ protected:
+  void SetUp() override {
+    OpenOn(GetParam(), [this] {
+      std::filesystem::copy_file(std::string(TEST_REPORTS_DIR) + "/substring-lists.rep",
+                                 options_.reports + "/Svc471_04_trecho.rep");
+      return MixedWidthUrl(GetParam(), TCodeColumns::Varying);
+    });
+  }
+};
+
+TEST_P(SubstringDefinition, ReadsAndRunsItsOwnSql) {
+  TSampleReport substring = Reports()[2];
+  substring.title = "Consumo por Cliente, listas por trecho";
+  ExpectReport(substring, 3,
+               With(AllFilters(), {{"P_CDCLIENTE", Variant("C12")}, {"P_TCDCLIENTE", Variant("")}}),
+               kPeriod, "AND V.CDCLIENTE IN ('C1', 'C12')");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SubstringDefinition,
                          ::testing::Values(TDbEngine::SQLite, TDbEngine::PostgreSQL,
                                            TDbEngine::Firebird),
                          EngineOf);

@@ -111,6 +111,22 @@ TEST_F(BranchFilter, AHostBranchThatWasNeverLeftIsNotLookedUpAgainBySearches) {
            "expect offered\n"));
 }
 
+// Report edit looks up any branch given; the locked field cannot take the focus back, which stays
+// where it was.
+TEST_F(BranchFilter, AFixedBranchThatIsNotRegisteredIsRefusedWithItsOwnMessageAlone) {
+  host_.reset();
+  options_.branch = "9999";
+  options_.fixedBranch = true;
+  StartHost();
+  EXPECT_TRUE(
+      Play("open Pkg_Svc47100\n"
+           "click sbtReportEdit\n"
+           "expect message \"Filial n\xC3\xA3o cadastrada.\"\n"
+           "expect focus rdbLojaTodos\n"
+           "expect edtCdFilial.Enabled \"false\"\n"
+           "expect edtCdFilial.Text \"9999\"\n"));
+}
+
 TEST_F(BranchFilter, PastedTextIsLookedUpAsAValueAndNeverRunAsSql) {
   ASSERT_TRUE(Play(kClearCode));
   auto* code = dynamic_cast<TEdit*>(ScreenComponent("edtCdFilial"));

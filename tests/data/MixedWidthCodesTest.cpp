@@ -1,0 +1,135 @@
+// Selections over codes of different widths, where one code is the start of another: every
+// lookup that tests a list takes a code only when it is one whole item of the selection, in each
+// dialect text on the engine that runs it, over code columns of varying and of fixed length.
+#include "MixedWidthDatabase.h"
+#include "ScreenFixture.h"
+
+namespace {
+struct MixedCase {
+  const char* name;
+  TDbEngine engine;
+  const char* dialect;  // forced dialect, or empty for the engine's own
+  TCodeColumns columns;
+};
+
+std::vector<MixedCase> Cases() {
+  std::vector<MixedCase> cases;
+  for (TCodeColumns columns : {TCodeColumns::Varying, TCodeColumns::Fixed}) {
+    cases.push_back({"SqliteDefault", TDbEngine::SQLite, "", columns});
+    cases.push_back({"SqliteOracle", TDbEngine::SQLite, "oracle", columns});
+    cases.push_back({"PostgreSqlDefault", TDbEngine::PostgreSQL, "", columns});
+    cases.push_back({"PostgreSqlOracle", TDbEngine::PostgreSQL, "oracle", columns});
+    cases.push_back({"PostgreSqlMssql", TDbEngine::PostgreSQL, "mssql", columns});
+    cases.push_back({"FirebirdInterBase", TDbEngine::Firebird, "", columns});
+  }
+  return cases;
+}
+
+void PrintTo(const MixedCase& c, std::ostream* out) {
+  *out << c.name << CodeColumnsName(c.columns);
+}
+
+class MixedWidthCodes : public ScreenFixture, public ::testing::WithParamInterface<MixedCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ScreenFixture::SetUp());
+    if (!EngineAvailable(GetParam().engine)) {
+      GTEST_SKIP() << "no PostgreSQL here: BACKOFFICE_TEST_PG_SOCKET is not set";
+    }
+    ASSERT_NO_FATAL_FAILURE(
+        OpenScreen(MixedWidthUrl(GetParam().engine, GetParam().columns), GetParam().dialect));
+  }
+};
+
+struct SelectionCase {
+  const char* query;
+  std::vector<std::pair<const char*, const char*>> params;
+  const char* column;
+  std::vector<std::string> rows;
+};
+
+const SelectionCase kSelections[] = {
+    {"qryQtdeCliente", {{"P_CDCLIENTE", "C12"}}, "QTDE", {"1"}},
+    {"qryQtdeCliente", {{"P_CDCLIENTE", "C1"}}, "QTDE", {"1"}},
+    {"qryQtdeCliente", {{"P_CDCLIENTE", "C123"}}, "QTDE", {"1"}},
+    {"qryQtdeCliente", {{"P_CDCLIENTE", "C1,C123"}}, "QTDE", {"2"}},
+    {"qryQtdeCliente", {{"P_CDCLIENTE", "C12,C123"}}, "QTDE", {"2"}},
+    {"qryQtdeCliente", {{"P_CDCLIENTE", "C1,C12,C123"}}, "QTDE", {"3"}},
+    {"qryQtdeCliente", {{"P_CDCLIENTE", "C"}}, "QTDE", {"0"}},
+    {"qryQtdeCliente", {{"P_CDCLIENTE", "C1C12"}}, "QTDE", {"0"}},
+    {"qryTipoConsCli", {{"P_CDCLIENTE", "C12"}}, "CDTIPOCONS", {"11"}},
+    {"qryTipoConsCli", {{"P_CDCLIENTE", "C1"}}, "CDTIPOCONS", {"1"}},
+    {"qryTipoConsCli", {{"P_CDCLIENTE", "C123"}}, "CDTIPOCONS", {}},
+    {"qryTipoConsCli", {{"P_CDCLIENTE", "C123,C12"}}, "CDTIPOCONS", {"11"}},
+    {"qryTipoConsCli", {{"P_CDCLIENTE", "C1,C12"}}, "CDTIPOCONS", {"1", "11"}},
+    {"qryCaixa",
+     {{"P_CDFILIAL", "0001"}, {"P_CDLOJA", "11"}, {"P_TCDLOJA", ""}},
+     "CAIXA",
+     {"000111"}},
+    {"qryCaixa",
+     {{"P_CDFILIAL", "0001"}, {"P_CDLOJA", "1"}, {"P_TCDLOJA", ""}},
+     "CAIXA",
+     {"00011"}},
+    {"qryCaixa",
+     {{"P_CDFILIAL", "0001"}, {"P_CDLOJA", "11,1"}, {"P_TCDLOJA", ""}},
+     "CAIXA",
+     {"00011", "000111"}},
+    {"qryCaixa",
+     {{"P_CDFILIAL", "0001"}, {"P_CDLOJA", ""}, {"P_TCDLOJA", "T"}},
+     "CAIXA",
+     {"00011", "000111"}},
+};
+
+TEST_P(MixedWidthCodes, ListLookupsTakeExactlyTheCodesChosen) {
+  for (const SelectionCase& c : kSelections) {
+    SCOPED_TRACE(std::string(c.query) + " " + c.params.front().second + " " +
+                 c.params.back().second);
+    auto* query = Screen<TADOIBQuery>(c.query);
+    ASSERT_NE(query, nullptr);
+    ASSERT_NO_THROW(OpenWith(*query, c.params));
+    std::vector<std::string> rows = Column(*query, c.column);
+    // A fixed-length column comes back padded on some engines; the pick list keys drop the blanks.
+    for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
+// 8191 characters, the longest text a Firebird parameter carries, with a comma on each side.
+TEST_P(MixedWidthCodes, TheLongestSelectionFindsItsLastCode) {
+  const std::string selection = std::string(8187, 'x') + ",C12";
+  ASSERT_EQ(selection.size(), 8191u);
+  auto* query = Screen<TADOIBQuery>("qryQtdeCliente");
+  ASSERT_NE(query, nullptr);
+  ASSERT_NO_THROW(OpenWith(*query, {{"P_CDCLIENTE", selection.c_str()}}));
+  EXPECT_EQ(Column(*query, "QTDE"), std::vector<std::string>{"1"});
+}
+
+// The consumer-type search counts the customers chosen: exactly one takes its own types, or the
+// branch's when it has none; several take every type.
+TEST_P(MixedWidthCodes, TheConsumerTypesOfferedFollowTheCustomersChosen) {
+  struct Offer {
+    const char* customers;
+    const char* types;
+  };
+  const Offer offers[] = {
+      {"\"C12\"", "\"11\""},
+      {"\"C1\"", "\"1\""},
+      {"\"C123\"", "\"1\""},
+      {"\"C1\" \"C12\"", "\"1\" \"11\""},
+  };
+  ASSERT_TRUE(Play("select cbbReportNames 2\nclick rbtListaClie\nclick rbtListaTipoCons\n"));
+  for (const Offer& offer : offers) {
+    SCOPED_TRACE(offer.customers);
+    EXPECT_TRUE(Play(std::string("answer pick ") + offer.customers +
+                     "\nclick btpCliente\n"
+                     "answer pick cancel\nclick BtnPesqTipoCons\nexpect offered " +
+                     offer.types + "\n"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MixedWidthCodes, ::testing::ValuesIn(Cases()),
+                         [](const auto& test) {
+                           return std::string(test.param.name) +
+                                  (test.param.columns == TCodeColumns::Fixed ? "Char" : "Varchar");
+                         });
+}  // namespace
