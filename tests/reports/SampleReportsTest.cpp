@@ -7,7 +7,7 @@
 
 namespace {
 // The tiny sample of the host fixture's own SQLite database, made on each engine.
-std::string TinySampleUrl(TDbEngine engine) {
+std::string TinySampleUrl(TTestEngine engine) {
   return MakeEngineDatabase(engine, "reports_tiny", [](QSqlDatabase& db) {
     sample::MakeSample(db, sample::SampleSize::Tiny, 7);
   });
@@ -97,11 +97,12 @@ std::vector<std::string> TitleLines(const TSampleReport& report, const TParamVal
   return lines;
 }
 
-class SampleReports : public ReportFixture, public ::testing::WithParamInterface<TDbEngine> {
+class SampleReports : public ReportFixture, public ::testing::WithParamInterface<TTestEngine> {
  protected:
   void SetUp() override {
     ReportFixture::SetUp();
-    if (!EngineAvailable(GetParam())) GTEST_SKIP() << "the test script starts PostgreSQL";
+    if (!EngineAvailable(GetParam()))
+      GTEST_SKIP() << "the test script starts " << TestEngineName(GetParam());
     options_.db = TinySampleUrl(GetParam());
     ASSERT_NO_FATAL_FAILURE(OpenScreen());
   }
@@ -194,12 +195,12 @@ TEST_P(SampleReports, ARegisterOfAnotherBranchIsNotTakenForTheRegisterOfTheSameC
   EXPECT_EQ(BodyOf(lines_), std::vector<std::string>{"Total geral 0 linhas 0 0,000 0,00"});
 }
 
-std::string EngineOf(const ::testing::TestParamInfo<TDbEngine>& info) {
-  return EngineName(info.param);
+std::string EngineOf(const ::testing::TestParamInfo<TTestEngine>& info) {
+  return TestEngineName(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SampleReports,
-                         ::testing::Values(TDbEngine::SQLite, TDbEngine::PostgreSQL,
-                                           TDbEngine::Firebird),
+                         ::testing::Values(TTestEngine::SQLite, TTestEngine::PostgreSQL,
+                                           TTestEngine::Firebird, TTestEngine::FirebirdServer),
                          EngineOf);
 }  // namespace
