@@ -15,7 +15,7 @@
 const char* const kUsage =
     "Usage: backoffice [options]\n"
     "  --db URL           the database: sqlite:PATH, postgresql://USER@HOST:PORT/DB,\n"
-    "                     firebird:[USER@]PATH (embedded) or firebird://[USER@]HOST/PATH\n"
+    "                     firebird:[USER@]PATH (embedded) or firebird://[USER@]HOST[:PORT]/PATH\n"
     "  --reports DIR      the report directory\n"
     "  --branch CODE      the current branch\n"
     "  --fixed-branch     the user works in the current branch only\n"
