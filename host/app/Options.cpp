@@ -148,7 +148,7 @@ std::string ReadPassword(const THostOptions& o) {
     throw std::runtime_error("The password file " + name +
                              " cannot be read: " + std::strerror(errno));
   }
-  const std::string password = text.substr(0, text.find('\n'));
+  std::string password = text.substr(0, text.find('\n'));
   if (password.empty()) {
     throw std::runtime_error("The password file " + name +
                              " holds no password; write it on the file's first line");
