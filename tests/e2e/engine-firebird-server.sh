@@ -4,8 +4,8 @@
 # it as a user of the server that may only read, its password given in a password file. The query
 # is run by hand as on embedded Firebird, through the server. The database and the user go again at
 # the end.
-# shellcheck shell=bash disable=SC2034  # ENGINE_QUERY_TEXT and host_db are the driver's
-# shellcheck source=engine-firebird.sh
+# shellcheck shell=bash disable=SC2034  # host_db and host_options are the driver's
+# shellcheck source=engine-firebird.sh disable=SC2154  # here is the driver's folder
 source "$here/engine-firebird.sh"
 
 readonly FB_SERVER_READER="E2E_READER_$$"

@@ -97,6 +97,7 @@ main() {
     "$work/reports/$E2E_REPORT_FILE" >"$query"
   local -A params=()
   filter_params params
+  # shellcheck disable=SC2034  # read through a nameref
   params[P_CDFILIAL]=$branch
   local dimension
   for dimension in CDLOJA CDCAIXA CDCLIENTE CDSERVFILI CDTIPOCONS; do all_of params "$dimension"; done
