@@ -1,17 +1,21 @@
 #include "app/Options.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QSettings>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
 const char* const kUsage =
     "Usage: backoffice [options]\n"
     "  --db URL           the database: sqlite:PATH, postgresql://USER@HOST:PORT/DB,\n"
-    "                     firebird:[USER@]PATH (embedded) or firebird://[USER@]HOST/PATH\n"
+    "                     firebird:[USER@]PATH (embedded) or firebird://[USER@]HOST[:PORT]/PATH\n"
     "  --reports DIR      the report directory\n"
     "  --branch CODE      the current branch\n"
     "  --fixed-branch     the user works in the current branch only\n"
@@ -98,19 +102,56 @@ void ApplySettingsFile(THostOptions& o, const std::string& file) {
   if (!o.fixedBranch) o.fixedBranch = settings.value("fixedBranch", false).toBool();
 }
 
+namespace {
+// Closes the file on every way out.
+class TOpenFile {
+ public:
+  explicit TOpenFile(int descriptor) : descriptor_(descriptor) {}
+  ~TOpenFile() {
+    if (descriptor_ >= 0) close(descriptor_);
+  }
+  TOpenFile(const TOpenFile&) = delete;
+  TOpenFile& operator=(const TOpenFile&) = delete;
+  int Get() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+}  // namespace
+
 std::string ReadPassword(const THostOptions& o) {
   if (const char* env = std::getenv("BACKOFFICE_DB_PASSWORD")) return env;
   if (o.passwordFile.empty()) return {};
+  const std::string& name = o.passwordFile;
+  // Opening does not wait: a FIFO would otherwise hold the start until something writes to it.
+  const TOpenFile file(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
-  if (stat(o.passwordFile.c_str(), &info) != 0) {
-    throw std::runtime_error("The password file " + o.passwordFile + " cannot be read");
+  if (file.Get() < 0 || fstat(file.Get(), &info) != 0) {
+    throw std::runtime_error("The password file " + name +
+                             " cannot be read: " + std::strerror(errno));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    throw std::runtime_error("The password file " + name + " is not a regular file");
   }
   if (info.st_mode & (S_IRWXG | S_IRWXO)) {
-    throw std::runtime_error("The password file " + o.passwordFile +
+    throw std::runtime_error("The password file " + name +
                              " may be read by others; allow its owner alone (chmod 600)");
   }
-  std::ifstream in(o.passwordFile);
-  std::string password;
-  std::getline(in, password);
+  std::string text;
+  char buffer[512];
+  ssize_t got = 0;
+  while (text.find('\n') == std::string::npos &&
+         (got = read(file.Get(), buffer, sizeof buffer)) > 0) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (got < 0) {
+    throw std::runtime_error("The password file " + name +
+                             " cannot be read: " + std::strerror(errno));
+  }
+  std::string password = text.substr(0, text.find('\n'));
+  if (password.empty()) {
+    throw std::runtime_error("The password file " + name +
+                             " holds no password; write it on the file's first line");
+  }
   return password;
 }

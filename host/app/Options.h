@@ -32,6 +32,7 @@ void ApplySettingsFile(THostOptions& options, const std::string& file);
 std::string DefaultSettingsFile();
 extern const char* const kUsage;
 
-// The database password: BACKOFFICE_DB_PASSWORD, or the password file, which only its owner may
-// read. Throws std::runtime_error when the file is readable by others.
+// The database password: BACKOFFICE_DB_PASSWORD, or the first line of the password file, a regular
+// file that only its owner may read. Throws std::runtime_error naming the file when it cannot be
+// read, is no regular file (a FIFO, a folder), may be read by others or holds no password.
 std::string ReadPassword(const THostOptions& options);

@@ -57,7 +57,7 @@ class TNewFile {
 void Fill(QSqlDatabase& db, const TDbLocation& location, const std::string& password,
           const THostOptions& options) {
   db.setDatabaseName(QString::fromStdString(location.path));
-  if (!location.host.empty()) db.setHostName(QString::fromStdString(location.host));
+  if (!location.host.empty()) db.setHostName(QString::fromStdString(location.EngineHost()));
   if (location.port) db.setPort(location.port);
   if (!location.user.empty()) db.setUserName(QString::fromStdString(location.user));
   if (!password.empty()) db.setPassword(QString::fromStdString(password));
@@ -79,7 +79,7 @@ int MakeSampleDatabase(const THostOptions& options) {
   TNewFile file(local ? location.path : std::string());
   if (location.engine == TDbEngine::Firebird) {
     const std::string target =
-        location.host.empty() ? location.path : location.host + ":" + location.path;
+        location.host.empty() ? location.path : location.EngineHost() + ":" + location.path;
     sample::CreateFirebirdDatabase(target, location.user, password);
   }
   try {

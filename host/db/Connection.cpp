@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "db/SqliteRows.h"
 #include "rtl/Exceptions.h"
 #include "vcl/Properties.h"
 
@@ -38,11 +39,40 @@ std::string TakeUser(const std::string& rest, std::string& user) {
 }
 
 // The host only reads: the engine refuses writes on every transaction of the session.
-void MakeReadOnly(QSqlDatabase& db, TDbEngine engine) {
-  if (engine != TDbEngine::PostgreSQL) return;
+void MakeReadOnly(QSqlDatabase& db) {
   QSqlQuery query(db);
   if (!query.exec("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")) {
     Fail("Cannot make the session read-only: " + query.lastError().text().toStdString());
+  }
+}
+
+// A connection attempt to PostgreSQL gives up after 10 seconds. Over TCP an idle connection is
+// probed after 30 seconds, every 10 seconds, three times, and one whose sent data stays
+// unacknowledged for 60 seconds is dropped: a server that went away shows as a lost connection
+// instead of a wait with no end. On a Unix socket the kernel reports a server that ended at once,
+// and only the connect timeout applies.
+constexpr const char* kPostgreSqlOptions =
+    "connect_timeout=10;keepalives=1;keepalives_idle=30;keepalives_interval=10;"
+    "keepalives_count=3;tcp_user_timeout=60000";
+
+// Opens the driver's connection and reads from it once: SQLite opens a file lazily, so a file
+// that is no database, or one that another program holds locked, shows only at the first read.
+void Connect(QSqlDatabase& db, const TDbLocation& location) {
+  if (!db.open()) {
+    Fail("Cannot open the database " + location.Describe() + ": " +
+         db.lastError().text().toStdString());
+  }
+  try {
+    if (location.engine == TDbEngine::SQLite) {
+      ReadSqliteRows(db.connectionName().toStdString(), "SELECT COUNT(*) FROM sqlite_master", {},
+                     0);
+    } else if (location.engine == TDbEngine::PostgreSQL) {
+      MakeReadOnly(db);
+    }
+  } catch (const EDatabaseError& e) {
+    db.close();
+    if (location.engine != TDbEngine::SQLite) throw;
+    Fail("Cannot open the database " + location.Describe() + ": " + e.Message().ToUtf8());
   }
 }
 }  // namespace
@@ -119,6 +149,14 @@ std::string TDbLocation::Describe() const {
   }
 }
 
+std::string TDbLocation::EngineHost() const {
+  if (engine != TDbEngine::Firebird) return host;
+  const std::size_t colon = host.rfind(':');
+  const std::size_t bracket = host.rfind(']');  // an IPv6 address in brackets holds colons
+  if (colon == std::string::npos || (bracket != std::string::npos && colon < bracket)) return host;
+  return host.substr(0, colon) + "/" + host.substr(colon + 1);
+}
+
 const TMetaClass& TCustomConnection::StaticClass() {
   static const TMetaClass meta("TCustomConnection", &TComponent::StaticClass(), nullptr,
                                [](TMetaClass& m) {
@@ -157,6 +195,10 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
     case TDbEngine::None:
       Fail("No database was given");
   }
+  if (location.engine == TDbEngine::SQLite &&
+      !QFileInfo::exists(QString::fromStdString(location.path))) {
+    Fail("The database file " + location.path + " does not exist");
+  }
   const std::string name = NextConnectionName();
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, QString::fromStdString(name));
@@ -164,33 +206,17 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
       QSqlDatabase::removeDatabase(QString::fromStdString(name));
       Fail(std::string("The ") + EngineName(location.engine) + " driver is not installed");
     }
-    QString options;
-    if (location.engine == TDbEngine::SQLite) {
-      // The host only reads: the engine itself refuses writes.
-      options = "QSQLITE_OPEN_READONLY";
-      if (!QFileInfo::exists(QString::fromStdString(location.path))) {
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QString::fromStdString(name));
-        Fail("The database file " + location.path + " does not exist");
-      }
-    }
     db.setDatabaseName(QString::fromStdString(location.path));
-    if (!location.host.empty()) db.setHostName(QString::fromStdString(location.host));
+    if (!location.host.empty()) db.setHostName(QString::fromStdString(location.EngineHost()));
     if (location.port) db.setPort(location.port);
     if (!location.user.empty()) db.setUserName(QString::fromStdString(location.user));
     if (!password.empty()) db.setPassword(QString::fromStdString(password));
-    db.setConnectOptions(options);
-    if (!db.open()) {
-      const std::string error = db.lastError().text().toStdString();
-      db = QSqlDatabase();
-      QSqlDatabase::removeDatabase(QString::fromStdString(name));
-      Fail("Cannot open the database " + location.Describe() + ": " + error);
-    }
-    db.setPassword(QString());
+    // The host only reads: on SQLite the engine itself refuses writes.
+    if (location.engine == TDbEngine::SQLite) db.setConnectOptions("QSQLITE_OPEN_READONLY");
+    if (location.engine == TDbEngine::PostgreSQL) db.setConnectOptions(kPostgreSqlOptions);
     try {
-      MakeReadOnly(db, location.engine);
+      Connect(db, location);
     } catch (...) {
-      db.close();
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(QString::fromStdString(name));
       throw;
@@ -198,6 +224,23 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
   }
   location_ = location;
   connectionName_ = name;
+  lost_ = false;
+}
+
+void TCustomConnection::ReopenIfLost() {
+  if (!lost_) return;
+  QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(connectionName_), false);
+  db.close();
+  Connect(db, location_);
+  lost_ = false;
+}
+
+void TCustomConnection::NoteFailure() {
+  if (connectionName_.empty() || location_.engine != TDbEngine::PostgreSQL) return;
+  // The PostgreSQL driver reports its connection closed once the client library has seen the
+  // server go.
+  const QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(connectionName_), false);
+  if (!db.isOpen()) lost_ = true;
 }
 
 void TCustomConnection::Close() {

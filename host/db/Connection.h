@@ -14,7 +14,7 @@ const char* EngineName(TDbEngine engine);
 
 // Where a database is and how to reach it, read from a URL: sqlite:PATH,
 // postgresql://USER@HOST:PORT/DB (HOST may be a socket directory), firebird:[USER@]PATH (embedded)
-// or firebird://[USER@]HOST/PATH. The password never travels in the URL.
+// or firebird://[USER@]HOST[:PORT]/PATH. The password never travels in the URL.
 struct TDbLocation {
   TDbEngine engine = TDbEngine::None;
   std::string path;  // SQLite or Firebird file, or the PostgreSQL database name
@@ -25,6 +25,9 @@ struct TDbLocation {
   static TDbLocation Parse(const std::string& url);
   // The URL without any secret, fit to show.
   std::string Describe() const;
+  // The host as the engine's client library takes it: Firebird writes a server's port as
+  // HOST/PORT.
+  std::string EngineHost() const;
 };
 
 class TCustomConnection : public TComponent {
@@ -32,12 +35,21 @@ class TCustomConnection : public TComponent {
  public:
   ~TCustomConnection() override;
   bool Connected() const;
-  // Opens the database; password is used and forgotten. Throws EDatabaseError. The engine refuses
-  // writes where it can be told to: SQLite opens the file read-only and a PostgreSQL session
-  // runs read-only transactions. Firebird's driver starts its transactions itself, read-write:
-  // there the host's account, which may only read, keeps the data unchanged.
+  // Opens the database and reads from it once, so that a file that is no database, or that
+  // another program holds locked, is refused here. Throws EDatabaseError naming the database and
+  // giving the engine's reason. The engine refuses writes where it can be told to: SQLite opens
+  // the file read-only and a PostgreSQL session runs read-only transactions. Firebird's driver
+  // starts its transactions itself, read-write: there the host's account, which may only read,
+  // keeps the data unchanged. The password stays with the toolkit's connection, for reopening
+  // it, and is never shown.
   void Open(const TDbLocation& location, const std::string& password);
   void Close();
+  // Before a statement: when an earlier statement lost the connection, opens it again, once, with
+  // the same settings. Throws EDatabaseError naming the database when it cannot.
+  void ReopenIfLost();
+  // After a statement failed: asks the driver whether the connection is still there; when it is
+  // not, the next statement reopens it.
+  void NoteFailure();
   TDbEngine Engine() const { return location_.engine; }
   const TDbLocation& Location() const { return location_; }
   // The toolkit's name for the open connection; only the host layer uses it.
@@ -49,6 +61,7 @@ class TCustomConnection : public TComponent {
  private:
   TDbLocation location_;
   std::string connectionName_;
+  bool lost_ = false;
 };
 
 class TADOConnection : public TCustomConnection {

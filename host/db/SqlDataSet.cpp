@@ -122,12 +122,17 @@ TResultRows TSqlDataSet::ReadRows() {
   if (connection_->Engine() == TDbEngine::SQLite) {
     return ReadSqliteRows(connection_->ConnectionName(), sql_, values_, maxRecords_);
   }
+  connection_->ReopenIfLost();
   QSqlQuery query(
       QSqlDatabase::database(QString::fromStdString(connection_->ConnectionName()), false));
+  const auto fail = [&]() {
+    connection_->NoteFailure();
+    return EDatabaseError(FromQString(query.lastError().text()));
+  };
   query.setForwardOnly(true);
-  if (!query.prepare(ToQString(sql_))) throw EDatabaseError(FromQString(query.lastError().text()));
+  if (!query.prepare(ToQString(sql_))) throw fail();
   for (const TBoundValue& bound : values_) query.addBindValue(ToQVariant(bound));
-  if (!query.exec()) throw EDatabaseError(FromQString(query.lastError().text()));
+  if (!query.exec()) throw fail();
 
   TResultRows rows;
   const QSqlRecord record = query.record();
@@ -141,7 +146,7 @@ TResultRows TSqlDataSet::ReadRows() {
     for (int i = 0; i < width; ++i) rows.values.push_back(FromQVariant(query.value(i)));
     ++count;
   }
-  if (query.lastError().isValid()) throw EDatabaseError(FromQString(query.lastError().text()));
+  if (query.lastError().isValid()) throw fail();
   return rows;
 }
 

@@ -14,12 +14,18 @@ THostSession& Session() {
 }
 
 AnsiString CurrentBranchName() {
-  const TCustomConnection* connection = dtmDBGeral ? dtmDBGeral->ActiveConnection() : nullptr;
+  TCustomConnection* connection = dtmDBGeral ? dtmDBGeral->ActiveConnection() : nullptr;
   if (!connection) return {};
-  QSqlQuery query(QSqlDatabase::database(QString::fromStdString(connection->ConnectionName())));
-  query.prepare("SELECT NMFILIAL FROM FILIAL WHERE CDFILIAL = ?");
-  query.addBindValue(ToQString(Session().branch));
-  if (!query.exec()) {
+  connection->ReopenIfLost();
+  QSqlQuery query(
+      QSqlDatabase::database(QString::fromStdString(connection->ConnectionName()), false));
+  bool done = query.prepare("SELECT NMFILIAL FROM FILIAL WHERE CDFILIAL = ?");
+  if (done) {
+    query.addBindValue(ToQString(Session().branch));
+    done = query.exec();
+  }
+  if (!done) {
+    connection->NoteFailure();
     throw EDatabaseError("Cannot read the branch " + Session().branch + ": " +
                          FromQString(query.lastError().text()));
   }

@@ -11,7 +11,7 @@ class CustomerDocument : public ScreenFixture {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ScreenFixture::SetUp());
-    ASSERT_NO_FATAL_FAILURE(OpenScreen(FixtureUrl(TDbEngine::SQLite), ""));
+    ASSERT_NO_FATAL_FAILURE(OpenScreen(FixtureUrl(TTestEngine::SQLite), ""));
   }
 };
 

@@ -3,7 +3,7 @@
 #include "FixtureRows.h"
 #include "sample/SampleDatabase.h"
 
-std::string FixtureUrl(TDbEngine engine) {
+std::string FixtureUrl(TTestEngine engine) {
   return MakeEngineDatabase(engine, "fixture", [](QSqlDatabase& db) {
     sample::MakeEmptySchema(db);
     WriteFixtureRows(db);

@@ -5,5 +5,6 @@
 
 #include "EngineDatabase.h"
 
-// The host's address of the fixture on the engine (sqlite:, postgresql:// or firebird: URL).
-std::string FixtureUrl(TDbEngine engine);
+// The host's address of the fixture on the engine (sqlite:, postgresql://, firebird: or
+// firebird:// URL).
+std::string FixtureUrl(TTestEngine engine);

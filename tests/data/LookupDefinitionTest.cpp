@@ -12,7 +12,7 @@ class LookupDefinition : public ScreenFixture {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ScreenFixture::SetUp());
-    ASSERT_NO_FATAL_FAILURE(OpenScreen(FixtureUrl(TDbEngine::SQLite), ""));
+    ASSERT_NO_FATAL_FAILURE(OpenScreen(FixtureUrl(TTestEngine::SQLite), ""));
   }
   // A property as the definition reader's class description reads it back.
   static std::string Property(const TComponent& component, const char* name) {

@@ -7,7 +7,7 @@
 namespace {
 struct WrongDialectCase {
   const char* name;
-  TDbEngine engine;
+  TTestEngine engine;
   const char* dialect;
   const char* query;
   std::vector<std::pair<const char*, const char*>> params;
@@ -16,19 +16,25 @@ struct WrongDialectCase {
 
 const WrongDialectCase kCases[] = {
     {"SqliteLacksCharindex",
-     TDbEngine::SQLite,
+     TTestEngine::SQLite,
      "mssql",
      "qryCaixa",
      {{"P_CDFILIAL", "0001"}, {"P_CDLOJA", ""}, {"P_TCDLOJA", "T"}},
      "no such function: CHARINDEX"},
     {"PostgreSqlLacksParam",
-     TDbEngine::PostgreSQL,
+     TTestEngine::PostgreSQL,
      "interbase",
      "qryQtdeCliente",
      {{"P_CDCLIENTE", "000001"}},
      "param"},
     {"FirebirdLacksRtrim",
-     TDbEngine::Firebird,
+     TTestEngine::Firebird,
+     "mssql",
+     "qryTipoConsCli",
+     {{"P_CDCLIENTE", "000001"}},
+     "RTRIM"},
+    {"FirebirdServerLacksRtrim",
+     TTestEngine::FirebirdServer,
      "mssql",
      "qryTipoConsCli",
      {{"P_CDCLIENTE", "000001"}},
@@ -44,7 +50,8 @@ class WrongDialect : public ScreenFixture, public ::testing::WithParamInterface<
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ScreenFixture::SetUp());
     if (!EngineAvailable(GetParam().engine)) {
-      GTEST_SKIP() << "no PostgreSQL here: BACKOFFICE_TEST_PG_SOCKET is not set";
+      GTEST_SKIP() << "no " << TestEngineName(GetParam().engine)
+                   << " here: the test script starts it";
     }
     ASSERT_NO_FATAL_FAILURE(OpenScreen(FixtureUrl(GetParam().engine), GetParam().dialect));
   }
@@ -71,8 +78,8 @@ TEST_P(WrongDialect, TheErrorNamesTheQueryAndTheEngineErrorAndTheQueryStaysClose
   EXPECT_TRUE(query->IsEmpty());
   EXPECT_THROW(query->Query()->Fields(0)->AsString(), EDatabaseError);
   // The next Open runs the text afresh: the default text runs on every engine here.
-  dtmDBGeral->ForceDialect(c.engine == TDbEngine::Firebird ? TSqlDialect::InterBase
-                                                           : TSqlDialect::Default);
+  dtmDBGeral->ForceDialect(HostEngine(c.engine) == TDbEngine::Firebird ? TSqlDialect::InterBase
+                                                                       : TSqlDialect::Default);
   ASSERT_NO_THROW(OpenWith(*query, c.params));
   EXPECT_TRUE(query->Active());
   EXPECT_FALSE(query->IsEmpty());

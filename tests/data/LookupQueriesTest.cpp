@@ -9,17 +9,18 @@
 namespace {
 struct EngineCase {
   const char* name;
-  TDbEngine engine;
+  TTestEngine engine;
   const char* dialect;  // forced dialect, or empty for the engine's own
 };
 
 const EngineCase kEngines[] = {
-    {"SqliteDefault", TDbEngine::SQLite, ""},
-    {"SqliteOracle", TDbEngine::SQLite, "oracle"},
-    {"PostgreSqlDefault", TDbEngine::PostgreSQL, ""},
-    {"PostgreSqlOracle", TDbEngine::PostgreSQL, "oracle"},
-    {"PostgreSqlMssql", TDbEngine::PostgreSQL, "mssql"},
-    {"FirebirdInterBase", TDbEngine::Firebird, ""},
+    {"SqliteDefault", TTestEngine::SQLite, ""},
+    {"SqliteOracle", TTestEngine::SQLite, "oracle"},
+    {"PostgreSqlDefault", TTestEngine::PostgreSQL, ""},
+    {"PostgreSqlOracle", TTestEngine::PostgreSQL, "oracle"},
+    {"PostgreSqlMssql", TTestEngine::PostgreSQL, "mssql"},
+    {"FirebirdInterBase", TTestEngine::Firebird, ""},
+    {"FirebirdServerInterBase", TTestEngine::FirebirdServer, ""},
 };
 
 void PrintTo(const EngineCase& c, std::ostream* out) {
@@ -31,7 +32,8 @@ class LookupQueries : public ScreenFixture, public ::testing::WithParamInterface
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ScreenFixture::SetUp());
     if (!EngineAvailable(GetParam().engine)) {
-      GTEST_SKIP() << "no PostgreSQL here: BACKOFFICE_TEST_PG_SOCKET is not set";
+      GTEST_SKIP() << "no " << TestEngineName(GetParam().engine)
+                   << " here: the test script starts it";
     }
     ASSERT_NO_FATAL_FAILURE(OpenScreen(FixtureUrl(GetParam().engine), GetParam().dialect));
   }

@@ -7,7 +7,7 @@
 namespace {
 struct MixedCase {
   const char* name;
-  TDbEngine engine;
+  TTestEngine engine;
   const char* dialect;  // forced dialect, or empty for the engine's own
   TCodeColumns columns;
 };
@@ -15,12 +15,13 @@ struct MixedCase {
 std::vector<MixedCase> Cases() {
   std::vector<MixedCase> cases;
   for (TCodeColumns columns : {TCodeColumns::Varying, TCodeColumns::Fixed}) {
-    cases.push_back({"SqliteDefault", TDbEngine::SQLite, "", columns});
-    cases.push_back({"SqliteOracle", TDbEngine::SQLite, "oracle", columns});
-    cases.push_back({"PostgreSqlDefault", TDbEngine::PostgreSQL, "", columns});
-    cases.push_back({"PostgreSqlOracle", TDbEngine::PostgreSQL, "oracle", columns});
-    cases.push_back({"PostgreSqlMssql", TDbEngine::PostgreSQL, "mssql", columns});
-    cases.push_back({"FirebirdInterBase", TDbEngine::Firebird, "", columns});
+    cases.push_back({"SqliteDefault", TTestEngine::SQLite, "", columns});
+    cases.push_back({"SqliteOracle", TTestEngine::SQLite, "oracle", columns});
+    cases.push_back({"PostgreSqlDefault", TTestEngine::PostgreSQL, "", columns});
+    cases.push_back({"PostgreSqlOracle", TTestEngine::PostgreSQL, "oracle", columns});
+    cases.push_back({"PostgreSqlMssql", TTestEngine::PostgreSQL, "mssql", columns});
+    cases.push_back({"FirebirdInterBase", TTestEngine::Firebird, "", columns});
+    cases.push_back({"FirebirdServerInterBase", TTestEngine::FirebirdServer, "", columns});
   }
   return cases;
 }
@@ -34,7 +35,8 @@ class MixedWidthCodes : public ScreenFixture, public ::testing::WithParamInterfa
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ScreenFixture::SetUp());
     if (!EngineAvailable(GetParam().engine)) {
-      GTEST_SKIP() << "no PostgreSQL here: BACKOFFICE_TEST_PG_SOCKET is not set";
+      GTEST_SKIP() << "no " << TestEngineName(GetParam().engine)
+                   << " here: the test script starts it";
     }
     ASSERT_NO_FATAL_FAILURE(
         OpenScreen(MixedWidthUrl(GetParam().engine, GetParam().columns), GetParam().dialect));

@@ -67,7 +67,7 @@ std::vector<TFixtureTable> Rows() {
 }
 }  // namespace
 
-std::string MixedWidthUrl(TDbEngine engine, TCodeColumns columns) {
+std::string MixedWidthUrl(TTestEngine engine, TCodeColumns columns) {
   return MakeEngineDatabase(engine, std::string("mixed_") + CodeColumnsName(columns),
                             [columns](QSqlDatabase& db) {
                               if (columns == TCodeColumns::Fixed) {

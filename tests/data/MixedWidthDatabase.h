@@ -10,5 +10,5 @@
 enum class TCodeColumns { Varying, Fixed };
 
 // The host's address of the database on the engine, made once per test program.
-std::string MixedWidthUrl(TDbEngine engine, TCodeColumns columns);
+std::string MixedWidthUrl(TTestEngine engine, TCodeColumns columns);
 const char* CodeColumnsName(TCodeColumns columns);

@@ -5,23 +5,21 @@
 #include <memory>
 
 #include "FixtureDatabase.h"
+#include "app/Options.h"
 #include "lib/DataModule.h"
 #include "qsl/ADOIBQuery.h"
 #include "rtl/Exceptions.h"
-
-// Names the engine in test names and failure messages.
-void PrintTo(TDbEngine engine, std::ostream* out) {
-  *out << EngineName(engine);
-}
 
 namespace {
 // The shared data module over the fixture, and a root that owns the test's components.
 class QueryComponent : public ::testing::Test {
  protected:
-  void SetUp() override { Connect(TDbEngine::SQLite); }
-  void Connect(TDbEngine engine) {
+  void SetUp() override { Connect(TTestEngine::SQLite); }
+  void Connect(TTestEngine engine) {
     data_ = std::make_unique<TdtmDBGeral>(nullptr);
-    data_->Connect(TDbLocation::Parse(FixtureUrl(engine)), "");
+    // Made first: a server's reading password comes with the database.
+    const std::string url = FixtureUrl(engine);
+    data_->Connect(TDbLocation::Parse(url), ReadPassword(THostOptions{}));
   }
   TADOIBQuery& Query(const std::vector<AnsiString>& sql, const char* name = "qryTest") {
     auto* query = new TADOIBQuery(&root_);
@@ -208,11 +206,11 @@ TEST_F(QueryComponent, ADatabaseErrorNamesTheQueryAndTheEnginesErrorAndTheQueryS
 }
 
 // The host's connection on every engine: the engine itself refuses to change the data.
-class HostConnection : public QueryComponent, public ::testing::WithParamInterface<TDbEngine> {
+class HostConnection : public QueryComponent, public ::testing::WithParamInterface<TTestEngine> {
  protected:
   void SetUp() override {
     if (!EngineAvailable(GetParam()))
-      GTEST_SKIP() << "no PostgreSQL here: BACKOFFICE_TEST_PG_SOCKET is not set";
+      GTEST_SKIP() << "no " << TestEngineName(GetParam()) << " here: the test script starts it";
     Connect(GetParam());
   }
 };
@@ -232,7 +230,7 @@ TEST_P(HostConnection, RefusesToChangeTheData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HostConnection,
-                         ::testing::Values(TDbEngine::SQLite, TDbEngine::PostgreSQL,
-                                           TDbEngine::Firebird),
-                         [](const auto& test) { return std::string(EngineName(test.param)); });
+                         ::testing::Values(TTestEngine::SQLite, TTestEngine::PostgreSQL,
+                                           TTestEngine::Firebird, TTestEngine::FirebirdServer),
+                         [](const auto& test) { return std::string(TestEngineName(test.param)); });
 }  // namespace

@@ -6,6 +6,8 @@
 readonly ENGINE_QUERY_TEXT="SQL_IB.Strings"
 readonly FB_READER="E2E_READER"
 firebird_file=""
+# Where isql-fb finds the sample, as SYSDBA.
+firebird_isql_database=""
 
 engine_require() {
   require_tool isql-fb
@@ -13,6 +15,7 @@ engine_require() {
 
 engine_make_sample() {
   firebird_file="$2/tiny.fdb"
+  firebird_isql_database=$firebird_file
   make_sample "$1" "firebird:SYSDBA@$firebird_file" --reader "$FB_READER"
   host_db="firebird:$FB_READER@$firebird_file"
 }
@@ -49,7 +52,7 @@ engine_run_query() {
     printf 'SET LIST ON;\n'
     firebird_text "$1" "$2"
     printf ';\n'
-  } | isql-fb -q -b -m -ch UTF8 -user SYSDBA "$firebird_file") ||
+  } | isql-fb -q -b -m -ch UTF8 -user SYSDBA "$firebird_isql_database") ||
     fail "isql-fb failed: $output"
   firebird_rows <<<"$output"
 }

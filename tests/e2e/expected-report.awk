@@ -25,7 +25,7 @@ function br(value, decimals,   text, whole, fraction, sign, out) {
 }
 
 function totals(label, code, count, word, k) {
-  print label (code == "" ? "" : " " code) " " count " " word " " br(items[k], 0) " " \
+  print label (code == "" ? "" : " " code) " " br(count, 0) " " word " " br(items[k], 0) " " \
     br(quantity[k], 3) " " br(value[k], 2)
 }
 

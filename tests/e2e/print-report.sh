@@ -5,8 +5,9 @@
 # run by hand on that engine with the same filters, selects.
 #
 # Usage: print-report.sh ENGINE BACKOFFICE REPORT_DIR WORK_DIR
-#   ENGINE: sqlite, postgresql or firebird. WORK_DIR is made afresh and kept for a look after a
-#   failure. On PostgreSQL the test is skipped (exit 77) when the test script started no cluster.
+#   ENGINE: sqlite, postgresql, firebird or firebird-server. WORK_DIR is made afresh and kept for
+#   a look after a failure. On PostgreSQL and the Firebird server the test is skipped (exit 77)
+#   when the test script started no server.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,13 +27,15 @@ source "$here/pdf-text.sh"
 readonly engine=$1 backoffice=$2 report_dir=$3 work=$4
 [[ -n "$work" && "$work" != / ]] || fail "no work folder given"
 case "$engine" in
-  sqlite | postgresql | firebird) ;;
+  sqlite | postgresql | firebird | firebird-server) ;;
   *) fail "unknown engine $engine" ;;
 esac
 # shellcheck source=engine-sqlite.sh
 source "$here/engine-$engine.sh"
 
 host_db=""
+# What the engine file adds to the host's command line.
+host_options=()
 declare -A params=()
 
 # The total of the query's item counts (its seventh column).
@@ -71,7 +74,7 @@ print_report() {
     XDG_RUNTIME_DIR="$work/xdg/runtime" \
     xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$backoffice" -platform xcb --db "$host_db" --reports "$work/reports" \
-    --branch "$E2E_START_BRANCH" --user e2e --script "$script" ||
+    --branch "$E2E_START_BRANCH" --user e2e "${host_options[@]}" --script "$script" ||
     fail "the scripted session failed (see above; script $script)"
   [[ -s "$pdf" ]] || fail "the session printed no PDF at $pdf"
 }

@@ -12,7 +12,7 @@
 
 namespace {
 // The tiny sample of the host fixture's own SQLite database, made on each engine.
-std::string TinySampleUrl(TDbEngine engine) {
+std::string TinySampleUrl(TTestEngine engine) {
   return MakeEngineDatabase(engine, "reports_tiny", [](QSqlDatabase& db) {
     sample::MakeSample(db, sample::SampleSize::Tiny, 7);
   });
@@ -106,9 +106,10 @@ std::vector<std::string> TitleLines(const TSampleReport& report, const TParamVal
 class ReportsOnEngine : public ReportFixture {
  protected:
   // prepare makes what the test reads and returns the database's address.
-  void OpenOn(TDbEngine engine, const std::function<std::string()>& prepare) {
+  void OpenOn(TTestEngine engine, const std::function<std::string()>& prepare) {
     ReportFixture::SetUp();
-    if (!EngineAvailable(engine)) GTEST_SKIP() << "the test script starts PostgreSQL";
+    if (!EngineAvailable(engine))
+      GTEST_SKIP() << "the test script starts " << TestEngineName(engine);
     options_.db = prepare();
     ASSERT_NO_FATAL_FAILURE(OpenScreen());
   }
@@ -137,7 +138,7 @@ class ReportsOnEngine : public ReportFixture {
   int runs_ = 0;
 };
 
-class SampleReports : public ReportsOnEngine, public ::testing::WithParamInterface<TDbEngine> {
+class SampleReports : public ReportsOnEngine, public ::testing::WithParamInterface<TTestEngine> {
  protected:
   void SetUp() override {
     OpenOn(GetParam(), [] { return TinySampleUrl(GetParam()); });
@@ -211,18 +212,18 @@ TEST_P(SampleReports, ARegisterOfAnotherBranchIsNotTakenForTheRegisterOfTheSameC
   EXPECT_EQ(BodyOf(lines_), std::vector<std::string>{"Total geral 0 linhas 0 0,000 0,00"});
 }
 
-std::string EngineOf(const ::testing::TestParamInfo<TDbEngine>& info) {
-  return EngineName(info.param);
+std::string EngineOf(const ::testing::TestParamInfo<TTestEngine>& info) {
+  return TestEngineName(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SampleReports,
-                         ::testing::Values(TDbEngine::SQLite, TDbEngine::PostgreSQL,
-                                           TDbEngine::Firebird),
+                         ::testing::Values(TTestEngine::SQLite, TTestEngine::PostgreSQL,
+                                           TTestEngine::Firebird, TTestEngine::FirebirdServer),
                          EngineOf);
 
 // Codes of different widths, one the start of another, in every list the reports take; over
 // fixed-length columns the codes print without the blanks that pad them.
-using TMixedCase = std::tuple<TDbEngine, TCodeColumns>;
+using TMixedCase = std::tuple<TTestEngine, TCodeColumns>;
 
 class MixedWidthReports : public ReportsOnEngine, public ::testing::WithParamInterface<TMixedCase> {
  protected:
@@ -275,21 +276,21 @@ TEST_P(MixedWidthReports, EachListTakesExactlyTheCodesChosen) {
 }
 
 std::string MixedCaseName(const ::testing::TestParamInfo<TMixedCase>& info) {
-  return std::string(EngineName(std::get<0>(info.param))) +
+  return std::string(TestEngineName(std::get<0>(info.param))) +
          CodeColumnsName(std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Engines, MixedWidthReports,
-    ::testing::Combine(::testing::Values(TDbEngine::SQLite, TDbEngine::PostgreSQL,
-                                         TDbEngine::Firebird),
+    ::testing::Combine(::testing::Values(TTestEngine::SQLite, TTestEngine::PostgreSQL,
+                                         TTestEngine::Firebird, TTestEngine::FirebirdServer),
                        ::testing::Values(TCodeColumns::Varying, TCodeColumns::Fixed)),
     MixedCaseName);
 
 // A definition saved before its lists matched whole codes keeps its own test, a code found
 // anywhere inside the selection: C1 is taken for C12.
 class SubstringDefinition : public ReportsOnEngine,
-                            public ::testing::WithParamInterface<TDbEngine> {
+                            public ::testing::WithParamInterface<TTestEngine> {
  protected:
   void SetUp() override {
     OpenOn(GetParam(), [this] {
@@ -309,7 +310,7 @@ TEST_P(SubstringDefinition, ReadsAndRunsItsOwnSql) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SubstringDefinition,
-                         ::testing::Values(TDbEngine::SQLite, TDbEngine::PostgreSQL,
-                                           TDbEngine::Firebird),
+                         ::testing::Values(TTestEngine::SQLite, TTestEngine::PostgreSQL,
+                                           TTestEngine::Firebird, TTestEngine::FirebirdServer),
                          EngineOf);
 }  // namespace

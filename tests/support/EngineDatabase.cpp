@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <map>
+#include <ostream>
 #include <stdexcept>
 
 #include "sample/FirebirdDatabase.h"
@@ -24,23 +25,51 @@ QTemporaryDir& Folder() {
   return folder;
 }
 
-// The names of this program's database or reading account on the shared cluster.
-std::string PostgreSqlName(const std::string& name, const char* kind) {
+// The names of this program's database or reading account on a shared server.
+std::string ServerName(const std::string& name, const char* kind) {
   return name + "_" + kind + "_" + std::to_string(getpid());
 }
 
-// Runs work on a writing connection of the engine's driver, removed afterwards.
-void WithConnection(const char* driver, const std::string& database, const std::string& user,
+// The reading account's password on the Firebird server.
+constexpr const char* kServerReaderPassword = "reader-only";
+
+// The test PostgreSQL cluster's database as its superuser.
+TDbLocation PostgreSqlAdministrator(const std::string& database) {
+  return TDbLocation::Parse("postgresql://" + Env("BACKOFFICE_TEST_PG_USER") + "@" +
+                            Env("BACKOFFICE_TEST_PG_SOCKET") + ":" +
+                            Env("BACKOFFICE_TEST_PG_PORT") + "/" + database);
+}
+
+// The Firebird server's database file as its administrator.
+TDbLocation FirebirdServerAdministrator(const std::string& file) {
+  return TDbLocation::Parse("firebird://" + Env("BACKOFFICE_TEST_FB_USER") + "@" +
+                            Env("BACKOFFICE_TEST_FB_SERVER") + file);
+}
+
+const char* DriverOf(TDbEngine engine) {
+  switch (engine) {
+    case TDbEngine::SQLite:
+      return "QSQLITE";
+    case TDbEngine::PostgreSQL:
+      return "QPSQL";
+    case TDbEngine::Firebird:
+      return "QIBASE";
+    default:
+      throw std::logic_error("test database: no such engine");
+  }
+}
+
+// Runs work on a writing connection to the location, removed afterwards.
+void WithConnection(const TDbLocation& location, const std::string& password,
                     const std::function<void(QSqlDatabase&)>& work) {
   const QString connection = QStringLiteral("test-database-setup");
   {
-    QSqlDatabase db = QSqlDatabase::addDatabase(driver, connection);
-    db.setDatabaseName(QString::fromStdString(database));
-    if (std::string(driver) == "QPSQL") {
-      db.setHostName(QString::fromStdString(Env("BACKOFFICE_TEST_PG_SOCKET")));
-      db.setPort(std::atoi(Env("BACKOFFICE_TEST_PG_PORT").c_str()));
-    }
-    if (!user.empty()) db.setUserName(QString::fromStdString(user));
+    QSqlDatabase db = QSqlDatabase::addDatabase(DriverOf(location.engine), connection);
+    db.setDatabaseName(QString::fromStdString(location.path));
+    if (!location.host.empty()) db.setHostName(QString::fromStdString(location.EngineHost()));
+    if (location.port) db.setPort(location.port);
+    if (!location.user.empty()) db.setUserName(QString::fromStdString(location.user));
+    if (!password.empty()) db.setPassword(QString::fromStdString(password));
     if (!db.open())
       throw std::runtime_error("test database: " + db.lastError().text().toStdString());
     work(db);
@@ -56,26 +85,21 @@ void Run(QSqlDatabase& db, const std::string& statement) {
   }
 }
 
-// Drops this program's database and account when the tests are done.
-class PostgreSqlCleanup : public ::testing::Environment {
+// Drops this program's database and account on a server when the tests are done.
+class ServerCleanup : public ::testing::Environment {
  public:
-  explicit PostgreSqlCleanup(std::string name) : name_(std::move(name)) {}
-  void TearDown() override {
-    WithConnection("QPSQL", "postgres", Env("BACKOFFICE_TEST_PG_USER"), [this](QSqlDatabase& db) {
-      Run(db, "DROP DATABASE IF EXISTS " + PostgreSqlName(name_, "db") + " WITH (FORCE)");
-      Run(db, "DROP ROLE IF EXISTS " + PostgreSqlName(name_, "reader"));
-    });
-  }
+  explicit ServerCleanup(std::function<void()> cleanup) : cleanup_(std::move(cleanup)) {}
+  void TearDown() override { cleanup_(); }
 
  private:
-  std::string name_;
+  std::function<void()> cleanup_;
 };
 
 using TFill = std::function<void(QSqlDatabase&)>;
 
 std::string MakeSqlite(const std::string& name, const TFill& fill) {
   const std::string file = Folder().path().toStdString() + "/" + name + ".sqlite";
-  WithConnection("QSQLITE", file, "", fill);
+  WithConnection(TDbLocation::Parse("sqlite:" + file), "", fill);
   return "sqlite:" + file;
 }
 
@@ -83,22 +107,44 @@ std::string MakeFirebird(const std::string& name, const TFill& fill) {
   const std::string file = Folder().path().toStdString() + "/" + name + ".fdb";
   const std::string reader = "READER_" + name;
   sample::CreateFirebirdDatabase(file, "SYSDBA", "");
-  WithConnection("QIBASE", file, "SYSDBA", [&](QSqlDatabase& db) {
+  WithConnection(TDbLocation::Parse("firebird:SYSDBA@" + file), "", [&](QSqlDatabase& db) {
     fill(db);
     sample::GrantReader(db, QString::fromStdString(reader));
   });
   return "firebird:" + reader + "@" + file;
 }
 
-std::string MakePostgreSql(const std::string& name, const TFill& fill) {
-  const std::string admin = Env("BACKOFFICE_TEST_PG_USER");
-  const std::string database = PostgreSqlName(name, "db");
-  const std::string reader = PostgreSqlName(name, "reader");
-  WithConnection("QPSQL", "postgres", admin, [&](QSqlDatabase& db) {
-    Run(db, "CREATE DATABASE " + database + " TEMPLATE template0 ENCODING 'UTF8'");
+// On the server the reading account is a user of its own, created with a password.
+std::string MakeFirebirdServer(const std::string& name, const TFill& fill) {
+  const std::string file = Env("BACKOFFICE_TEST_FB_DIR") + "/" + ServerName(name, "db") + ".fdb";
+  const std::string reader = ServerName(name, "reader");
+  const std::string password = Env("BACKOFFICE_TEST_FB_PASSWORD");
+  const TDbLocation admin = FirebirdServerAdministrator(file);
+  sample::CreateFirebirdDatabase(admin.EngineHost() + ":" + file, admin.user, password);
+  WithConnection(admin, password, [&](QSqlDatabase& db) {
+    Run(db, "CREATE OR ALTER USER " + reader + " PASSWORD '" + kServerReaderPassword +
+                "' USING PLUGIN Srp");
+    fill(db);
+    sample::GrantReader(db, QString::fromStdString(reader));
   });
-  ::testing::AddGlobalTestEnvironment(new PostgreSqlCleanup(name));
-  WithConnection("QPSQL", database, admin, [&](QSqlDatabase& db) {
+  ::testing::AddGlobalTestEnvironment(new ServerCleanup([admin, password, reader] {
+    WithConnection(admin, password,
+                   [&](QSqlDatabase& db) { Run(db, "DROP USER " + reader + " USING PLUGIN Srp"); });
+  }));
+  setenv("BACKOFFICE_DB_PASSWORD", kServerReaderPassword, 1);
+  return "firebird://" + reader + "@" + Env("BACKOFFICE_TEST_FB_SERVER") + file;
+}
+
+std::string MakePostgreSql(const std::string& name, const TFill& fill) {
+  const std::string database = ServerName(name, "db");
+  const std::string reader = ServerName(name, "reader");
+  RunAsPostgreSqlAdministrator("CREATE DATABASE " + database +
+                               " TEMPLATE template0 ENCODING 'UTF8'");
+  ::testing::AddGlobalTestEnvironment(new ServerCleanup([database, reader] {
+    RunAsPostgreSqlAdministrator("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
+    RunAsPostgreSqlAdministrator("DROP ROLE IF EXISTS " + reader);
+  }));
+  WithConnection(PostgreSqlAdministrator(database), "", [&](QSqlDatabase& db) {
     fill(db);
     sample::GrantReader(db, QString::fromStdString(reader));
   });
@@ -107,28 +153,64 @@ std::string MakePostgreSql(const std::string& name, const TFill& fill) {
 }
 }  // namespace
 
-bool EngineAvailable(TDbEngine engine) {
-  return engine != TDbEngine::PostgreSQL || !Env("BACKOFFICE_TEST_PG_SOCKET").empty();
+TDbEngine HostEngine(TTestEngine engine) {
+  switch (engine) {
+    case TTestEngine::SQLite:
+      return TDbEngine::SQLite;
+    case TTestEngine::PostgreSQL:
+      return TDbEngine::PostgreSQL;
+    case TTestEngine::Firebird:
+    case TTestEngine::FirebirdServer:
+      break;
+  }
+  return TDbEngine::Firebird;
 }
 
-std::string MakeEngineDatabase(TDbEngine engine, const std::string& name, const TFill& fill) {
-  static std::map<std::pair<TDbEngine, std::string>, std::string> made;
+const char* TestEngineName(TTestEngine engine) {
+  return engine == TTestEngine::FirebirdServer ? "FirebirdServer" : EngineName(HostEngine(engine));
+}
+
+void PrintTo(TTestEngine engine, std::ostream* out) {
+  *out << TestEngineName(engine);
+}
+
+bool EngineAvailable(TTestEngine engine) {
+  switch (engine) {
+    case TTestEngine::PostgreSQL:
+      return !Env("BACKOFFICE_TEST_PG_SOCKET").empty();
+    case TTestEngine::FirebirdServer:
+      return !Env("BACKOFFICE_TEST_FB_SERVER").empty();
+    case TTestEngine::SQLite:
+    case TTestEngine::Firebird:
+      break;
+  }
+  return true;
+}
+
+void RunAsPostgreSqlAdministrator(const std::string& statement) {
+  WithConnection(PostgreSqlAdministrator("postgres"), "",
+                 [&](QSqlDatabase& db) { Run(db, statement); });
+}
+
+std::string MakeEngineDatabase(TTestEngine engine, const std::string& name, const TFill& fill) {
+  static std::map<std::pair<TTestEngine, std::string>, std::string> made;
   const auto key = std::make_pair(engine, name);
   auto known = made.find(key);
   if (known != made.end()) return known->second;
   std::string url;
   switch (engine) {
-    case TDbEngine::SQLite:
+    case TTestEngine::SQLite:
       url = MakeSqlite(name, fill);
       break;
-    case TDbEngine::PostgreSQL:
+    case TTestEngine::PostgreSQL:
       url = MakePostgreSql(name, fill);
       break;
-    case TDbEngine::Firebird:
+    case TTestEngine::Firebird:
       url = MakeFirebird(name, fill);
       break;
-    default:
-      throw std::logic_error("test database: no such engine");
+    case TTestEngine::FirebirdServer:
+      url = MakeFirebirdServer(name, fill);
+      break;
   }
   made[key] = url;
   return url;

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The real backoffice refuses a bad database or password file at start-up: it exits with 2 and
+# one line that names the file and what is wrong with it, and never waits for anything. The
+# accepted case plays a one-step script and exits 0.
+#
+# Usage: startup-refusal.sh CASE BACKOFFICE TINY_DATABASE WORK_DIR
+#   CASE: not-a-database, locked-database, password-fifo, password-folder, password-empty,
+#   password-others-may-read or password-regular. WORK_DIR is made afresh.
+set -euo pipefail
+
+(($# == 4)) || {
+  echo "usage: startup-refusal.sh CASE BACKOFFICE TINY_DATABASE WORK_DIR" >&2
+  exit 1
+}
+readonly case_name=$1 backoffice=$2 tiny=$3 work=$4
+[[ -n "$work" && "$work" != / ]] || exit 1
+
+fail() {
+  echo "startup-refusal: $case_name: $*" >&2
+  exit 1
+}
+
+rm -rf "$work"
+mkdir -p "$work/reports"
+database="sqlite:$tiny"
+password_file=""
+expected=""
+lock_holder=""
+
+# Holds an exclusive lock on the database file until the script ends, through the sqlite3 shell
+# reading its commands from a FIFO that this script keeps open.
+hold_lock() {
+  mkfifo "$work/lock-commands"
+  sqlite3 -batch "$1" <"$work/lock-commands" >"$work/lock-output" 2>&1 &
+  lock_holder=$!
+  exec 3>"$work/lock-commands"
+  printf "BEGIN EXCLUSIVE;\nSELECT 'locked';\n" >&3
+  local attempt
+  for ((attempt = 0; attempt < 100; attempt++)); do
+    if grep -q locked "$work/lock-output"; then return 0; fi
+    sleep 0.1
+  done
+  fail "the sqlite3 shell took no lock: $(cat "$work/lock-output")"
+}
+
+release_lock() {
+  if [[ -n "$lock_holder" ]]; then
+    exec 3>&-
+    wait "$lock_holder" || true
+  fi
+}
+trap release_lock EXIT
+
+case "$case_name" in
+  not-a-database)
+    printf 'name;amount\nrice;12\n' >"$work/sales.csv"
+    database="sqlite:$work/sales.csv"
+    expected="Cannot open the database $database: file is not a database"
+    ;;
+  locked-database)
+    cp "$tiny" "$work/locked.sqlite"
+    database="sqlite:$work/locked.sqlite"
+    hold_lock "$work/locked.sqlite"
+    expected="Cannot open the database $database: database is locked"
+    ;;
+  password-fifo)
+    password_file="$work/password"
+    mkfifo -m 600 "$password_file"
+    expected="The password file $password_file is not a regular file"
+    ;;
+  password-folder)
+    password_file="$work/password"
+    mkdir -m 700 "$password_file"
+    expected="The password file $password_file is not a regular file"
+    ;;
+  password-empty)
+    password_file="$work/password"
+    install -m 600 /dev/null "$password_file"
+    expected="The password file $password_file holds no password; write it on the file's first line"
+    ;;
+  password-others-may-read)
+    password_file="$work/password"
+    install -m 644 /dev/null "$password_file"
+    echo secret >"$password_file"
+    expected="The password file $password_file may be read by others; allow its owner alone (chmod 600)"
+    ;;
+  password-regular)
+    password_file="$work/password"
+    install -m 600 /dev/null "$password_file"
+    echo secret >"$password_file"
+    ;;
+  *) fail "unknown case" ;;
+esac
+
+printf 'open Pkg_Svc47100\nexpect edtCdFilial.Text "0001"\n' >"$work/session.script"
+arguments=(-platform offscreen --db "$database" --reports "$work/reports" --branch 0001
+  --script "$work/session.script")
+if [[ -n "$password_file" ]]; then arguments+=(--password-file "$password_file"); fi
+
+# A host that waits is stopped after 30 seconds and fails the case.
+status=0
+XDG_CONFIG_HOME="$work" XDG_DATA_HOME="$work" timeout 30 "$backoffice" "${arguments[@]}" \
+  2>"$work/stderr" || status=$?
+((status != 124)) || fail "the host still waited after 30 seconds"
+
+if [[ -z "$expected" ]]; then
+  ((status == 0)) || fail "the session failed with $status: $(cat "$work/stderr")"
+  echo "startup-refusal: $case_name: the session ran"
+  exit 0
+fi
+((status == 2)) || fail "exit code $status, expected 2; it said: $(cat "$work/stderr")"
+grep -qxF "backoffice: $expected" "$work/stderr" ||
+  fail "expected the line 'backoffice: $expected'; it said: $(cat "$work/stderr")"
+echo "startup-refusal: $case_name: refused with: $expected"
