@@ -79,7 +79,8 @@ TTableBuilder::TTableBuilder(const TReportDefinition& definition)
     groupFooters_.push_back(definition.GroupFooter(header->GroupField()));
     AnsiString caption;
     for (const TReportElement* element : ByLeft(header)) {
-      if (const auto* label = dynamic_cast<const TReportLabel*>(element)) {
+      const auto* label = dynamic_cast<const TReportLabel*>(element);
+      if (label && !label->ContinuedOnly()) {
         caption += (caption.IsEmpty() ? "" : " ") + label->Caption();
       }
     }

@@ -1,5 +1,9 @@
 #include "ExpectedReport.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include "ReportFixture.h"
 
 namespace {
@@ -62,14 +66,36 @@ std::vector<std::string> ExpectedBody(const std::vector<std::vector<QVariant>>& 
 }
 
 std::vector<std::string> BodyOf(const std::vector<std::string>& pdfLines) {
+  const std::string continued = " (continuação)";
   std::vector<std::string> body;
+  std::vector<std::string> footers;
   bool started = false;
   for (const std::string& line : pdfLines) {
     if (line == kColumnHeaders) {
       started = true;
-    } else if (started && line.rfind("Emitido em ", 0) != 0) {
+    } else if (line.rfind("Emitido em ", 0) == 0) {
+      footers.push_back(line);
+    } else if (started && line.size() > continued.size() &&
+               line.compare(line.size() - continued.size(), continued.size(), continued) == 0) {
+      // A group header repeated on a new page repeats the last header of its kind.
+      const std::string header = line.substr(0, line.size() - continued.size());
+      const std::string kind = header.substr(0, header.find(' '));
+      const auto last = std::find_if(body.rbegin(), body.rend(), [&kind](const std::string& l) {
+        return l.rfind(kind + " ", 0) == 0;
+      });
+      EXPECT_TRUE(last != body.rend() && *last == header) << line;
+    } else if (started) {
       body.push_back(line);
     }
+  }
+  // Each page's footer says which page of how many it is.
+  for (std::size_t page = 0; page < footers.size(); ++page) {
+    const std::string ofPages =
+        " Página " + std::to_string(page + 1) + " de " + std::to_string(footers.size());
+    const std::string& footer = footers[page];
+    EXPECT_TRUE(footer.size() > ofPages.size() &&
+                footer.compare(footer.size() - ofPages.size(), ofPages.size(), ofPages) == 0)
+        << footer;
   }
   return body;
 }

@@ -17,5 +17,7 @@ struct TGroupLines {
 // quantity and the value, in the report's order.
 std::vector<std::string> ExpectedBody(const std::vector<std::vector<QVariant>>& rows,
                                       const std::vector<TGroupLines>& groups);
-// The lines after the title band: every page's column headers and page footer taken out.
+// The lines after the title band: every page's column headers and page footer taken out, and the
+// group headers repeated on a new page, each checked to repeat the last header of its kind; every
+// page footer is checked to end with "Página N de M".
 std::vector<std::string> BodyOf(const std::vector<std::string>& pdfLines);

@@ -88,12 +88,15 @@ std::string ValueOf(const TParamValues& values, const std::string& name) {
   return {};
 }
 
-// The title band: the title, the branch and period, and a line for each list filter, "all" in
-// words when its marker is T, else the selection it received.
-std::vector<std::string> TitleLines(const TSampleReport& report, const TParamValues& values) {
+// The title band: the title, the branch with its name (which the report reads from its rows) and
+// the period, and a line for each list filter, "all" in words when its marker is T, else the
+// selection it received.
+std::vector<std::string> TitleLines(const TSampleReport& report, const TParamValues& values,
+                                    const std::string& branchName) {
   std::vector<std::string> lines = {
-      report.title, "Filial: " + ValueOf(values, "P_CDFILIAL") + " Período: " +
-                        ValueOf(values, "P_DTVENDAINI") + " a " + ValueOf(values, "P_DTVENDAFIN")};
+      report.title,
+      "Filial: " + ValueOf(values, "P_CDFILIAL") + (branchName.empty() ? "" : " " + branchName) +
+          " Período: " + ValueOf(values, "P_DTVENDAINI") + " a " + ValueOf(values, "P_DTVENDAFIN")};
   for (const auto& [caption, column] : report.filters) {
     const bool all = ValueOf(values, std::string("P_T") + column) == "T";
     const std::string allWord = std::string(caption) == "Lojas: " ? "Todas" : "Todos";
@@ -125,10 +128,15 @@ class ReportsOnEngine : public ReportFixture {
     ASSERT_TRUE(PrintToPdf(index, pdf));
     lines_ = PdfLines(pdf);
     const std::vector<std::string>& lines = lines_;
-    const std::vector<std::string> title = TitleLines(report, values);
+    const auto rows = Hand(HandQuery(report, period, where));
+    const auto branch = Hand("SELECT NMFILIAL FROM FILIAL WHERE CDFILIAL = '" +
+                             ValueOf(values, "P_CDFILIAL") + "'");
+    ASSERT_EQ(branch.size(), 1u);
+    const std::vector<std::string> title = TitleLines(
+        report, values, rows.empty() ? "" : branch[0][0].toString().trimmed().toStdString());
     ASSERT_GE(lines.size(), title.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + title.size()), title);
-    EXPECT_EQ(BodyOf(lines), ExpectedBody(Hand(HandQuery(report, period, where)), report.groups));
+    EXPECT_EQ(BodyOf(lines), ExpectedBody(rows, report.groups));
   }
 
   // The lines of the last report printed.
