@@ -2,7 +2,8 @@
 # as pdftotext reads it: the title band with the filters it received, then for each customer and
 # consumer type their rows and totals, and the report's totals. Page headers and footers are left
 # out. Each input row holds the query's columns joined by "|": CDCLIENTE, NMFANTCLIE, CDTIPOCONS,
-# NMTIPOCONS, CDSERVFILI, NMSERVICO, QTITENS, QTITEM, VRTOTITEM. The filters come in variables.
+# NMTIPOCONS, CDSERVFILI, NMSERVICO, QTITENS, QTITEM, VRTOTITEM and the branch's NMFILIAL, which
+# the title prints beside the branch's code. The filters come in variables.
 BEGIN { FS = "|" }
 
 # A number as the report prints it: "1.234,56".
@@ -44,7 +45,7 @@ function reset(k) { rows[k] = 0; items[k] = 0; quantity[k] = 0; value[k] = 0 }
 
 NR == 1 {
   print title
-  print "Filial: " branch " Período: " start " a " end
+  print "Filial: " branch " " $10 " Período: " start " a " end
   print "Lojas: " stores
   print "Caixas: " registers
   print "Clientes: " customers
