@@ -68,13 +68,12 @@ std::vector<std::string> ExpectedBody(const std::vector<std::vector<QVariant>>& 
 std::vector<std::string> BodyOf(const std::vector<std::string>& pdfLines) {
   const std::string continued = " (continuação)";
   std::vector<std::string> body;
-  std::vector<std::string> footers;
   bool started = false;
   for (const std::string& line : pdfLines) {
     if (line == kColumnHeaders) {
       started = true;
     } else if (line.rfind("Emitido em ", 0) == 0) {
-      footers.push_back(line);
+      continue;
     } else if (started && line.size() > continued.size() &&
                line.compare(line.size() - continued.size(), continued.size(), continued) == 0) {
       // A group header repeated on a new page repeats the last header of its kind.
@@ -88,7 +87,15 @@ std::vector<std::string> BodyOf(const std::vector<std::string>& pdfLines) {
       body.push_back(line);
     }
   }
-  // Each page's footer says which page of how many it is.
+  return body;
+}
+
+void ExpectPagesCounted(const std::vector<std::string>& pdfLines) {
+  std::vector<std::string> footers;
+  for (const std::string& line : pdfLines) {
+    if (line.rfind("Emitido em ", 0) == 0) footers.push_back(line);
+  }
+  ASSERT_FALSE(footers.empty());
   for (std::size_t page = 0; page < footers.size(); ++page) {
     const std::string ofPages =
         " Página " + std::to_string(page + 1) + " de " + std::to_string(footers.size());
@@ -97,5 +104,4 @@ std::vector<std::string> BodyOf(const std::vector<std::string>& pdfLines) {
                 footer.compare(footer.size() - ofPages.size(), ofPages.size(), ofPages) == 0)
         << footer;
   }
-  return body;
 }

@@ -18,6 +18,7 @@ struct TGroupLines {
 std::vector<std::string> ExpectedBody(const std::vector<std::vector<QVariant>>& rows,
                                       const std::vector<TGroupLines>& groups);
 // The lines after the title band: every page's column headers and page footer taken out, and the
-// group headers repeated on a new page, each checked to repeat the last header of its kind; every
-// page footer is checked to end with "Página N de M".
+// group headers repeated on a new page, each checked to repeat the last header of its kind.
 std::vector<std::string> BodyOf(const std::vector<std::string>& pdfLines);
+// Every page footer ends with "Página N de M", the pages counted from 1 to their count.
+void ExpectPagesCounted(const std::vector<std::string>& pdfLines);

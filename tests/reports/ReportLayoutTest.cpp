@@ -187,7 +187,7 @@ TEST_F(ReportLayout, AGroupThatGoesOnToANewPageRepeatsItsHeaderThereMarkedAsCont
     std::vector<std::string> body = bodies[p];
     ASSERT_FALSE(body.empty());
     if (!open.empty()) {
-      EXPECT_EQ(body.front(), "F " + open + continued);
+      EXPECT_EQ(body.front(), std::string("F ").append(open).append(continued));
       body.erase(body.begin());
       ++repeats;
     }

@@ -25,6 +25,9 @@ struct TSampleReport {
   const char* hand;  // the report's query written by hand; {P} the period, {W} further conditions
   std::vector<TGroupLines> groups;
   std::vector<std::pair<const char*, const char*>> filters;  // a title line per list filter
+  // The branch's name in the title and the page count in the footer, as the shipped reports
+  // print them.
+  bool pageContext = true;
 };
 
 const char* const kSales =
@@ -132,11 +135,13 @@ class ReportsOnEngine : public ReportFixture {
     const auto branch = Hand("SELECT NMFILIAL FROM FILIAL WHERE CDFILIAL = '" +
                              ValueOf(values, "P_CDFILIAL") + "'");
     ASSERT_EQ(branch.size(), 1u);
-    const std::vector<std::string> title = TitleLines(
-        report, values, rows.empty() ? "" : branch[0][0].toString().trimmed().toStdString());
+    const bool named = report.pageContext && !rows.empty();
+    const std::vector<std::string> title =
+        TitleLines(report, values, named ? branch[0][0].toString().trimmed().toStdString() : "");
     ASSERT_GE(lines.size(), title.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + title.size()), title);
     EXPECT_EQ(BodyOf(lines), ExpectedBody(rows, report.groups));
+    if (report.pageContext) ExpectPagesCounted(lines);
   }
 
   // The lines of the last report printed.
@@ -312,6 +317,9 @@ class SubstringDefinition : public ReportsOnEngine,
 TEST_P(SubstringDefinition, ReadsAndRunsItsOwnSql) {
   TSampleReport substring = Reports()[2];
   substring.title = "Consumo por Cliente, listas por trecho";
+  // Written before the shipped reports named the branch and counted the pages, it prints as it
+  // did.
+  substring.pageContext = false;
   ExpectReport(substring, 3,
                With(AllFilters(), {{"P_CDCLIENTE", Variant("C12")}, {"P_TCDCLIENTE", Variant("")}}),
                kPeriod, "AND V.CDCLIENTE IN ('C1', 'C12')");

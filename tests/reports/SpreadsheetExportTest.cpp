@@ -147,9 +147,9 @@ std::string Plain(double value, int decimals) {
 
 std::vector<std::vector<std::string>> CsvRows(const QJsonObject& csv) {
   std::vector<std::vector<std::string>> rows;
-  for (const QJsonValue& row : csv["rows"].toArray()) {
+  for (const auto& row : csv["rows"].toArray()) {
     std::vector<std::string> fields;
-    for (const QJsonValue& field : row.toArray()) fields.push_back(field.toString().toStdString());
+    for (const auto& field : row.toArray()) fields.push_back(field.toString().toStdString());
     rows.push_back(fields);
   }
   return rows;
