@@ -1,5 +1,6 @@
 #pragma once
-// Lays out the pages of a report from its definition and the open result of its query.
+// Lays out the pages of a report, and its table, from its definition and the open result of its
+// query.
 #include "qr/ReportPages.h"
 
 class TDataSet;
@@ -7,7 +8,9 @@ class TParams;
 class TReportDefinition;
 class TReportProgress;
 
-// Walks the rows once from the first, placing the bands down the pages. Throws what an element
+// Walks the rows once from the first, placing the bands down the pages (a group header that
+// repeats again below the column headers of each page its group goes on to) and their values in
+// the table; the page count is filled in once the last page is laid out. Throws what an element
 // throws for a row it cannot print (a field the result lacks), and EAbort when the person cancels
 // through progress, which may be null.
 TReportPages LayOutReport(const TReportDefinition& definition, TDataSet& rows,
