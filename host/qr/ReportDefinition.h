@@ -16,7 +16,7 @@ enum class TPageOrientation { poPortrait, poLandscape };
 
 // The most bytes a definition may have; the shipped ones have some 15 000. A larger file is refused
 // before it is read.
-constexpr std::size_t kMaxDefinitionBytes = 1024 * 1024;
+constexpr std::size_t kMaxDefinitionBytes = std::size_t{1} << 20;
 
 // The text of a definition file; throws EReadError naming the file and the reason when it cannot
 // be read or is larger than kMaxDefinitionBytes.

@@ -11,6 +11,11 @@
 #include "rtl/Exceptions.h"
 #include "sample/SampleDatabase.h"
 
+// Names the engine in test names and failure messages.
+void PrintTo(TDbEngine engine, std::ostream* out) {
+  *out << EngineName(engine);
+}
+
 namespace {
 // The store code is a check mark (U+2713) and a digit.
 const char* const kStoreCode =
