@@ -46,10 +46,11 @@ class ValuesOutsideCodePage : public ScreenFixture,
 };
 
 TEST_P(ValuesOutsideCodePage, ALookupThatReadsOneIsRefusedNamingTheColumnAndTheValue) {
-  const std::string refusal =
-      "O valor '<U+2713>1' da coluna CDLOJA tem caracteres que o c\xC3\xB3"
-      "digo de p\xC3\xA1gina "
-      "Windows-1252 n\xC3\xA3o representa e n\xC3\xA3o pode ser lido.";
+  // The column as the engine names it: PostgreSQL folds unquoted names to small letters.
+  const std::string column = GetParam() == TDbEngine::PostgreSQL ? "cdloja" : "CDLOJA";
+  const std::string refusal = "O valor '<U+2713>1' da coluna " + column +
+                              " tem caracteres que o código de página Windows-1252 não representa "
+                              "e não pode ser lido.";
   auto* stores = Screen<TADOIBQuery>("qryLoja");
   ASSERT_NE(stores, nullptr);
   try {
