@@ -1,9 +1,8 @@
 #include "qr/ReportDefinition.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "qr/WholeFile.h"
 #include "qsl/ADOIBQuery.h"
 #include "vcl/Properties.h"
 
@@ -42,11 +41,7 @@ TReportDefinition::~TReportDefinition() {
 }
 
 std::string ReadDefinitionText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw EReadError(AnsiString::FromUtf8("Cannot read the report definition " + file));
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadWholeFile(file, kMaxDefinitionBytes);
 }
 
 std::unique_ptr<TReportDefinition> TReportDefinition::Load(const std::string& file) {
@@ -55,6 +50,12 @@ std::unique_ptr<TReportDefinition> TReportDefinition::Load(const std::string& fi
 
 std::unique_ptr<TReportDefinition> TReportDefinition::Read(const std::string& text,
                                                            const std::string& source) {
+  // What is saved reads back from its file.
+  if (text.size() > kMaxDefinitionBytes) {
+    Refuse(source, AnsiString::FromUtf8("a definição tem " + std::to_string(text.size()) +
+                                        " bytes, mais que o limite de " +
+                                        std::to_string(kMaxDefinitionBytes) + " bytes."));
+  }
   auto definition = std::make_unique<TReportDefinition>(nullptr);
   ReadComponentText(*definition, text, source);
   definition->Validate(source);

@@ -1,7 +1,9 @@
 // Definition texts as the designer and save-as change them: the parts the designer edits come
-// back together unchanged, a fault in the bands is named by the bands' own line, and a title is
-// stored as data whatever it holds.
+// back together unchanged, a fault in the bands is named by the bands' own line, a title is
+// stored as data whatever it holds, and a definition larger than the limit is refused.
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include "qr/DefinitionText.h"
 #include "qr/ReportDefinition.h"
@@ -82,6 +84,43 @@ TEST(DefinitionText, AnyTitleIsStoredAsDataAndReadBackAsItWas) {
     auto definition = TReportDefinition::Read(retitled, "copy");
     EXPECT_EQ(definition->Title().ToUtf8(), title);
     EXPECT_EQ(definition->Bands().size(), TReportDefinition::Read(text, "shipped")->Bands().size());
+  }
+}
+TEST(DefinitionText, AFileIsReadWholeUpToItsLimitAndRefusedPastItUnread) {
+  QTemporaryDir dir;
+  const std::string file = dir.path().toStdString() + "/x.rep";
+  const std::string bytes = "object x: TReportDefinition\nend\n";
+  WriteWholeFile(file, bytes);
+  EXPECT_EQ(ReadWholeFile(file, bytes.size()), bytes);
+  struct Case {
+    std::string file;
+    std::size_t limit;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {file, bytes.size() - 1,
+       "tem " + std::to_string(bytes.size()) + " bytes, mais que o limite de " +
+           std::to_string(bytes.size() - 1) + " bytes."},
+      {file + ".gone", 100, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    try {
+      ReadWholeFile(c.file, c.limit);
+      ADD_FAILURE() << "read";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message().ToUtf8(), "O arquivo " + c.file + " não pôde ser lido: " + c.reason);
+    }
+  }
+  // A text longer than a definition file may be is refused too, so that what is saved reads back.
+  try {
+    TReportDefinition::Read(std::string(kMaxDefinitionBytes + 1, ' '), "Faixas");
+    ADD_FAILURE() << "read";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message().ToUtf8(), "Faixas: a definição tem " +
+                                        std::to_string(kMaxDefinitionBytes + 1) +
+                                        " bytes, mais que o limite de " +
+                                        std::to_string(kMaxDefinitionBytes) + " bytes.");
   }
 }
 }  // namespace
