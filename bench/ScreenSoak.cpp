@@ -1,20 +1,24 @@
 // Opens and closes the screen 2,000 times in one process, through the real host window and the
-// loaded package, and prints the resident memory after 100 and after 2,000 cycles. Beside it, in
-// the same run and interleaved block by block, plain Qt opens and closes a child window with as
-// many widgets of each kind, so the growth the toolkit itself shows stands beside the screen's.
+// loaded package, and prints the resident memory after 100 and after 2,000 cycles and the growth
+// between, with the heap's growth a cycle. Beside it, in the same run and interleaved block by
+// block, plain Qt opens and closes a child window with as many widgets of each kind, so the growth
+// the toolkit itself shows stands beside the screen's. A first argument gives another count.
 #include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <algorithm>
@@ -34,7 +38,7 @@
 #include "vcl/Forms.h"
 
 namespace {
-int kCycles = 2000;  // a first argument gives another count, a multiple of the block
+int kCycles = 2000;  // a multiple of the block
 constexpr int kBlock = 100;
 constexpr const char* kPackage = "Pkg_Svc47100";
 
@@ -75,14 +79,18 @@ std::string TinyDatabase(const QTemporaryDir& dir) {
   return file;
 }
 
-// How many widgets of each kind the screen's window holds, and the bitmap bytes its buttons show.
-struct TWidgetCensus {
+// The plain side's window: as many widgets of each kind as the screen's window holds, its buttons
+// showing one icon and its title bar another, each made once, as a plain program shows the icons
+// of its resources. (A child window left with the style's icon makes a copy of it for itself, and
+// the style then caches a drawing of each copy.)
+struct TPlainWindow {
   std::map<std::string, int> counts;
-  QByteArray glyph;
+  QIcon glyph;
+  QIcon titleIcon;
 };
 
-TWidgetCensus Census(QWidget* window) {
-  TWidgetCensus census;
+TPlainWindow Census(QWidget* window) {
+  TPlainWindow census;
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (qobject_cast<QToolButton*>(w))
       ++census.counts["button"];
@@ -100,9 +108,8 @@ TWidgetCensus Census(QWidget* window) {
   return census;
 }
 
-// The plain Qt side: a child window with the same widgets, each button given an icon made from
-// the same bitmap bytes, opened, shown, activated and closed.
-void RawCycle(QMdiArea& area, const TWidgetCensus& census) {
+// The plain Qt side: the window opened, shown, activated and closed.
+void PlainCycle(QMdiArea& area, const TPlainWindow& census) {
   auto* client = new QWidget;
   QWidget* group = nullptr;
   for (const auto& [kind, count] : census.counts) {
@@ -112,9 +119,7 @@ void RawCycle(QMdiArea& area, const TWidgetCensus& census) {
         group = new QGroupBox(QString("Group %1").arg(i), client);
       } else if (kind == "button") {
         auto* button = new QToolButton(parent);
-        QPixmap pixmap;
-        pixmap.loadFromData(census.glyph, "BMP");
-        button->setIcon(QIcon(pixmap));
+        button->setIcon(census.glyph);
       } else if (kind == "radio") {
         new QRadioButton(QString("Radio %1").arg(i), parent);
       } else if (kind == "edit") {
@@ -128,6 +133,7 @@ void RawCycle(QMdiArea& area, const TWidgetCensus& census) {
     }
   }
   QMdiSubWindow* window = area.addSubWindow(client);
+  window->setWindowIcon(census.titleIcon);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->resize(640, 480);
   window->show();
@@ -220,13 +226,16 @@ int main(int argc, char** argv) {
   for (TForm* f : Screen->Forms()) {
     if (f->ClassName() == AnsiString("TfrmConsumoServ")) form = f;
   }
-  TWidgetCensus census = Census(form->SubWindow());
+  TPlainWindow census = Census(form->SubWindow());
   // The plain side's buttons show the bitmap of the screen's first search button.
   const auto* search = dynamic_cast<TSpeedButton*>(form->FindComponent("btpFilial"));
-  census.glyph = QByteArray::fromStdString(search->Glyph().Bytes());
+  QPixmap glyph;
+  glyph.loadFromData(QByteArray::fromStdString(search->Glyph().Bytes()), "BMP");
+  census.glyph = QIcon(glyph);
   form->SubWindow()->close();
   Settle();
   QMdiArea& area = *host.Window().findChild<QMdiArea*>();
+  census.titleIcon = area.style()->standardIcon(QStyle::SP_TitleBarMenuButton);
 
   std::printf("platform %s; the screen's window holds",
               qPrintable(QGuiApplication::platformName()));
@@ -234,12 +243,12 @@ int main(int argc, char** argv) {
   std::printf("\n");
 
   TSide screen{"screen", screenCycle, {}, {}};
-  TSide raw{"qt", [&] { RawCycle(area, census); }, {}, {}};
+  TSide plain{"qt", [&] { PlainCycle(area, census); }, {}, {}};
   for (int block = 0; block < kCycles / kBlock; ++block) {
     RunBlock(screen);
-    RunBlock(raw);
+    RunBlock(plain);
   }
   Print(screen);
-  Print(raw);
+  Print(plain);
   return 0;
 }
