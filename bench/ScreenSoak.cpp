@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -67,7 +68,7 @@ void Settle() {
 }
 
 std::string TinyDatabase(const QTemporaryDir& dir) {
-  const std::string file = dir.path().toStdString() + "/tiny.sqlite";
+  std::string file = dir.path().toStdString() + "/tiny.sqlite";
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "soak-setup");
     db.setDatabaseName(QString::fromStdString(file));
@@ -111,25 +112,36 @@ TPlainWindow Census(QWidget* window) {
 // The plain Qt side: the window opened, shown, activated and closed.
 void PlainCycle(QMdiArea& area, const TPlainWindow& census) {
   auto* client = new QWidget;
-  QWidget* group = nullptr;
+  auto* layout = new QVBoxLayout;
+  client->setLayout(layout);
+  QVBoxLayout* groupLayout = nullptr;  // the last group's; later widgets go into it
   for (const auto& [kind, count] : census.counts) {
     for (int i = 0; i < count; ++i) {
-      QWidget* parent = group ? group : client;
+      const QString text = QString::fromStdString(kind) + QString::number(i);
       if (kind == "group") {
-        group = new QGroupBox(QString("Group %1").arg(i), client);
-      } else if (kind == "button") {
-        auto* button = new QToolButton(parent);
-        button->setIcon(census.glyph);
-      } else if (kind == "radio") {
-        new QRadioButton(QString("Radio %1").arg(i), parent);
-      } else if (kind == "edit") {
-        new QLineEdit(QString("Edit %1").arg(i), parent);
-      } else if (kind == "label") {
-        new QLabel(QString("Label %1").arg(i), parent);
-      } else if (kind == "combo") {
-        auto* combo = new QComboBox(parent);
-        combo->addItems({"one", "two", "three"});
+        auto* group = new QGroupBox(text);
+        layout->addWidget(group);
+        groupLayout = new QVBoxLayout;
+        group->setLayout(groupLayout);
+        continue;
       }
+      QWidget* widget = nullptr;
+      if (kind == "button") {
+        auto* button = new QToolButton;
+        button->setIcon(census.glyph);
+        widget = button;
+      } else if (kind == "radio") {
+        widget = new QRadioButton(text);
+      } else if (kind == "edit") {
+        widget = new QLineEdit(text);
+      } else if (kind == "label") {
+        widget = new QLabel(text);
+      } else {
+        auto* combo = new QComboBox;
+        combo->addItems({"one", "two", "three"});
+        widget = combo;
+      }
+      (groupLayout ? groupLayout : layout)->addWidget(widget);
     }
   }
   QMdiSubWindow* window = area.addSubWindow(client);
@@ -167,6 +179,16 @@ long Median(std::vector<long> values) {
   return values[values.size() / 2];
 }
 
+double Mega(long bytes) {
+  return static_cast<double>(bytes) / 1048576.0;
+}
+double Kilo(long bytes) {
+  return static_cast<double>(bytes) / 1024.0;
+}
+double PerCycle(long bytes, int cycles) {
+  return static_cast<double>(bytes) / cycles;
+}
+
 void Print(const TSide& side) {
   // The first block is warm-up; growth is counted over the blocks after it.
   const std::vector<long> after(side.blockGrowth.begin() + 1, side.blockGrowth.end());
@@ -181,9 +203,9 @@ void Print(const TSide& side) {
       "%-6s RSS after %d cycles %8.1f MB, after %d cycles %8.1f MB; growth %8.3f MB (%7.0f B a "
       "cycle); heap %7.0f B a cycle; per block of %d: median %7.1f KB, min %7.1f KB, max %7.1f "
       "KB\n",
-      side.name, kBlock, side.residentAt100 / 1048576.0, kCycles, side.residentAtEnd / 1048576.0,
-      growth / 1048576.0, static_cast<double>(growth) / cycles, static_cast<double>(heap) / cycles,
-      kBlock, Median(after) / 1024.0, *low / 1024.0, *high / 1024.0);
+      side.name, kBlock, Mega(side.residentAt100), kCycles, Mega(side.residentAtEnd), Mega(growth),
+      PerCycle(growth, cycles), PerCycle(heap, cycles), kBlock, Kilo(Median(after)), Kilo(*low),
+      Kilo(*high));
 }
 }  // namespace
 
