@@ -7,17 +7,12 @@
 
 #include "rtl/QtText.h"
 #include "vcl/Forms.h"
+#include "vcl/Palette.h"
 #include "vcl/Properties.h"
 #include "vcl/QtBridge.h"
 
 namespace {
 const char* const kControlProperty = "vclControl";
-
-QColor ToQColor(TColor color) {
-  const std::uint32_t rgb = ColorToRgb(color);
-  return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                static_cast<int>(rgb & 0xFF));
-}
 
 TFontStyles ReadStyles(const TDfmValue& v) {
   if (v.kind != TDfmValue::Kind::Set) throw EReadError("a set of font styles was expected");
@@ -207,9 +202,7 @@ void TControl::SetColor(TColor value) {
 
 void TControl::ApplyColor() {
   if (!colorSet_) return;
-  QPalette palette = widget_->palette();
-  palette.setColor(QPalette::Window, ToQColor(color_));
-  widget_->setPalette(palette);
+  SetWidgetColors(*widget_, {{QPalette::Window, color_}});
   widget_->setAutoFillBackground(true);
 }
 
@@ -221,12 +214,9 @@ void TControl::ApplyFont() {
   qfont.setUnderline(font_.Style().count(TFontStyle::fsUnderline) > 0);
   qfont.setStrikeOut(font_.Style().count(TFontStyle::fsStrikeOut) > 0);
   widget_->setFont(qfont);
-  QPalette palette = widget_->palette();
-  const QColor text = ToQColor(font_.Color());
-  palette.setColor(QPalette::WindowText, text);
-  palette.setColor(QPalette::Text, text);
-  palette.setColor(QPalette::ButtonText, text);
-  widget_->setPalette(palette);
+  SetWidgetColors(*widget_, {{QPalette::WindowText, font_.Color()},
+                             {QPalette::Text, font_.Color()},
+                             {QPalette::ButtonText, font_.Color()}});
 }
 
 void TControl::FontChanged() {

@@ -9,6 +9,7 @@
 
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
+#include "vcl/Palette.h"
 #include "vcl/Properties.h"
 
 namespace {
@@ -117,10 +118,7 @@ void TCustomEdit::Change() {
 }
 
 void TCustomEdit::ApplyColor() {
-  QPalette palette = edit_->palette();
-  const std::uint32_t rgb = ColorToRgb(Color());
-  palette.setColor(QPalette::Base, QColor::fromRgb(rgb));
-  edit_->setPalette(palette);
+  SetWidgetColors(*edit_, {{QPalette::Base, Color()}});
 }
 
 const TMetaClass& TEdit::StaticClass() {
