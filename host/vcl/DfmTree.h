@@ -22,6 +22,8 @@ struct TDfmValue {
   // Each throws EReadError naming the kind expected.
   AnsiString AsString() const;
   long long AsInteger() const;
+  long long AsInteger(long long min, long long max) const;
+  int AsInt() const;  // a whole number that an int holds
   double AsFloat() const;
   bool AsBoolean() const;
   AnsiString AsIdentifier() const;

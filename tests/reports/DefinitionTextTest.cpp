@@ -3,6 +3,7 @@
 // stored as data whatever it holds.
 #include <gtest/gtest.h>
 
+#include "db/Params.h"
 #include "qr/DefinitionText.h"
 #include "qr/ReportDefinition.h"
 #include "qr/ReportElements.h"
@@ -82,6 +83,35 @@ TEST(DefinitionText, AnyTitleIsStoredAsDataAndReadBackAsItWas) {
     auto definition = TReportDefinition::Read(retitled, "copy");
     EXPECT_EQ(definition->Title().ToUtf8(), title);
     EXPECT_EQ(definition->Bands().size(), TReportDefinition::Read(text, "shipped")->Bands().size());
+  }
+}
+// A copy (save as) and the designer's save go through the writer: every number that a definition
+// holds comes back from it as the same number.
+TEST(DefinitionText, ANumberInTheDefinitionReadsBackTheSameFromTheCopyAndTheDesignersSave) {
+  struct Case {
+    const char* written;
+    double value;
+  };
+  const Case cases[] = {{"0.00001", 1e-5},
+                        {"100000000000000000000.0", 1e20},
+                        {"-0.000123", -0.000123},
+                        {"2.5", 2.5},
+                        {"0.1", 0.1}};
+  const std::string shipped = Shipped("Svc471_01_loja.rep");
+  const std::string declared = "Name = 'P_CDFILIAL'";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    std::string text = shipped;
+    text.insert(text.find(declared) + declared.size(),
+                std::string("\n        Value = ") + c.written);
+    const std::string copy = RetitleDefinition(text, "Copia");
+    const std::string designed = JoinDefinition(SplitDefinition(text));
+    for (const std::string& saved : {copy, designed}) {
+      auto definition = TReportDefinition::Read(saved, "saved");
+      const TParam* param = definition->Query()->GetIBParams()->FindParam("P_CDFILIAL");
+      ASSERT_NE(param, nullptr);
+      EXPECT_EQ(param->Value().AsNumber(), c.value);
+    }
   }
 }
 }  // namespace
