@@ -114,4 +114,19 @@ TEST(DefinitionText, ANumberInTheDefinitionReadsBackTheSameFromTheCopyAndTheDesi
     }
   }
 }
+// A property written twice takes its last value: the copy and the designer change that one.
+TEST(DefinitionText, ACopyAndTheDesignerChangeTheTitleInForce) {
+  std::string text = Shipped("Svc471_02_caixa.rep");
+  const std::string title = "  Title = ";
+  text.insert(text.find(title), "  Title = 'Antigo'\n");
+  ASSERT_EQ(TReportDefinition::Read(text, "twice")->Title().ToUtf8(),
+            "Consumo por Serviço por Caixa");
+  EXPECT_EQ(TReportDefinition::Read(RetitleDefinition(text, "Novo"), "copy")->Title().ToUtf8(),
+            "Novo");
+  TDesignedParts parts = SplitDefinition(text);
+  EXPECT_EQ(parts.title.ToUtf8(), "Consumo por Serviço por Caixa");
+  parts.title = "Editado";
+  EXPECT_EQ(TReportDefinition::Read(JoinDefinition(parts), "designed")->Title().ToUtf8(),
+            "Editado");
+}
 }  // namespace
