@@ -46,7 +46,8 @@ struct TDfmObject {
   std::vector<TDfmObject> children;
 };
 
-// Parses a definition text; throws EReadError with the line at fault.
+// Parses a definition text; throws EReadError with the line at fault. Objects, lists and
+// collections nest at most 100 levels; numbers are whole numbers of 64 bits and finite doubles.
 TDfmObject ParseDfm(const std::string& text);
 // Writes a tree back in the same text form, so that ParseDfm reads it again unchanged.
 std::string WriteDfm(const TDfmObject& root);
