@@ -41,7 +41,7 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
   if (!std::filesystem::is_directory(options.reports)) {
     throw std::invalid_argument("The report directory " + options.reports + " does not exist");
   }
-  const TDbLocation location = TDbLocation::Parse(options.db);
+  const TDbLocation location = DatabaseLocation(options);
   data_ = new TdtmDBGeral(application_.get());
   data_->Connect(location, ReadPassword(options));
   if (!options.dialect.empty()) data_->ForceDialect(ParseDialect(options.dialect));

@@ -15,6 +15,17 @@ constexpr double kA4Long = 842;
   throw EReadError(AnsiString::FromUtf8(source) + ": " + what);
 }
 
+// The query stands directly inside the report, where the designer finds its texts.
+void RefuseNestedQuery(const TDfmObject& parent, const std::string& source) {
+  for (const TDfmObject& child : parent.children) {
+    if (SameText(child.className, "TADOIBQuery")) {
+      throw EReadError(AnsiString::FromUtf8(source) + ", line " + IntToStr(child.line) +
+                       ": The query " + child.name + " stands directly inside the report");
+    }
+    RefuseNestedQuery(child, source);
+  }
+}
+
 int CountOf(const std::vector<TReportBand*>& bands, TBandType type) {
   return static_cast<int>(std::count_if(
       bands.begin(), bands.end(), [type](const TReportBand* b) { return b->BandType() == type; }));
@@ -56,8 +67,10 @@ std::unique_ptr<TReportDefinition> TReportDefinition::Read(const std::string& te
                                         " bytes, mais que o limite de " +
                                         std::to_string(kMaxDefinitionBytes) + " bytes."));
   }
+  const TDfmObject tree = ParseDefinition(text, source);
   auto definition = std::make_unique<TReportDefinition>(nullptr);
-  ReadComponentText(*definition, text, source);
+  ReadComponentTree(*definition, tree, source);
+  for (const TDfmObject& child : tree.children) RefuseNestedQuery(child, source);
   definition->Validate(source);
   return definition;
 }

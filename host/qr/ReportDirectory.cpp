@@ -8,6 +8,7 @@
 
 #include "qr/ReportDefinition.h"
 #include "rtl/Exceptions.h"
+#include "rtl/NumberText.h"
 
 const char* const kReportExtension = ".rep";
 
@@ -23,12 +24,11 @@ int CopyNumber(const fs::path& file) {
   const std::size_t mark = stem.rfind(kCopyMark);
   if (mark == std::string::npos) return 0;
   const std::string digits = stem.substr(mark + kCopyMark.size());
-  if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c));
-      })) {
+  if (!std::all_of(digits.begin(), digits.end(),
+                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
     return 0;
   }
-  return std::stoi(digits);
+  return static_cast<int>(ParseInteger(digits, 1, 999999999).value_or(0));
 }
 
 [[noreturn]] void RefuseDirectory(const std::string& directory, const std::error_code& error) {

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <cctype>
 
+#include "rtl/NumberText.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/GlyphStore.h"
@@ -15,14 +16,14 @@
 namespace {
 // The day, month and year of "dd/mm/yyyy" when every place holds a digit.
 bool ParseDate(const AnsiString& text, int& day, int& month, int& year) {
-  const std::string& t = text.bytes();
+  const std::string_view t = text.bytes();
   if (t.size() != 10 || t[2] != '/' || t[5] != '/') return false;
   for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {
     if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
   }
-  day = std::stoi(t.substr(0, 2));
-  month = std::stoi(t.substr(3, 2));
-  year = std::stoi(t.substr(6, 4));
+  day = static_cast<int>(*ParseInteger(t.substr(0, 2), 0, 99));
+  month = static_cast<int>(*ParseInteger(t.substr(3, 2), 0, 99));
+  year = static_cast<int>(*ParseInteger(t.substr(6, 4), 0, 9999));
   return true;
 }
 }  // namespace

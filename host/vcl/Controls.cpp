@@ -14,6 +14,13 @@
 namespace {
 const char* const kControlProperty = "vclControl";
 
+// A font's height in pixels or size in points; within this bound the conversions between the two
+// cannot overflow.
+int FontMeasure(const TDfmValue& v) {
+  constexpr long long kLargest = 32767;
+  return static_cast<int>(v.AsInteger(-kLargest, kLargest));
+}
+
 TFontStyles ReadStyles(const TDfmValue& v) {
   if (v.kind != TDfmValue::Kind::Set) throw EReadError("a set of font styles was expected");
   return FontStylesFromNames(v.names);
@@ -35,15 +42,11 @@ void DescribeFont(TMetaClass& m) {
       [readFont](const TComponent& c) { return readFont(c).Name(); });
   m.Property(
       "Font.Height",
-      [font](TComponent& c, const TDfmValue& v, TReader&) {
-        font(c).SetHeight(static_cast<int>(v.AsInteger()));
-      },
+      [font](TComponent& c, const TDfmValue& v, TReader&) { font(c).SetHeight(FontMeasure(v)); },
       [readFont](const TComponent& c) { return IntToStr(readFont(c).Height()); });
   m.Property(
       "Font.Size",
-      [font](TComponent& c, const TDfmValue& v, TReader&) {
-        font(c).SetSize(static_cast<int>(v.AsInteger()));
-      },
+      [font](TComponent& c, const TDfmValue& v, TReader&) { font(c).SetSize(FontMeasure(v)); },
       [readFont](const TComponent& c) { return IntToStr(readFont(c).Size()); });
   m.Property(
       "Font.Style",
@@ -54,7 +57,7 @@ void DescribeFont(TMetaClass& m) {
       [font](TComponent& c, const TDfmValue& v, TReader&) {
         TColor color = 0;
         if (v.kind == TDfmValue::Kind::Integer) {
-          color = static_cast<TColor>(v.integer);
+          color = v.AsInt();
         } else if (!IdentToColor(v.AsIdentifier(), color)) {
           throw EReadError("Unknown colour " + v.text);
         }
@@ -70,7 +73,7 @@ void DescribeFont(TMetaClass& m) {
           }
           font(c).SetCharset(SameText(v.text, "ANSI_CHARSET") ? 0 : DEFAULT_CHARSET);
         } else {
-          font(c).SetCharset(static_cast<int>(v.AsInteger()));
+          font(c).SetCharset(v.AsInt());
         }
       },
       [readFont](const TComponent& c) {

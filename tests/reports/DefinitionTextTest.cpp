@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include "db/Params.h"
 #include "qr/DefinitionText.h"
 #include "qr/ReportDefinition.h"
 #include "qr/ReportElements.h"
@@ -122,5 +123,51 @@ TEST(DefinitionText, AFileIsReadWholeUpToItsLimitAndRefusedPastItUnread) {
                                         " bytes, mais que o limite de " +
                                         std::to_string(kMaxDefinitionBytes) + " bytes.");
   }
+}
+
+// A copy (save as) and the designer's save go through the writer: every number that a definition
+// holds comes back from it as the same number.
+TEST(DefinitionText, ANumberInTheDefinitionReadsBackTheSameFromTheCopyAndTheDesignersSave) {
+  struct Case {
+    const char* written;
+    double value;
+  };
+  const Case cases[] = {{"0.00001", 1e-5},
+                        {"100000000000000000000.0", 1e20},
+                        {"-0.000123", -0.000123},
+                        {"2.5", 2.5},
+                        {"0.1", 0.1}};
+  const std::string shipped = Shipped("Svc471_01_loja.rep");
+  const std::string declared = "Name = 'P_CDFILIAL'";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    std::string text = shipped;
+    text.insert(text.find(declared) + declared.size(),
+                std::string("\n        Value = ") + c.written);
+    const std::string copy = RetitleDefinition(text, "Copia");
+    const std::string designed = JoinDefinition(SplitDefinition(text));
+    for (const std::string& saved : {copy, designed}) {
+      auto definition = TReportDefinition::Read(saved, "saved");
+      const TParam* param = definition->Query()->GetIBParams()->FindParam("P_CDFILIAL");
+      ASSERT_NE(param, nullptr);
+      EXPECT_EQ(param->Value().AsNumber(), c.value);
+    }
+  }
+}
+
+// A property written twice takes its last value: the copy and the designer change that one.
+TEST(DefinitionText, ACopyAndTheDesignerChangeTheTitleInForce) {
+  std::string text = Shipped("Svc471_02_caixa.rep");
+  const std::string title = "  Title = ";
+  text.insert(text.find(title), "  Title = 'Antigo'\n");
+  ASSERT_EQ(TReportDefinition::Read(text, "twice")->Title().ToUtf8(),
+            "Consumo por Serviço por Caixa");
+  EXPECT_EQ(TReportDefinition::Read(RetitleDefinition(text, "Novo"), "copy")->Title().ToUtf8(),
+            "Novo");
+  TDesignedParts parts = SplitDefinition(text);
+  EXPECT_EQ(parts.title.ToUtf8(), "Consumo por Serviço por Caixa");
+  parts.title = "Editado";
+  EXPECT_EQ(TReportDefinition::Read(JoinDefinition(parts), "designed")->Title().ToUtf8(),
+            "Editado");
 }
 }  // namespace
