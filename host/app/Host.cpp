@@ -10,6 +10,7 @@
 #include "app/ScriptRunner.h"
 #include "ger/Session.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Win1252.h"
 
 namespace {
 TSqlDialect ParseDialect(const std::string& name) {
@@ -18,6 +19,17 @@ TSqlDialect ParseDialect(const std::string& name) {
   if (name == "mssql") return TSqlDialect::MSSQL;
   if (name == "interbase") return TSqlDialect::InterBase;
   throw std::invalid_argument("Unknown dialect " + name + " (default, oracle, mssql or interbase)");
+}
+
+// A setting as the session's 8-bit text. One that the code page cannot hold is refused: written
+// with '?' it would name another branch or folder.
+AnsiString SessionText(const std::string& value, const char* option) {
+  std::string bytes;
+  if (!Win1252::FromUtf8Exactly(value, bytes)) {
+    throw std::invalid_argument(std::string(option) + " " + value +
+                                " has characters outside the Windows-1252 code page");
+  }
+  return AnsiString(std::move(bytes));
 }
 }  // namespace
 
@@ -29,17 +41,17 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
   if (!std::filesystem::is_directory(options.reports)) {
     throw std::invalid_argument("The report directory " + options.reports + " does not exist");
   }
-  const TDbLocation location = TDbLocation::Parse(options.db);
+  const TDbLocation location = DatabaseLocation(options);
   data_ = new TdtmDBGeral(application_.get());
   data_->Connect(location, ReadPassword(options));
   if (!options.dialect.empty()) data_->ForceDialect(ParseDialect(options.dialect));
   THostSession& session = Session();
   const char* loginName = std::getenv("USER");
   session.user = AnsiString::FromUtf8(options.user.empty() && loginName ? loginName : options.user);
-  session.branch = AnsiString::FromUtf8(options.branch);
+  session.branch = SessionText(options.branch, "--branch");
   session.fixedBranch = options.fixedBranch;
   session.database = AnsiString::FromUtf8(location.Describe());
-  session.reportDirectory = AnsiString::FromUtf8(options.reports);
+  session.reportDirectory = SessionText(options.reports, "--reports");
   loader_ = std::make_unique<TPackageLoader>(packageDirectory);
   window_ = std::make_unique<TMainWindow>(*loader_);
 }

@@ -10,7 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
+
+#include "db/Connection.h"
+#include "rtl/Exceptions.h"
+#include "rtl/NumberText.h"
 
 const char* const kUsage =
     "Usage: backoffice [options]\n"
@@ -67,10 +72,13 @@ THostOptions ParseOptions(const std::vector<std::string>& args) {
       o.reader = value(i);
     else if (a == "--seed") {
       const std::string s = value(i);
-      char* end = nullptr;
-      const unsigned long seed = std::strtoul(s.c_str(), &end, 10);
-      if (s.empty() || *end) throw std::invalid_argument("The seed " + s + " is not a number");
-      o.seed = static_cast<unsigned>(seed);
+      constexpr unsigned kLargest = std::numeric_limits<unsigned>::max();
+      const std::optional<long long> seed = ParseInteger(s, 0, kLargest);
+      if (!seed) {
+        throw std::invalid_argument("--seed: the seed '" + s + "' is not a number from 0 to " +
+                                    std::to_string(kLargest));
+      }
+      o.seed = static_cast<unsigned>(*seed);
     } else if (a == "--help" || a == "-h")
       o.help = true;
     else if (a == "-platform")  // the window system's own option, read by the toolkit already
@@ -154,4 +162,12 @@ std::string ReadPassword(const THostOptions& o) {
                              " holds no password; write it on the file's first line");
   }
   return password;
+}
+
+TDbLocation DatabaseLocation(const THostOptions& o) {
+  try {
+    return TDbLocation::Parse(o.db);
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError("--db: " + e.Message());
+  }
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct TDbLocation;
+
 struct THostOptions {
   std::string db;       // database URL
   std::string reports;  // report directory
@@ -31,6 +33,9 @@ void ApplySettingsFile(THostOptions& options, const std::string& file);
 // The default settings file: $XDG_CONFIG_HOME/backoffice/backoffice.ini.
 std::string DefaultSettingsFile();
 extern const char* const kUsage;
+
+// The database that the settings name; a refusal names the setting, as "--db: ...".
+TDbLocation DatabaseLocation(const THostOptions& options);
 
 // The database password: BACKOFFICE_DB_PASSWORD, or the first line of the password file, a regular
 // file that only its owner may read. Throws std::runtime_error naming the file when it cannot be

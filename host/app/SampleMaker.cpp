@@ -72,7 +72,7 @@ void Fill(QSqlDatabase& db, const TDbLocation& location, const std::string& pass
 }  // namespace
 
 int MakeSampleDatabase(const THostOptions& options) {
-  const TDbLocation location = TDbLocation::Parse(options.db);
+  const TDbLocation location = DatabaseLocation(options);
   const char* driver = DriverOf(location.engine);
   const std::string password = ReadPassword(options);
   const bool local = location.engine != TDbEngine::PostgreSQL && location.host.empty();

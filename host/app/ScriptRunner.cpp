@@ -19,6 +19,7 @@
 #include "app/MainWindow.h"
 #include "app/ScriptListSteps.h"
 #include "app/ScriptReportSteps.h"
+#include "rtl/NumberText.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/Forms.h"
@@ -62,10 +63,6 @@ bool IsReadOnlyStep(const std::vector<std::string>& words) {
   return words.size() >= 2 && words[0] == "expect" && words[1] == "message";
 }
 }  // namespace
-
-void StepFailed(std::string expected, std::string found) {
-  throw TStepFailed{std::move(expected), std::move(found)};
-}
 
 TScriptRunner::TScriptRunner(TMainWindow& window) : window_(window) {
   qApp->installEventFilter(this);
@@ -115,44 +112,6 @@ bool TScriptRunner::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-TScriptTokens TScriptRunner::Tokenize(const std::string& line, int lineNumber) {
-  TScriptTokens tokens;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    const char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++i;
-    } else if (c == '#') {
-      break;
-    } else if (c == '"') {
-      std::string text;
-      ++i;
-      bool closed = false;
-      while (i < line.size()) {
-        if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
-          text += line[i + 1];
-          i += 2;
-        } else if (line[i] == '"') {
-          closed = true;
-          ++i;
-          break;
-        } else {
-          text += line[i++];
-        }
-      }
-      if (!closed) Failed("a closing quote", "the end of line " + std::to_string(lineNumber));
-      tokens.push_back({text, true});
-    } else {
-      const std::size_t start = i;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '"' &&
-             line[i] != '\r')
-        ++i;
-      tokens.push_back({line.substr(start, i - start), false});
-    }
-  }
-  return tokens;
-}
-
 int TScriptRunner::RunFile(const std::string& file, std::ostream& err) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -165,19 +124,24 @@ int TScriptRunner::RunFile(const std::string& file, std::ostream& err) {
 }
 
 int TScriptRunner::RunText(const std::string& text, const std::string& name, std::ostream& err) {
-  std::istringstream lines(text);
-  std::string line;
-  int number = 0;
+  auto report = [&](int line, const std::string& step, const TStepFailed& f) {
+    err << name << ":" << line << ": " << step << "\n  expected: " << f.expected
+        << "\n  found: " << f.found << "\n";
+    return 1;
+  };
+  TScript script;
+  try {
+    script = ReadScript(text);
+  } catch (const TScriptError& e) {
+    return report(e.line, e.text, e.failure);
+  }
   Settle();
-  while (std::getline(lines, line)) {
-    ++number;
+  for (const TScriptStep& step : script.steps) {
     try {
-      const TScriptTokens tokens = Tokenize(line, number);
-      if (tokens.empty()) continue;
       std::vector<std::string> words;
-      for (const TScriptToken& t : tokens) words.push_back(t.text);
+      for (const TScriptToken& t : step.tokens) words.push_back(t.text);
       if (!IsReadOnlyStep(words)) CheckNoPendingMessage();
-      Step(tokens);
+      Step(step.tokens);
       Settle();
       if (!deferred_.empty()) {
         const TStepFailed failure = deferred_.front();
@@ -190,17 +154,13 @@ int TScriptRunner::RunText(const std::string& text, const std::string& name, std
         Failed("an answer for every dialog", "the dialog \"" + title + "\" with no answer");
       }
     } catch (const TStepFailed& f) {
-      err << name << ":" << number << ": " << line << "\n  expected: " << f.expected
-          << "\n  found: " << f.found << "\n";
-      return 1;
+      return report(step.line, step.text, f);
     }
   }
   try {
     CheckNoPendingMessage();
   } catch (const TStepFailed& f) {
-    err << name << ":" << number << ": (end of script)\n  expected: " << f.expected
-        << "\n  found: " << f.found << "\n";
-    return 1;
+    return report(script.lines, "(end of script)", f);
   }
   return 0;
 }
@@ -370,18 +330,15 @@ void TScriptRunner::Key(const std::string& name) {
 void TScriptRunner::Select(const std::string& path, const std::string& indexText) {
   auto* combo = qobject_cast<QComboBox*>(FindControl(path)->Widget());
   if (!combo) Failed(path + " to be a combo box", "another control");
-  char* end = nullptr;
-  const long index = std::strtol(indexText.c_str(), &end, 10);
-  if (indexText.empty() || *end || index < 0 || index >= combo->count()) {
-    Failed("an item index from 0 to " + std::to_string(combo->count() - 1), indexText);
-  }
+  const std::optional<long long> index = ParseInteger(indexText, 0, combo->count() - 1);
+  if (!index) Failed("an item index from 0 to " + std::to_string(combo->count() - 1), indexText);
   QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, combo->rect().center());
   Settle();
   QAbstractItemView* view = combo->view();
   if (!view->isVisible()) Failed("the list of " + path + " open", "it did not open");
   // The open list is walked with the arrow keys and the item taken with Return.
   QTest::keyClick(view, Qt::Key_Home);
-  for (long i = 0; i < index; ++i) QTest::keyClick(view, Qt::Key_Down);
+  for (long long i = 0; i < *index; ++i) QTest::keyClick(view, Qt::Key_Down);
   QTest::keyClick(view, Qt::Key_Return);
 }
 

@@ -9,23 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptText.h"
+
 class QWidget;
 class TComponent;
 class TControl;
 class TMainWindow;
-
-// A step that did not hold: what it expected and what it found.
-struct TStepFailed {
-  std::string expected;
-  std::string found;
-};
-[[noreturn]] void StepFailed(std::string expected, std::string found);
-
-struct TScriptToken {
-  std::string text;
-  bool quoted;
-};
-using TScriptTokens = std::vector<TScriptToken>;
 
 class TScriptRunner : public QObject {
  public:
@@ -66,7 +55,6 @@ class TScriptRunner : public QObject {
   std::vector<std::string> offered_;
   std::vector<TStepFailed> deferred_;
 
-  static TScriptTokens Tokenize(const std::string& line, int lineNumber);
   void Step(const TScriptTokens& tokens);
 
   QWidget* FocusTarget() const;

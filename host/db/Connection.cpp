@@ -5,10 +5,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
-#include <cstdlib>
 
 #include "db/SqliteRows.h"
 #include "rtl/Exceptions.h"
+#include "rtl/NumberText.h"
 #include "vcl/Properties.h"
 
 namespace {
@@ -120,7 +120,13 @@ TDbLocation TDbLocation::Parse(const std::string& url) {
     std::string hostPort = rest.substr(0, slash);
     const std::size_t colon = hostPort.rfind(':');
     if (colon != std::string::npos) {
-      loc.port = std::atoi(hostPort.substr(colon + 1).c_str());
+      const std::string port = hostPort.substr(colon + 1);
+      const std::optional<long long> number = ParseInteger(port, 1, 65535);
+      if (!number) {
+        Fail("The port '" + port + "' of the PostgreSQL address " + url +
+             " is not a number from 1 to 65535");
+      }
+      loc.port = static_cast<int>(*number);
       hostPort = hostPort.substr(0, colon);
     }
     loc.host = hostPort;

@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include "db/ColumnText.h"
 #include "db/SqliteRows.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
@@ -89,17 +90,17 @@ bool IsNumeric(int typeId) {
   }
 }
 
-Variant FromQVariant(const QVariant& value) {
+Variant FromQVariant(const QVariant& value, const AnsiString& column) {
   if (value.isNull()) return Variant();
   const int typeId = value.typeId();
-  if (typeId == QMetaType::QString) return Variant(FromQString(value.toString()));
+  if (typeId == QMetaType::QString) return Variant(ColumnText(value.toString(), column));
   if (IsNumeric(typeId)) return Variant(value.toDouble());
   if (typeId == QMetaType::Bool) return Variant(value.toBool());
   if (typeId == QMetaType::QDate) return Variant(FromQDateTime(QDateTime(value.toDate(), QTime())));
   if (typeId == QMetaType::QDateTime) return Variant(FromQDateTime(value.toDateTime()));
   if (typeId == QMetaType::QByteArray)
     return Variant(AnsiString(value.toByteArray().toStdString()));
-  return Variant(FromQString(value.toString()));
+  return Variant(ColumnText(value.toString(), column));
 }
 
 TFieldType ColumnType(const QSqlField& column) {
@@ -143,7 +144,10 @@ TResultRows TSqlDataSet::ReadRows() {
   }
   int count = 0;
   while ((maxRecords_ == 0 || count < maxRecords_) && query.next()) {
-    for (int i = 0; i < width; ++i) rows.values.push_back(FromQVariant(query.value(i)));
+    for (int i = 0; i < width; ++i) {
+      rows.values.push_back(
+          FromQVariant(query.value(i), rows.columns[static_cast<std::size_t>(i)]));
+    }
     ++count;
   }
   if (query.lastError().isValid()) throw fail();

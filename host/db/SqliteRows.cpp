@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "db/ColumnText.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Win1252.h"
 
@@ -93,7 +94,7 @@ bool DeclaredNumeric(const char* declared) {
   return false;
 }
 
-Variant ValueOf(sqlite3_stmt* statement, int column) {
+Variant ValueOf(sqlite3_stmt* statement, int column, const AnsiString& name) {
   switch (sqlite3_column_type(statement, column)) {
     case SQLITE_NULL:
       return Variant();
@@ -107,7 +108,7 @@ Variant ValueOf(sqlite3_stmt* statement, int column) {
     default: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
       const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
-      return Variant(AnsiString(Win1252::FromUtf8(std::string_view(text, size))));
+      return Variant(ColumnText(std::string_view(text, size), name));
     }
   }
 }
@@ -144,7 +145,9 @@ TResultRows ReadSqliteRows(const std::string& connectionName, const AnsiString& 
         }
       }
     }
-    for (int i = 0; i < width; ++i) rows.values.push_back(ValueOf(s, i));
+    for (int i = 0; i < width; ++i) {
+      rows.values.push_back(ValueOf(s, i, rows.columns[static_cast<std::size_t>(i)]));
+    }
     ++count;
   }
   return rows;

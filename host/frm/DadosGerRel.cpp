@@ -39,18 +39,30 @@ const TMetaClass& TfrmDadosGerRel::StaticClass() {
 
 void TfrmDadosGerRel::FormCreate(TObject*) {
   ListReportsSelecting(std::string());
+  // Choosing a definition that does not read says why, after the screen took the choice.
+  cbbReportNames->OnChange = [this, chosen = cbbReportNames->OnChange](TObject* Sender) {
+    if (chosen) chosen(Sender);
+    const int index = cbbReportNames->ItemIndex();
+    if (index >= 0 && index < static_cast<int>(reports_.size())) {
+      const AnsiString& fault = reports_[static_cast<std::size_t>(index)].fault;
+      if (!fault.IsEmpty()) MensErro(fault, true);
+    }
+  };
 }
 
 void TfrmDadosGerRel::ListReportsSelecting(const std::string& file) {
-  const std::vector<TReportEntry> reports =
-      ListReports(Session().reportDirectory.ToUtf8(), lblCodRel->Caption());
+  TReportListing listing = ListReports(Session().reportDirectory.ToUtf8(), lblCodRel->Caption());
+  reports_ = std::move(listing.reports);
+  directoryFault_ = listing.fault;
   std::vector<AnsiString> titles;
-  reportFiles_.clear();
-  int selected = reports.empty() ? -1 : 0;
-  for (const TReportEntry& report : reports) {
+  int selected = reports_.empty() ? -1 : 0;
+  for (const TReportEntry& report : reports_) {
     if (report.file == file) selected = static_cast<int>(titles.size());
-    titles.push_back(report.title);
-    reportFiles_.push_back(report.file);
+    titles.push_back(
+        report.fault.IsEmpty()
+            ? report.title
+            : AnsiString::FromUtf8(std::filesystem::path(report.file).filename().string() +
+                                   " (ilegível)"));
   }
   cbbReportNames->SetItems(titles);
   cbbReportNames->SetItemIndex(selected);
@@ -64,12 +76,13 @@ void TfrmDadosGerRel::FormClose(TObject*, TCloseAction& Action) {
 
 std::string TfrmDadosGerRel::ChosenReportFile() const {
   const int index = cbbReportNames->ItemIndex();
-  if (index < 0 || index >= static_cast<int>(reportFiles_.size())) return {};
-  return reportFiles_[static_cast<std::size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(reports_.size())) return {};
+  return reports_[static_cast<std::size_t>(index)].file;
 }
 
 std::string TfrmDadosGerRel::RequireChosenReport() const {
   std::string file = ChosenReportFile();
+  if (file.empty() && !directoryFault_.IsEmpty()) MensErro(directoryFault_, true);
   if (file.empty()) Abort();
   if (!std::filesystem::is_regular_file(file)) {
     MensErro(

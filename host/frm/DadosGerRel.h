@@ -3,6 +3,7 @@
 // report-edit buttons, the message table and the report designer dialog. Report screens derive
 // from it and add their filters.
 #include "qr/ReportDesignerDialog.h"
+#include "qr/ReportDirectory.h"
 #include "qsl/BtnPesquisa.h"
 #include "qsl/Messages.h"
 #include "vcl/ExtCtrls.h"
@@ -30,13 +31,17 @@ class TfrmDadosGerRel : public TForm {
   TMessages* msgPadrao = nullptr;
   TReportDesignerDialog* rpddPadrao = nullptr;
 
-  // Lists the definitions of the report code that lblCodRel shows and selects the first.
+  // Lists the definitions of the report code that lblCodRel shows and selects the first. A
+  // definition that does not read is listed in its place by its file name, marked "(ilegível)";
+  // choosing it shows why it does not read.
   void FormCreate(TObject* Sender);
   void FormActivate(TObject* Sender);
   // A closed report screen is freed.
   void FormClose(TObject* Sender, TCloseAction& Action);
   // Each action runs the chosen report through rpddPadrao; a report whose file has gone shows
-  // "Arq_Rel_Err" with the report code and the directory.
+  // "Arq_Rel_Err" with the report code and the directory, one that does not read its file, line
+  // and fault, and with no report listed because the directory could not be read, the action
+  // says so.
   // Prints the report, on a printer or to a PDF file, as the print dialog says.
   void sbtPrintClick(TObject* Sender);
   // Shows the report's pages in the preview.
@@ -51,7 +56,8 @@ class TfrmDadosGerRel : public TForm {
   std::string ChosenReportFile() const;
 
  private:
-  std::vector<std::string> reportFiles_;
+  std::vector<TReportEntry> reports_;
+  AnsiString directoryFault_;
   // The chosen report's file; shows "Arq_Rel_Err" and aborts when it is gone.
   std::string RequireChosenReport() const;
   // Lists the definitions of the report code and selects the one of that file, else the first.

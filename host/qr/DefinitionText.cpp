@@ -15,10 +15,11 @@ bool IsQuery(const TDfmObject& node) {
   return SameText(node.className, kQueryClass);
 }
 
-const TDfmProperty* FindProperty(const TDfmObject& node, const char* name) {
-  auto at = std::find_if(node.properties.begin(), node.properties.end(),
+// A property written more than once takes its last value, as the reader does.
+TDfmProperty* FindProperty(TDfmObject& node, const char* name) {
+  auto at = std::find_if(node.properties.rbegin(), node.properties.rend(),
                          [name](const TDfmProperty& p) { return SameText(p.name, name); });
-  return at == node.properties.end() ? nullptr : &*at;
+  return at == node.properties.rend() ? nullptr : &*at;
 }
 
 void RemoveProperty(TDfmObject& node, const char* name) {
@@ -29,11 +30,9 @@ void RemoveProperty(TDfmObject& node, const char* name) {
 }
 
 void SetProperty(TDfmObject& node, const char* name, TDfmValue value) {
-  for (TDfmProperty& p : node.properties) {
-    if (SameText(p.name, name)) {
-      p.value = std::move(value);
-      return;
-    }
+  if (TDfmProperty* p = FindProperty(node, name)) {
+    p->value = std::move(value);
+    return;
   }
   TDfmProperty p;
   p.name = name;
@@ -55,7 +54,7 @@ TDfmValue LinesValue(const std::vector<AnsiString>& lines) {
   return value;
 }
 
-std::vector<AnsiString> LinesOf(const TDfmObject& node, const char* name) {
+std::vector<AnsiString> LinesOf(TDfmObject& node, const char* name) {
   const TDfmProperty* p = FindProperty(node, name);
   return p ? p->value.AsStrings() : std::vector<AnsiString>();
 }
@@ -77,7 +76,7 @@ TDesignedParts SplitDefinition(const std::string& text) {
   parts.rest = ParseDfm(text);
   TDfmObject& root = parts.rest;
   if (const TDfmProperty* title = FindProperty(root, kTitle)) parts.title = title->value.AsString();
-  const TDfmObject& query = QueryOf(root);
+  TDfmObject& query = QueryOf(root);
   for (std::size_t i = 0; i < std::size(kTextProperties); ++i) {
     *TextsOf(parts, i) = LinesOf(query, kTextProperties[i]);
   }

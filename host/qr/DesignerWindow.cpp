@@ -23,6 +23,7 @@
 namespace {
 // What the reader calls the bands' text in its messages: the line numbers are the editor's.
 const char* const kBandsSource = "Faixas";
+const char* const kTitleLabel = "Título";
 
 struct TTextTab {
   const char* name;
@@ -45,10 +46,26 @@ QString Joined(const std::vector<AnsiString>& lines) {
   return out.join('\n');
 }
 
-std::vector<AnsiString> Lines(const QString& text) {
+// An editor's line in the code page. A character that the code page has no byte for would change
+// on the way into the definition, so the line is refused, named by where it stands.
+AnsiString EditedLine(const QString& line, const std::string& where) {
+  AnsiString out;
+  if (!FromQStringExactly(line, out)) {
+    throw EReadError(AnsiString::FromUtf8(where + ": caracteres que o código de página "
+                                                  "Windows-1252 não representa: ") +
+                     OutsideWin1252(line));
+  }
+  return out;
+}
+
+// The lines of an editor's text, named in a refusal by the editor and the line.
+std::vector<AnsiString> EditedLines(const QString& text, const char* editor) {
   std::vector<AnsiString> lines;
   if (text.isEmpty()) return lines;
-  for (const QString& line : text.split('\n')) lines.push_back(FromQString(line));
+  for (const QString& line : text.split('\n')) {
+    const std::string where = std::string(editor) + ", line " + std::to_string(lines.size() + 1);
+    lines.push_back(EditedLine(line, where));
+  }
   return lines;
 }
 
@@ -80,7 +97,7 @@ TDesignerWindow::TDesignerWindow(std::string file, TRunner run, QWidget* parent)
   auto* form = new QFormLayout;
   title_ = new QLineEdit(ToQString(parts_.title), this);
   title_->setObjectName("edtTitle");
-  form->addRow(QString::fromUtf8("Título"), title_);
+  form->addRow(QString::fromUtf8(kTitleLabel), title_);
   layout->addLayout(form);
 
   tabs_ = new QTabWidget(this);
@@ -144,11 +161,15 @@ QWidget* TDesignerWindow::MakePagesTab() {
 
 std::string TDesignerWindow::EditedText() const {
   TDesignedParts edited = parts_;
-  edited.title = FromQString(title_->text());
+  edited.title = EditedLine(title_->text(), kTitleLabel);
   for (std::size_t i = 0; i < std::size(kTextTabs); ++i) {
-    TextOf(edited, i) = Lines(texts_[i]->toPlainText());
+    TextOf(edited, i) = EditedLines(texts_[i]->toPlainText(), kTextTabs[i].label);
   }
-  edited.bands = FromQString(bands_->toPlainText()).bytes();
+  const std::vector<AnsiString> bands = EditedLines(bands_->toPlainText(), kBandsSource);
+  edited.bands.clear();
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    edited.bands += (i == 0 ? "" : "\n") + bands[i].bytes();
+  }
   return JoinDefinition(edited);
 }
 

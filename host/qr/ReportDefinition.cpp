@@ -1,10 +1,9 @@
 #include "qr/ReportDefinition.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "qr/ReportElements.h"
+#include "qr/WholeFile.h"
 #include "qsl/ADOIBQuery.h"
 #include "vcl/Properties.h"
 
@@ -15,6 +14,17 @@ constexpr double kA4Long = 842;
 
 [[noreturn]] void Refuse(const std::string& source, const AnsiString& what) {
   throw EReadError(AnsiString::FromUtf8(source) + ": " + what);
+}
+
+// The query stands directly inside the report, where the designer finds its texts.
+void RefuseNestedQuery(const TDfmObject& parent, const std::string& source) {
+  for (const TDfmObject& child : parent.children) {
+    if (SameText(child.className, "TADOIBQuery")) {
+      throw EReadError(AnsiString::FromUtf8(source) + ", line " + IntToStr(child.line) +
+                       ": The query " + child.name + " stands directly inside the report");
+    }
+    RefuseNestedQuery(child, source);
+  }
 }
 
 int CountOf(const std::vector<TReportBand*>& bands, TBandType type) {
@@ -63,11 +73,7 @@ TReportDefinition::~TReportDefinition() {
 }
 
 std::string ReadDefinitionText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw EReadError(AnsiString::FromUtf8("Cannot read the report definition " + file));
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadWholeFile(file, kMaxDefinitionBytes);
 }
 
 std::unique_ptr<TReportDefinition> TReportDefinition::Load(const std::string& file) {
@@ -76,8 +82,16 @@ std::unique_ptr<TReportDefinition> TReportDefinition::Load(const std::string& fi
 
 std::unique_ptr<TReportDefinition> TReportDefinition::Read(const std::string& text,
                                                            const std::string& source) {
+  // What is saved reads back from its file.
+  if (text.size() > kMaxDefinitionBytes) {
+    Refuse(source, AnsiString::FromUtf8("a definição tem " + std::to_string(text.size()) +
+                                        " bytes, mais que o limite de " +
+                                        std::to_string(kMaxDefinitionBytes) + " bytes."));
+  }
+  const TDfmObject tree = ParseDefinition(text, source);
   auto definition = std::make_unique<TReportDefinition>(nullptr);
-  ReadComponentText(*definition, text, source);
+  ReadComponentTree(*definition, tree, source);
+  for (const TDfmObject& child : tree.children) RefuseNestedQuery(child, source);
   definition->Validate(source);
   return definition;
 }

@@ -2,6 +2,7 @@
 // A report definition, read from its file in the definition text format: the report's code and
 // title, its page, the report query (a TADOIBQuery with its dialect texts and declared parameters)
 // and its bands. Pages are A4; positions and sizes are in points (1/72 inch).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,12 @@ class TADOIBQuery;
 
 enum class TPageOrientation { poPortrait, poLandscape };
 
-// The text of a definition file; throws EReadError naming the file when it cannot be read.
+// The most bytes a definition may have; the shipped ones have some 15 000. A larger file is refused
+// before it is read.
+constexpr std::size_t kMaxDefinitionBytes = std::size_t{1} << 20;
+
+// The text of a definition file; throws EReadError naming the file and the reason when it cannot
+// be read or is larger than kMaxDefinitionBytes.
 std::string ReadDefinitionText(const std::string& file);
 
 class TReportDefinition : public TComponent {

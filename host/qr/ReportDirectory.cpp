@@ -8,6 +8,7 @@
 
 #include "qr/ReportDefinition.h"
 #include "rtl/Exceptions.h"
+#include "rtl/NumberText.h"
 
 const char* const kReportExtension = ".rep";
 
@@ -23,25 +24,34 @@ int CopyNumber(const fs::path& file) {
   const std::size_t mark = stem.rfind(kCopyMark);
   if (mark == std::string::npos) return 0;
   const std::string digits = stem.substr(mark + kCopyMark.size());
-  if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c));
-      })) {
+  if (!std::all_of(digits.begin(), digits.end(),
+                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
     return 0;
   }
-  return std::stoi(digits);
+  return static_cast<int>(ParseInteger(digits, 1, 999999999).value_or(0));
 }
 
+[[noreturn]] void RefuseDirectory(const std::string& directory, const std::error_code& error) {
+  throw Exception(AnsiString::FromUtf8("O diretório de relatórios '" + directory +
+                                       "' não pôde ser lido: " + error.message()));
+}
+
+// The definition files of the directory. An entry whose kind cannot be told is taken, so that
+// reading it says why it does not read.
 std::vector<fs::path> DefinitionFiles(const std::string& directory) {
   std::error_code error;
-  if (!fs::is_directory(directory, error)) {
-    throw Exception(AnsiString::FromUtf8("The report directory " + directory + " does not exist"));
-  }
+  fs::directory_iterator entries(directory, error);
+  if (error) RefuseDirectory(directory, error);
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(directory, error)) {
-    if (entry.is_regular_file() && entry.path().extension() == kReportExtension) {
-      files.push_back(entry.path());
+  // A failing step ends the walk with the error set.
+  for (; entries != fs::directory_iterator(); entries.increment(error)) {
+    std::error_code kindError;
+    const bool regular = entries->is_regular_file(kindError);
+    if ((regular || kindError) && entries->path().extension() == kReportExtension) {
+      files.push_back(entries->path());
     }
   }
+  if (error) RefuseDirectory(directory, error);
   return files;
 }
 
@@ -55,20 +65,31 @@ std::string FileSafe(const AnsiString& code) {
 }
 }  // namespace
 
-std::vector<TReportEntry> ListReports(const std::string& directory, const AnsiString& code) {
-  std::vector<fs::path> files = DefinitionFiles(directory);
+TReportListing ListReports(const std::string& directory, const AnsiString& code) {
+  TReportListing listing;
+  std::vector<fs::path> files;
+  try {
+    files = DefinitionFiles(directory);
+  } catch (const Exception& e) {
+    listing.fault = e.Message();
+    return listing;
+  }
   std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
     return std::make_tuple(CopyNumber(a), a.filename().string()) <
            std::make_tuple(CopyNumber(b), b.filename().string());
   });
-  std::vector<TReportEntry> reports;
   for (const fs::path& file : files) {
-    auto definition = TReportDefinition::Load(file.string());
-    if (SameText(definition->ReportCode(), code)) {
-      reports.push_back({file.string(), definition->ReportCode(), definition->Title()});
+    try {
+      auto definition = TReportDefinition::Load(file.string());
+      if (SameText(definition->ReportCode(), code)) {
+        listing.reports.push_back(
+            {file.string(), definition->ReportCode(), definition->Title(), AnsiString()});
+      }
+    } catch (const Exception& e) {
+      listing.reports.push_back({file.string(), AnsiString(), AnsiString(), e.Message()});
     }
   }
-  return reports;
+  return listing;
 }
 
 std::string NewCopyFile(const std::string& directory, const AnsiString& code) {

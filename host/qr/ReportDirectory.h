@@ -9,14 +9,25 @@ struct TReportEntry {
   std::string file;  // the definition's path
   AnsiString code;   // the report code it belongs to
   AnsiString title;
+  // Why the definition does not read, naming the file and the line; empty when it reads. Such a
+  // definition has no code or title.
+  AnsiString fault;
+};
+
+struct TReportListing {
+  std::vector<TReportEntry> reports;
+  // Why the directory could not be read, naming it; empty when it could.
+  AnsiString fault;
 };
 
 // The definitions of that report code: those shipped in the order of their file names, then the
-// copies saved under new titles in the order they were saved. Throws Exception when the directory
-// cannot be read or a definition there does not read.
-std::vector<TReportEntry> ListReports(const std::string& directory, const AnsiString& code);
+// copies saved under new titles in the order they were saved. A definition that does not read
+// keeps its place among them, whatever code it was meant for, so that one bad file neither hides
+// the others nor moves them.
+TReportListing ListReports(const std::string& directory, const AnsiString& code);
 // A file name in the directory for a new copy of a definition of that code, made of the code and
-// the copy's number alone: no title ever goes into a path.
+// the copy's number alone: no title ever goes into a path. Throws Exception when the directory
+// cannot be read.
 std::string NewCopyFile(const std::string& directory, const AnsiString& code);
 // The extension of definition files.
 extern const char* const kReportExtension;

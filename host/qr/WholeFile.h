@@ -1,7 +1,12 @@
 #pragma once
-// Files written whole or not at all.
+// Files read and written whole.
+#include <cstddef>
 #include <string>
 
+// The bytes of the file, read only when it holds at most limit bytes: its size is looked at before
+// anything is read, and no more than the limit is ever read. Throws EReadError naming the file and
+// the reason ("O arquivo F não pôde ser lido: ...").
+std::string ReadWholeFile(const std::string& path, std::size_t limit);
 // Writes the bytes into a temporary file beside path and renames it to path once they are all
 // written, so that path holds either what it held or the new bytes. Throws Exception naming the
 // file when it cannot be written.

@@ -35,10 +35,9 @@ TPropertyInfo EnumSetting(TSetting<E> member, std::vector<const char*> names) {
 }
 
 TPropertyInfo IntSetting(TSetting<int> member) {
-  return {[member](TComponent& c, const TDfmValue& v, TReader&) {
-            SettingsOf(c).*member = static_cast<int>(v.AsInteger());
-          },
-          [member](const TComponent& c) { return IntToStr(SettingsOf(c).*member); }};
+  return {
+      [member](TComponent& c, const TDfmValue& v, TReader&) { SettingsOf(c).*member = v.AsInt(); },
+      [member](const TComponent& c) { return IntToStr(SettingsOf(c).*member); }};
 }
 
 TPropertyInfo BoolSetting(TSetting<bool> member) {

@@ -2,33 +2,29 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
-#include <QIcon>
-#include <QImage>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QToolButton>
 #include <cctype>
 
+#include "rtl/NumberText.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
+#include "vcl/GlyphStore.h"
+#include "vcl/Palette.h"
 #include "vcl/Properties.h"
 
 namespace {
 // The day, month and year of "dd/mm/yyyy" when every place holds a digit.
 bool ParseDate(const AnsiString& text, int& day, int& month, int& year) {
-  const std::string& t = text.bytes();
+  const std::string_view t = text.bytes();
   if (t.size() != 10 || t[2] != '/' || t[5] != '/') return false;
   for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {
     if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
   }
-  day = std::stoi(t.substr(0, 2));
-  month = std::stoi(t.substr(3, 2));
-  year = std::stoi(t.substr(6, 4));
+  day = static_cast<int>(*ParseInteger(t.substr(0, 2), 0, 99));
+  month = static_cast<int>(*ParseInteger(t.substr(3, 2), 0, 99));
+  year = static_cast<int>(*ParseInteger(t.substr(6, 4), 0, 9999));
   return true;
-}
-
-QColor ToQColor(TColor color) {
-  return QColor::fromRgb(ColorToRgb(color));
 }
 }  // namespace
 
@@ -109,11 +105,10 @@ void TDateEditPlus::SetValidDateColor(TColor color) {
 
 void TDateEditPlus::SetGlyphData(const std::string& data) {
   glyph_.LoadFromDefinitionData(data);
-  QImage image = QImage::fromData(reinterpret_cast<const uchar*>(glyph_.Bytes().data()),
-                                  static_cast<int>(glyph_.Bytes().size()), "BMP");
-  if (!image.isNull()) {
-    button_->setIcon(QIcon(QPixmap::fromImage(image)));
-    button_->setIconSize(image.size());
+  const TGlyph glyph = SharedGlyph(glyph_.Bytes(), 1);
+  if (!glyph.icon.isNull()) {
+    button_->setIcon(glyph.icon);
+    button_->setIconSize(glyph.size);
   }
 }
 
@@ -130,9 +125,8 @@ void TDateEditPlus::ApplyFont() {
 void TDateEditPlus::ShowValidity() {
   if (!button_) return;
   // A valid date shows in its own colour, with its weekday's name on the field's tip.
-  QPalette palette = LineEdit()->palette();
-  palette.setColor(QPalette::Text, ToQColor(IsDateValid() ? validDateColor_ : Font().Color()));
-  LineEdit()->setPalette(palette);
+  SetWidgetColors(*LineEdit(),
+                  {{QPalette::Text, IsDateValid() ? validDateColor_ : Font().Color()}});
   LineEdit()->setToolTip(ToQString(WeekdayName()));
 }
 

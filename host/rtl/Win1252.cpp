@@ -25,6 +25,15 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
+// The byte of a code point; -1 when the code page has none.
+int ByteOf(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+  for (int i = 0; i < 32; ++i) {
+    if (kHigh[i] == cp && cp != 0xFFFD) return 0x80 + i;
+  }
+  return -1;
+}
+
 void AppendCodePoint(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -51,12 +60,13 @@ char32_t ToUnicode(unsigned char byte) {
   return byte;
 }
 
+bool Has(char32_t cp) {
+  return ByteOf(cp) >= 0;
+}
+
 char FromUnicode(char32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
-  for (int i = 0; i < 32; ++i) {
-    if (kHigh[i] == cp && cp != 0xFFFD) return static_cast<char>(0x80 + i);
-  }
-  return '?';
+  const int byte = ByteOf(cp);
+  return byte < 0 ? '?' : static_cast<char>(byte);
 }
 
 void AppendUtf8(std::string& out, std::string_view bytes) {
@@ -82,15 +92,26 @@ std::string ToUtf8(std::string_view bytes) {
 }
 
 std::string FromUtf8(std::string_view utf8) {
-  // Plain ASCII, most of what databases hold, is the same bytes in both.
-  if (IsAscii(utf8)) return std::string(utf8);
   std::string out;
+  FromUtf8Exactly(utf8, out);
+  return out;
+}
+
+bool FromUtf8Exactly(std::string_view utf8, std::string& out) {
+  // Plain ASCII, most of what databases hold, is the same bytes in both.
+  if (IsAscii(utf8)) {
+    out.assign(utf8);
+    return true;
+  }
+  bool exact = true;
+  out.clear();
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
     if (extra < 0 || i + static_cast<std::size_t>(extra) >= utf8.size()) {
       out += '?';
+      exact = false;
       ++i;
       continue;
     }
@@ -101,10 +122,12 @@ std::string FromUtf8(std::string_view utf8) {
       if ((next & 0xC0) != 0x80) valid = false;
       cp = (cp << 6) | (next & 0x3F);
     }
-    out += valid ? FromUnicode(cp) : '?';
+    const int byte = valid ? ByteOf(cp) : -1;
+    out += byte < 0 ? '?' : static_cast<char>(byte);
+    exact = exact && byte >= 0;
     i += static_cast<std::size_t>(extra) + 1;
   }
-  return out;
+  return exact;
 }
 
 char ToUpper(char c) {

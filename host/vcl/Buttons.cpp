@@ -1,12 +1,10 @@
 #include "vcl/Buttons.h"
 
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
 #include <QToolButton>
 
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
+#include "vcl/GlyphStore.h"
 #include "vcl/Properties.h"
 
 namespace {
@@ -63,11 +61,16 @@ void TSpeedButton::SetCaption(const AnsiString& value) {
 
 void TSpeedButton::SetGlyphData(const std::string& data) {
   glyph_.LoadFromDefinitionData(data);
-  ApplyGlyph();
+  if (!Loading()) ApplyGlyph();
 }
 
 void TSpeedButton::SetNumGlyphs(int value) {
   numGlyphs_ = value < 1 ? 1 : value;
+  if (!Loading()) ApplyGlyph();
+}
+
+void TSpeedButton::Loaded() {
+  TControl::Loaded();
   ApplyGlyph();
 }
 
@@ -78,19 +81,11 @@ void TSpeedButton::SetFlat(bool value) {
 
 void TSpeedButton::ApplyGlyph() {
   if (glyph_.Empty()) return;
-  QImage image = QImage::fromData(reinterpret_cast<const uchar*>(glyph_.Bytes().data()),
-                                  static_cast<int>(glyph_.Bytes().size()), "BMP");
-  if (image.isNull()) return;
-  // The images stand side by side: normal first, then disabled.
-  const int each = image.width() / numGlyphs_;
-  QIcon icon;
-  icon.addPixmap(QPixmap::fromImage(image.copy(0, 0, each, image.height())), QIcon::Normal);
-  if (numGlyphs_ > 1) {
-    icon.addPixmap(QPixmap::fromImage(image.copy(each, 0, each, image.height())), QIcon::Disabled);
-  }
+  const TGlyph glyph = SharedGlyph(glyph_.Bytes(), numGlyphs_);
+  if (glyph.icon.isNull()) return;
   auto* button = static_cast<QToolButton*>(Widget());
-  button->setIcon(icon);
-  button->setIconSize(QSize(each, image.height()));
+  button->setIcon(glyph.icon);
+  button->setIconSize(glyph.size);
 }
 
 void TSpeedButton::Click() {

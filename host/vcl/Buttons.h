@@ -39,6 +39,10 @@ class TSpeedButton : public TControl {
   virtual void Click();
   TNotifyEvent OnClick;
 
+ protected:
+  // The glyph is shown once its image count is read too.
+  void Loaded() override;
+
  private:
   AnsiString caption_;
   TBitmap glyph_;

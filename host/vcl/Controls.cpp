@@ -7,16 +7,18 @@
 
 #include "rtl/QtText.h"
 #include "vcl/Forms.h"
+#include "vcl/Palette.h"
 #include "vcl/Properties.h"
 #include "vcl/QtBridge.h"
 
 namespace {
 const char* const kControlProperty = "vclControl";
 
-QColor ToQColor(TColor color) {
-  const std::uint32_t rgb = ColorToRgb(color);
-  return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                static_cast<int>(rgb & 0xFF));
+// A font's height in pixels or size in points; within this bound the conversions between the two
+// cannot overflow.
+int FontMeasure(const TDfmValue& v) {
+  constexpr long long kLargest = 32767;
+  return static_cast<int>(v.AsInteger(-kLargest, kLargest));
 }
 
 TFontStyles ReadStyles(const TDfmValue& v) {
@@ -40,15 +42,11 @@ void DescribeFont(TMetaClass& m) {
       [readFont](const TComponent& c) { return readFont(c).Name(); });
   m.Property(
       "Font.Height",
-      [font](TComponent& c, const TDfmValue& v, TReader&) {
-        font(c).SetHeight(static_cast<int>(v.AsInteger()));
-      },
+      [font](TComponent& c, const TDfmValue& v, TReader&) { font(c).SetHeight(FontMeasure(v)); },
       [readFont](const TComponent& c) { return IntToStr(readFont(c).Height()); });
   m.Property(
       "Font.Size",
-      [font](TComponent& c, const TDfmValue& v, TReader&) {
-        font(c).SetSize(static_cast<int>(v.AsInteger()));
-      },
+      [font](TComponent& c, const TDfmValue& v, TReader&) { font(c).SetSize(FontMeasure(v)); },
       [readFont](const TComponent& c) { return IntToStr(readFont(c).Size()); });
   m.Property(
       "Font.Style",
@@ -59,7 +57,7 @@ void DescribeFont(TMetaClass& m) {
       [font](TComponent& c, const TDfmValue& v, TReader&) {
         TColor color = 0;
         if (v.kind == TDfmValue::Kind::Integer) {
-          color = static_cast<TColor>(v.integer);
+          color = v.AsInt();
         } else if (!IdentToColor(v.AsIdentifier(), color)) {
           throw EReadError("Unknown colour " + v.text);
         }
@@ -75,7 +73,7 @@ void DescribeFont(TMetaClass& m) {
           }
           font(c).SetCharset(SameText(v.text, "ANSI_CHARSET") ? 0 : DEFAULT_CHARSET);
         } else {
-          font(c).SetCharset(static_cast<int>(v.AsInteger()));
+          font(c).SetCharset(v.AsInt());
         }
       },
       [readFont](const TComponent& c) {
@@ -207,9 +205,7 @@ void TControl::SetColor(TColor value) {
 
 void TControl::ApplyColor() {
   if (!colorSet_) return;
-  QPalette palette = widget_->palette();
-  palette.setColor(QPalette::Window, ToQColor(color_));
-  widget_->setPalette(palette);
+  SetWidgetColors(*widget_, {{QPalette::Window, color_}});
   widget_->setAutoFillBackground(true);
 }
 
@@ -221,12 +217,9 @@ void TControl::ApplyFont() {
   qfont.setUnderline(font_.Style().count(TFontStyle::fsUnderline) > 0);
   qfont.setStrikeOut(font_.Style().count(TFontStyle::fsStrikeOut) > 0);
   widget_->setFont(qfont);
-  QPalette palette = widget_->palette();
-  const QColor text = ToQColor(font_.Color());
-  palette.setColor(QPalette::WindowText, text);
-  palette.setColor(QPalette::Text, text);
-  palette.setColor(QPalette::ButtonText, text);
-  widget_->setPalette(palette);
+  SetWidgetColors(*widget_, {{QPalette::WindowText, font_.Color()},
+                             {QPalette::Text, font_.Color()},
+                             {QPalette::ButtonText, font_.Color()}});
 }
 
 void TControl::FontChanged() {

@@ -1,12 +1,15 @@
 #include "vcl/DfmTree.h"
 
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
+#include <limits>
 
 #include "rtl/Exceptions.h"
+#include "rtl/NumberText.h"
 
 namespace {
+// Objects, lists and collections nest at most this deep; a real definition nests a few levels,
+// and the reader, the writer and the components walk the nesting recursively.
+constexpr int kMaxNesting = 100;
 
 [[noreturn]] void Fail(int line, const AnsiString& what) {
   throw EReadError("line " + IntToStr(line) + ": " + what);
@@ -28,6 +31,24 @@ class Parser {
   const std::string& s_;
   std::size_t pos_ = 0;
   int line_ = 1;
+  int depth_ = 0;
+
+  // One level of nesting while it is read.
+  class TNested {
+   public:
+    explicit TNested(Parser& parser) : parser_(parser) {
+      if (++parser_.depth_ > kMaxNesting) {
+        Fail(parser_.line_,
+             "the definition nests deeper than " + IntToStr(kMaxNesting) + " levels");
+      }
+    }
+    ~TNested() { --parser_.depth_; }
+    TNested(const TNested&) = delete;
+    TNested& operator=(const TNested&) = delete;
+
+   private:
+    Parser& parser_;
+  };
 
   char Peek() const { return pos_ < s_.size() ? s_[pos_] : '\0'; }
   bool AtEnd() const { return pos_ >= s_.size(); }
@@ -82,6 +103,7 @@ class Parser {
   TDfmObject Object() {
     TDfmObject obj;
     obj.line = line_;
+    const TNested nested(*this);
     AnsiString keyword = Identifier(false);
     if (SameText(keyword, "inherited")) {
       obj.inherited = true;
@@ -139,6 +161,7 @@ class Parser {
       ++pos_;
     } else if (c == '(') {
       v.kind = TDfmValue::Kind::List;
+      const TNested nested(*this);
       ++pos_;
       for (;;) {
         SkipSpace();
@@ -149,6 +172,7 @@ class Parser {
       ++pos_;
     } else if (c == '<') {
       v.kind = TDfmValue::Kind::Collection;
+      const TNested nested(*this);
       ++pos_;
       for (;;) {
         SkipSpace();
@@ -179,7 +203,8 @@ class Parser {
       ++pos_;
       if (hex.size() % 2) Fail(v.line, "an odd number of hexadecimal digits");
       for (std::size_t i = 0; i < hex.size(); i += 2) {
-        v.binary += static_cast<char>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16));
+        v.binary +=
+            static_cast<char>(*ParseInteger(std::string_view(hex).substr(i, 2), 0, 255, 16));
       }
     } else if (IsIdentStart(c)) {
       v.kind = TDfmValue::Kind::Identifier;
@@ -190,26 +215,42 @@ class Parser {
     return v;
   }
 
+  // Digits with an optional sign, point and exponent; the exponent may have a sign of its own.
   void Number(TDfmValue& v) {
     const std::size_t start = pos_;
     if (Peek() == '-' || Peek() == '+') ++pos_;
     bool isFloat = false;
-    while (!AtEnd() && (std::isdigit(static_cast<unsigned char>(Peek())) || Peek() == '.' ||
-                        Peek() == 'e' || Peek() == 'E')) {
-      if (!std::isdigit(static_cast<unsigned char>(Peek()))) isFloat = true;
+    while (!AtEnd()) {
+      const char c = Peek();
+      if (c == '.' || c == 'e' || c == 'E') {
+        isFloat = true;
+      } else if (!std::isdigit(static_cast<unsigned char>(c)) &&
+                 !((c == '-' || c == '+') && pos_ > start &&
+                   (s_[pos_ - 1] == 'e' || s_[pos_ - 1] == 'E'))) {
+        break;
+      }
       ++pos_;
     }
-    const std::string digits = s_.substr(start, pos_ - start);
-    char* end = nullptr;
+    const std::string_view digits(s_.data() + start, pos_ - start);
+    const AnsiString written{std::string(digits)};
     if (isFloat) {
+      const std::optional<double> number = ParseDecimal(digits);
+      if (!number) {
+        Fail(v.line,
+             "'" + written + "' is not a number, or one too large or too near zero to hold");
+      }
       v.kind = TDfmValue::Kind::Float;
-      v.number = std::strtod(digits.c_str(), &end);
+      v.number = *number;
     } else {
+      using Limits = std::numeric_limits<long long>;
+      const std::optional<long long> integer = ParseInteger(digits, Limits::min(), Limits::max());
+      if (!integer) {
+        Fail(v.line, "'" + written + "' is not a whole number from " + IntToStr(Limits::min()) +
+                         " to " + IntToStr(Limits::max()));
+      }
       v.kind = TDfmValue::Kind::Integer;
-      v.integer = std::strtoll(digits.c_str(), &end, 10);
+      v.integer = *integer;
     }
-    if (digits.empty() || *end != '\0')
-      Fail(v.line, "'" + AnsiString(digits) + "' is not a number");
   }
 
   // Quoted pieces and #nnn character codes written together make one text; '+' joins pieces
@@ -236,9 +277,10 @@ class Parser {
         ++pos_;
         const std::size_t start = pos_;
         while (!AtEnd() && std::isdigit(static_cast<unsigned char>(Peek()))) ++pos_;
-        const long code = std::strtol(s_.substr(start, pos_ - start).c_str(), nullptr, 10);
-        if (pos_ == start || code > 255) Fail(line_, "a character code from 0 to 255 was expected");
-        out += static_cast<char>(code);
+        const std::optional<long long> code =
+            ParseInteger(std::string_view(s_).substr(start, pos_ - start), 0, 255);
+        if (!code) Fail(line_, "a character code from 0 to 255 was expected");
+        out += static_cast<char>(*code);
       } else {
         const std::size_t mark = pos_;
         const int markLine = line_;
@@ -295,11 +337,10 @@ void WriteValue(std::string& out, const TDfmValue& v, int depth) {
       out += std::to_string(v.integer);
       break;
     case TDfmValue::Kind::Float: {
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.17g", v.number);
-      std::string num = buf;
-      if (num.find_first_of(".eEn") == std::string::npos) num += ".0";
-      out += num;
+      // The reader never takes a value that is not finite, so every one has a text form.
+      std::string number = DecimalText(v.number);
+      if (number.find_first_of(".e") == std::string::npos) number += ".0";
+      out += number;
       break;
     }
     case TDfmValue::Kind::String:
@@ -408,6 +449,20 @@ AnsiString TDfmValue::AsString() const {
 long long TDfmValue::AsInteger() const {
   if (kind != Kind::Integer) WrongKind(*this, "a whole number");
   return integer;
+}
+
+long long TDfmValue::AsInteger(long long min, long long max) const {
+  const long long value = AsInteger();
+  if (value < min || value > max) {
+    throw EReadError("a whole number from " + IntToStr(min) + " to " + IntToStr(max) +
+                     " was expected, found " + IntToStr(value));
+  }
+  return value;
+}
+
+int TDfmValue::AsInt() const {
+  using Limits = std::numeric_limits<int>;
+  return static_cast<int>(AsInteger(Limits::min(), Limits::max()));
 }
 
 double TDfmValue::AsFloat() const {

@@ -22,6 +22,8 @@ struct TDfmValue {
   // Each throws EReadError naming the kind expected.
   AnsiString AsString() const;
   long long AsInteger() const;
+  long long AsInteger(long long min, long long max) const;
+  int AsInt() const;  // a whole number that an int holds
   double AsFloat() const;
   bool AsBoolean() const;
   AnsiString AsIdentifier() const;
@@ -44,7 +46,8 @@ struct TDfmObject {
   std::vector<TDfmObject> children;
 };
 
-// Parses a definition text; throws EReadError with the line at fault.
+// Parses a definition text; throws EReadError with the line at fault. Objects, lists and
+// collections nest at most 100 levels; numbers are whole numbers of 64 bits and finite doubles.
 TDfmObject ParseDfm(const std::string& text);
 // Writes a tree back in the same text form, so that ParseDfm reads it again unchanged.
 std::string WriteDfm(const TDfmObject& root);

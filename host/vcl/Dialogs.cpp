@@ -33,9 +33,29 @@ void ShowMessageBox(const AnsiString& text, TMsgDlgType type) {
   box.exec();
 }
 
+namespace {
+// The text prompt refuses a text that the code page cannot hold, says why and stays open with the
+// text as it was typed, so that nothing changes on the way in.
+class TTextPrompt : public QInputDialog {
+ public:
+  using QInputDialog::QInputDialog;
+  void done(int result) override {
+    const AnsiString outside = result == Accepted ? OutsideWin1252(textValue()) : AnsiString();
+    if (!outside.IsEmpty()) {
+      ShowMessageBox(AnsiString::FromUtf8("O texto informado tem caracteres que o código de página "
+                                          "Windows-1252 não representa: ") +
+                         outside + AnsiString::FromUtf8(". Troque-os ou retire-os."),
+                     TMsgDlgType::mtError);
+      return;
+    }
+    QInputDialog::done(result);
+  }
+};
+}  // namespace
+
 bool InputQuery(const AnsiString& caption, const AnsiString& prompt, AnsiString& value) {
   TModalScope scope;
-  QInputDialog dialog(scope.Parent());
+  TTextPrompt dialog(scope.Parent());
   dialog.setObjectName("vclInputQuery");
   dialog.setWindowTitle(ToQString(caption));
   dialog.setLabelText(ToQString(prompt));

@@ -9,5 +9,6 @@ void ShowMessageBox(const AnsiString& text, TMsgDlgType type);
 inline void ShowMessage(const AnsiString& text) {
   ShowMessageBox(text, TMsgDlgType::mtInformation);
 }
-// Asks for a text; false when the user cancels, leaving value unchanged.
+// Asks for a text; false when the user cancels, leaving value unchanged. A text with characters
+// that the code page has no byte for is refused with a message, and the prompt stays open.
 bool InputQuery(const AnsiString& caption, const AnsiString& prompt, AnsiString& value);

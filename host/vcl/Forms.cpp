@@ -10,6 +10,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
 #include "vcl/MdiArea.h"
+#include "vcl/Palette.h"
 #include "vcl/Properties.h"
 #include "vcl/QtBridge.h"
 #include "vcl/Reader.h"
@@ -123,9 +124,7 @@ void TForm::SetActiveControl(TWinControl* control) {
 }
 
 void TForm::ApplyColor() {
-  QPalette palette = Widget()->palette();
-  palette.setColor(QPalette::Window, QColor::fromRgb(ColorToRgb(Color())));
-  Widget()->setPalette(palette);
+  SetWidgetColors(*Widget(), {{QPalette::Window, Color()}});
   Widget()->setAutoFillBackground(true);
 }
 
@@ -312,4 +311,3 @@ void TApplication::ShowException(const std::exception& e) {
   ShowMessageBox(platform ? platform->Message() : AnsiString::FromUtf8(e.what()),
                  TMsgDlgType::mtError);
 }
-

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 #include "vcl/Dispatch.h"
 #include "vcl/Forms.h"
@@ -35,7 +36,9 @@ class TFormSubWindow : public QMdiSubWindow {
 };
 }  // namespace
 
-TMdiArea::TMdiArea() : area_(new QMdiArea) {
+TMdiArea::TMdiArea()
+    : area_(new QMdiArea),
+      windowIcon_(area_->style()->standardIcon(QStyle::SP_TitleBarMenuButton)) {
   area_->setObjectName("mdiArea");
   QObject::connect(area_, &QMdiArea::subWindowActivated,
                    [this](QMdiSubWindow* window) { SubWindowActivated(window); });
@@ -53,6 +56,7 @@ QWidget* TMdiArea::Widget() const {
 
 QMdiSubWindow* TMdiArea::AddForm(TForm* form) {
   auto* window = new TFormSubWindow(form);
+  window->setWindowIcon(windowIcon_);
   window->setWidget(form->Widget());
   area_->addSubWindow(window);
   return window;

@@ -1,6 +1,7 @@
 #pragma once
 // The area of the main window where MDI child forms live; it raises a form's activation when the
 // form becomes the active child window, and runs a form's close when its close button is used.
+#include <QIcon>
 #include <vector>
 
 class QMdiArea;
@@ -27,6 +28,9 @@ class TMdiArea {
 
  private:
   QMdiArea* area_;
+  // One title-bar icon for every child window: the style caches the drawings of an icon by its
+  // pixmaps, so each window's own copy of the style's icon would leave a drawing in the cache.
+  QIcon windowIcon_;
   TForm* active_ = nullptr;
   void SubWindowActivated(QMdiSubWindow* window);
 };

@@ -23,9 +23,7 @@ inline AnsiString BoolText(bool b) {
 
 template <class C>
 TPropertyInfo Int(int (C::*get)() const, void (C::*set)(int)) {
-  return {[set](TComponent& c, const TDfmValue& v, TReader&) {
-            (Self<C>(c).*set)(static_cast<int>(v.AsInteger()));
-          },
+  return {[set](TComponent& c, const TDfmValue& v, TReader&) { (Self<C>(c).*set)(v.AsInt()); },
           [get](const TComponent& c) { return IntToStr((Self<C>(c).*get)()); }};
 }
 
@@ -46,7 +44,7 @@ TPropertyInfo Color(TColor (C::*get)() const, void (C::*set)(TColor)) {
   return {[set](TComponent& c, const TDfmValue& v, TReader&) {
             TColor color = 0;
             if (v.kind == TDfmValue::Kind::Integer) {
-              color = static_cast<TColor>(v.integer);
+              color = v.AsInt();
             } else if (!IdentToColor(v.AsIdentifier(), color)) {
               throw EReadError("Unknown colour " + v.text);
             }

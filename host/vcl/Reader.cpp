@@ -167,15 +167,15 @@ std::vector<const TMetaClass*> ClassChain(const TMetaClass& leaf) {
   for (const TMetaClass* m = &leaf; m; m = m->Parent()) chain.insert(chain.begin(), m);
   return chain;
 }
+}  // namespace
 
-TDfmObject Parse(const std::string& text, const std::string& source) {
+TDfmObject ParseDefinition(const std::string& text, const std::string& source) {
   try {
     return ParseDfm(text);
   } catch (const EReadError& e) {
     throw EReadError(AnsiString(source) + ", " + e.Message());
   }
 }
-}  // namespace
 
 void ReadComponentResources(TComponent& root) {
   TReader reader(root, "");
@@ -185,14 +185,14 @@ void ReadComponentResources(TComponent& root) {
     const auto text = FindResource(resource);
     if (!text) continue;
     reader.SetSource(resource);
-    reader.Read(Parse(*text, resource), !first);
+    reader.Read(ParseDefinition(*text, resource), !first);
     first = false;
   }
   reader.Finish();
 }
 
-void ReadComponentText(TComponent& root, const std::string& text, const std::string& source) {
+void ReadComponentTree(TComponent& root, const TDfmObject& definition, const std::string& source) {
   TReader reader(root, source);
-  reader.Read(Parse(text, source), false);
+  reader.Read(definition, false);
   reader.Finish();
 }

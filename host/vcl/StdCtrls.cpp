@@ -9,15 +9,19 @@
 
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
+#include "vcl/Palette.h"
 #include "vcl/Properties.h"
 
 namespace {
-// Typing and pasting stop at the maximum length; text written by the program is not cut.
-class TLengthLimit : public QValidator {
+// Typing and pasting stop at the maximum length, and take no character that the code page has no
+// byte for: the edit's text is 8-bit, and such a character would change on the way out. Text
+// written by the program is not cut.
+class TTypedText : public QValidator {
  public:
-  TLengthLimit(QLineEdit* edit, const int* maxLength)
+  TTypedText(QLineEdit* edit, const int* maxLength)
       : QValidator(edit), edit_(edit), max_(maxLength) {}
   State validate(QString& input, int&) const override {
+    if (!OutsideWin1252(input).IsEmpty()) return Invalid;
     if (*max_ <= 0 || input.size() <= *max_ || input.size() < edit_->text().size())
       return Acceptable;
     return Invalid;
@@ -76,7 +80,7 @@ TCustomEdit::TCustomEdit(TComponent* owner, QWidget* frame, QLineEdit* edit)
     : TWinControl(owner, frame), edit_(edit) {
   SetTabStop(true);
   SetColor(clWindow);
-  edit_->setValidator(new TLengthLimit(edit_, &maxLength_));
+  edit_->setValidator(new TTypedText(edit_, &maxLength_));
   QObject::connect(edit_, &QLineEdit::textChanged, [this] {
     if (updating_ || Loading()) return;
     Dispatch([this] { Change(); });
@@ -114,10 +118,7 @@ void TCustomEdit::Change() {
 }
 
 void TCustomEdit::ApplyColor() {
-  QPalette palette = edit_->palette();
-  const std::uint32_t rgb = ColorToRgb(Color());
-  palette.setColor(QPalette::Base, QColor::fromRgb(rgb));
-  edit_->setPalette(palette);
+  SetWidgetColors(*edit_, {{QPalette::Base, Color()}});
 }
 
 const TMetaClass& TEdit::StaticClass() {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -244,6 +245,20 @@ TEST_F(Controls, MaxLengthLimitsTypingButNotTheProgram) {
   EXPECT_EQ(form->edtA->Text(), AnsiString("1234"));
   form->edtA->SetText("ABCDEFG");
   EXPECT_EQ(form->edtA->Text(), AnsiString("ABCDEFG"));
+}
+
+TEST_F(Controls, AnEditTakesNoCharacterThatTheCodePageLacks) {
+  // The check mark reaches the key handler as '?', the code page's stand-in; the edit refuses it.
+  Type(
+      QString::fromUtf8("1\xE2\x9C\x93"
+                        "2"));
+  EXPECT_EQ(form->edtA->Text(), AnsiString("12"));
+  QApplication::clipboard()->setText(QString::fromUtf8("\xF0\x9F\x99\x82"));
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(form->edtA->Text(), AnsiString("12"));
+  QApplication::clipboard()->setText(QString::fromUtf8("\xC3\xA7"));
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(form->edtA->Text(), AnsiString("12\xE7"));
 }
 
 TEST_F(Controls, ChangeRunsOnEveryChangeOfTheTextOnly) {

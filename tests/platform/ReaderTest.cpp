@@ -2,6 +2,8 @@
 // line.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "rtl/Exceptions.h"
 #include "vcl/DfmTree.h"
 #include "vcl/Forms.h"
@@ -65,6 +67,116 @@ TEST(DfmText, NamesTheLineOfASyntaxError) {
     } catch (const EReadError& e) {
       EXPECT_NE(e.Message().bytes().find(c.line), std::string::npos) << e.Message().bytes();
     }
+  }
+}
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// Nesting past the reader's depth is refused at the line where it goes too deep, however deep
+// the text goes; nesting up to it reads.
+TEST(DfmText, RefusesNestingPastItsDepthWithTheLine) {
+  struct Case {
+    const char* kind;
+    std::string text;
+    const char* line;
+  };
+  const int deep = 20000;
+  const Case cases[] = {
+      {"lists", "object a: TA\n  Tag = " + Repeated("(", deep) + Repeated(")", deep) + "\nend\n",
+       "line 2"},
+      {"objects", Repeated("object a: TA\n", deep) + Repeated("end\n", deep), "line 101"},
+      {"collection items",
+       "object a: TA\n  C = " + Repeated("<item C = ", deep) + Repeated(" end>", deep) + "\nend\n",
+       "line 2"},
+      {"lists on lines of their own",
+       "object a: TA\n  L = " + Repeated("(\n", deep) + Repeated(")", deep) + "\nend\n",
+       "line 101"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    try {
+      ParseDfm(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message().bytes(),
+                std::string(c.line) + ": the definition nests deeper than 100 levels");
+    }
+  }
+  EXPECT_NO_THROW(ParseDfm("object a: TA\n  Tag = " + Repeated("(", 99) + Repeated(")", 99) + "\n" +
+                           Repeated("object b: TB\n", 99) + Repeated("end\n", 99) + "end\n"));
+}
+
+TEST(DfmText, ReadsNumbersWithSignedExponentsAndRefusesOnesThatDoNotFit) {
+  struct Read {
+    const char* written;
+    double value;
+  };
+  const Read reads[] = {{"1e-05", 1e-5},    {"1E+20", 1e20},
+                        {"-2.5e3", -2500},  {"+7.25", 7.25},
+                        {"5e-324", 5e-324}, {"1.", 1},
+                        {"-.5", -0.5},      {"1.7976931348623157e+308", 1.7976931348623157e308}};
+  for (const Read& r : reads) {
+    SCOPED_TRACE(r.written);
+    const TDfmObject root = ParseDfm(std::string("object a: TA\n  F = ") + r.written + "\nend\n");
+    EXPECT_EQ(root.properties.at(0).value.kind, TDfmValue::Kind::Float);
+    EXPECT_EQ(root.properties.at(0).value.AsFloat(), r.value);
+  }
+  EXPECT_EQ(
+      ParseDfm("object a: TA\n  N = -9223372036854775808\nend\n").properties.at(0).value.integer,
+      std::numeric_limits<long long>::min());
+  struct Refused {
+    const char* written;
+    const char* message;
+  };
+  const Refused refused[] = {
+      {"9223372036854775808",
+       "'9223372036854775808' is not a whole number from -9223372036854775808 to "
+       "9223372036854775807"},
+      {"99999999999999999999", "'99999999999999999999' is not a whole number from"},
+      {"1e400", "'1e400' is not a number, or one too large or too near zero to hold"},
+      {"-1e400", "'-1e400' is not a number"},
+      {"1e-400", "'1e-400' is not a number"},
+      {"1e", "'1e' is not a number"},
+      {"1e+", "'1e+' is not a number"},
+      {"1.2.3", "'1.2.3' is not a number"},
+      {"-", "'-' is not a whole number"},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.written);
+    try {
+      ParseDfm(std::string("object a: TA\n  N = ") + r.written + "\nend\n");
+      ADD_FAILURE() << "accepted";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message().bytes().rfind(std::string("line 2: ") + r.message, 0), 0u)
+          << e.Message().bytes();
+    }
+  }
+}
+
+// Every number the reader takes is written in a form that it reads back to the same value.
+TEST(DfmText, WritesEveryNumberInAFormThatReadsBackToTheSameValue) {
+  const double values[] = {0.00001, 1e20,   1e-300,  5e-324, std::numeric_limits<double>::max(),
+                           -1e-7,   0.1,    1.0 / 3, 100,    123456789012345678.0,
+                           -0.0,    2.5e-8, 1e16,    1e15};
+  for (double value : values) {
+    SCOPED_TRACE(value);
+    TDfmObject root;
+    root.name = "a";
+    root.className = "TA";
+    TDfmProperty p;
+    p.name = "F";
+    p.value.kind = TDfmValue::Kind::Float;
+    p.value.number = value;
+    root.properties.push_back(p);
+    const std::string written = WriteDfm(root);
+    const TDfmObject back = ParseDfm(written);
+    EXPECT_EQ(back.properties.at(0).value.kind, TDfmValue::Kind::Float) << written;
+    EXPECT_EQ(back.properties.at(0).value.number, value) << written;
+    EXPECT_EQ(WriteDfm(back), written);
   }
 }
 
@@ -205,6 +317,16 @@ TEST_F(FormDefinitions, RefusesAnInconsistentDefinitionNamingItAndItsLine) {
        "line 3: Left: a whole number was expected"},
       {"  ActiveControl = edtNowhere\n", "line 2: Unknown component edtNowhere"},
       {"  object edtCode: TEdit\n  end\n", "line 2: Duplicate component edtCode"},
+      // Numbers too large for their property are refused, not cut to fit.
+      {"  object edtLinked: TEdit\n    Left = 99999999999\n  end\n",
+       "line 3: Left: a whole number from -2147483648 to 2147483647 was expected, found "
+       "99999999999"},
+      {"  object edtLinked: TEdit\n    Font.Size = 99999999999999\n  end\n",
+       "line 3: Font.Size: a whole number from -32767 to 32767 was expected, found "
+       "99999999999999"},
+      {"  object edtLinked: TEdit\n    Font.Height = -2000000000\n  end\n",
+       "line 3: Font.Height: a whole number from -32767 to 32767 was expected"},
+      {"  Color = 4294967296\n", "line 2: Color: a whole number from -2147483648 to 2147483647"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);

@@ -3,6 +3,7 @@
 
 #include "rtl/AnsiString.h"
 #include "rtl/QtText.h"
+#include "rtl/Win1252.h"
 
 namespace {
 struct CodePageCase {
@@ -28,6 +29,45 @@ TEST(Text, ConvertsTheCodePageBothWays) {
       EXPECT_EQ(ToQString(text), QString::fromUtf8(c.utf8));
     }
   }
+}
+
+struct OutsideCase {
+  const char* utf8;
+  bool exact;
+  const char* outside;  // what OutsideWin1252 names
+  const char* marked;   // MarkedText, in UTF-8
+};
+
+TEST(Text, TellsTheCharactersThatTheCodePageCannotHold) {
+  const OutsideCase cases[] = {
+      {"Relat\xC3\xB3rio", true, "", "Relat\xC3\xB3rio"},
+      {"Quem? \xE2\x82\xAC", true, "", "Quem? \xE2\x82\xAC"},  // '?' is a character of its own
+      // The emoji takes two UTF-16 units, the check mark one; each is named once.
+      {"Relat\xC3\xB3rio \xF0\x9F\x99\x82 \xE2\x9C\x93 \xF0\x9F\x99\x82", false, "U+1F642, U+2713",
+       "Relat\xC3\xB3rio <U+1F642> <U+2713> <U+1F642>"},
+      {"\xE4\xB8\xAD"
+       "1",
+       false, "U+4E2D", "<U+4E2D>1"},
+  };
+  for (const OutsideCase& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    const QString text = QString::fromUtf8(c.utf8);
+    AnsiString converted;
+    EXPECT_EQ(FromQStringExactly(text, converted), c.exact);
+    EXPECT_EQ(converted, FromQString(text));
+    std::string bytes;
+    EXPECT_EQ(Win1252::FromUtf8Exactly(c.utf8, bytes), c.exact);
+    EXPECT_EQ(bytes, converted.bytes());
+    EXPECT_EQ(OutsideWin1252(text).ToUtf8(), c.outside);
+    EXPECT_EQ(MarkedText(text).ToUtf8(), c.marked);
+  }
+  // Bytes that are not UTF-8, and a lone half of a UTF-16 pair, are not characters of the page.
+  std::string bytes;
+  EXPECT_FALSE(Win1252::FromUtf8Exactly("a\xFF", bytes));
+  EXPECT_FALSE(Win1252::FromUtf8Exactly("a\xC3", bytes));
+  AnsiString converted;
+  EXPECT_FALSE(FromQStringExactly(QString(QChar(0xD83D)), converted));
+  EXPECT_EQ(OutsideWin1252(QString(QChar(0xD83D))).ToUtf8(), "U+D83D");
 }
 
 TEST(Text, ComparesLettersWithoutRegardToCaseInTheCodePage) {

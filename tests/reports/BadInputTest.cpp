@@ -8,13 +8,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "DialogHook.h"
 #include "MessageCatcher.h"
 #include "ReportFixture.h"
+#include "app/Demo.h"
 #include "qr/ReportDefinition.h"
+#include "rtl/Exceptions.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -36,6 +42,13 @@ std::string ReplacedFirst(const std::string& text, const std::string& what, cons
 bool Contains(const std::vector<std::string>& texts, const std::string& part) {
   return std::any_of(texts.begin(), texts.end(),
                      [&part](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
+// A text as a script writes it, in double quotes.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) quoted += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
+  return quoted + "\"";
 }
 
 class BadInput : public ReportFixture {
@@ -94,20 +107,104 @@ TEST_F(BadInput, AChosenDefinitionThatDoesNotReadIsRefusedWithItsFileAndLineByEv
   EXPECT_EQ(FileNames(options_.reports).size(), 3u);
 }
 
-TEST_F(BadInput, ADefinitionInTheDirectoryThatDoesNotReadKeepsTheScreenFromOpening) {
-  Window().Loader().Unload(kPackage);
-  Settle();
-  int line = 0;
-  WriteText(options_.reports + "/Svc471_04_quebrado.rep",
-            ReplacedFirst(FileText(Shipped(2)), "rbDetail", "rbDetalhe", line));
-  MessageCatcher messages;
-  Window().PackageAction(kPackage)->trigger();
-  Settle();
-  EXPECT_EQ(
-      messages.texts,
-      (std::vector<std::string>{options_.reports + "/Svc471_04_quebrado.rep, line " +
-                                std::to_string(line) + ": BandType: Unknown value rbDetalhe"}));
-  EXPECT_EQ(ScreenForm(), nullptr);
+// Why the definition file does not read, as reading it says.
+std::string FaultOf(const std::string& file) {
+  try {
+    TReportDefinition::Load(file);
+  } catch (const EReadError& e) {
+    return e.Message().ToUtf8();
+  }
+  return "it reads";
+}
+
+TEST_F(BadInput, ADefinitionThatDoesNotReadKeepsItsPlaceAndTheOthersStayUsable) {
+  const std::vector<std::string> shipped = ListedTitles();
+  ASSERT_EQ(shipped.size(), 3u);
+  // The second shipped definition spoilt between the two others, and a stray file after them.
+  WriteText(Shipped(1), "garbage\n");
+  const std::string stray = options_.reports + "/zz.rep";
+  WriteText(stray, "garbage\n");
+  ASSERT_NO_FATAL_FAILURE(ReopenScreen());
+  Give(AllFilters());
+  EXPECT_EQ(ListedTitles(), (std::vector<std::string>{shipped[0], "Svc471_02_caixa.rep (ilegível)",
+                                                      shipped[2], "zz.rep (ilegível)"}));
+  for (const std::string& file : {Shipped(1), stray}) {
+    EXPECT_EQ(FaultOf(file).rfind(file + ", line 1: ", 0), 0u) << FaultOf(file);
+  }
+  // Choosing a spoilt one says why, and so does every run of it.
+  ASSERT_TRUE(Play("select cbbReportNames 1\nexpect message " + Quoted(FaultOf(Shipped(1))) +
+                   "\nselect cbbReportNames 3\nexpect message " + Quoted(FaultOf(stray)) +
+                   "\nclick sbtPrint\nexpect message " + Quoted(FaultOf(stray)) + "\n"));
+  // The third shipped report is still the third, with its own filters, and runs.
+  ASSERT_TRUE(PrintToPdf(2, Temp("third.pdf")));
+  EXPECT_TRUE(dynamic_cast<TControl*>(ScreenComponent("grbServico"))->Enabled());
+  const std::vector<std::string> lines = PdfLines(Temp("third.pdf"));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), shipped[2]), lines.end())
+      << ::testing::PrintToString(lines);
+}
+
+TEST_F(BadInput, ADefinitionLargerThanTheLimitIsRefusedUnreadNamingTheLimit) {
+  // A gigabyte that takes no disk: reading it whole would take at least as much memory.
+  const std::string large = options_.reports + "/Svc471_04_grande.rep";
+  WriteText(large, "");
+  fs::resize_file(large, std::uintmax_t{1} << 30);
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  ASSERT_NO_FATAL_FAILURE(ReopenScreen());
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
+  const std::string refusal = "O arquivo " + large +
+                              " não pôde ser lido: tem 1073741824 bytes, mais que o limite de " +
+                              std::to_string(kMaxDefinitionBytes) + " bytes.";
+  EXPECT_EQ(ListedTitles().at(3), "Svc471_04_grande.rep (ilegível)");
+  EXPECT_EQ(FaultOf(large), refusal);
+  ASSERT_TRUE(Play("select cbbReportNames 3\nexpect message " + Quoted(refusal) +
+                   "\nclick sbtReportEdit\nexpect message " + Quoted(refusal) + "\n"));
+}
+
+TEST_F(BadInput, AReportDirectoryThatCannotBeReadIsNamedWithTheReasonByEveryAction) {
+  const std::string reports = options_.reports;
+  struct Case {
+    const char* fault;
+    std::function<void()> make;
+    const char* reason;
+  };
+  std::vector<Case> cases = {
+      {"a file in its place",
+       [&] {
+         fs::remove_all(reports);
+         WriteText(reports, "");
+       },
+       "Not a directory"},
+      {"gone", [&] { fs::remove_all(reports); }, "No such file or directory"},
+  };
+  // The superuser reads whatever the permissions say.
+  if (geteuid() != 0) {
+    cases.push_back(
+        {"no permission", [&] { fs::permissions(reports, fs::perms::none); }, "Permission denied"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    c.make();
+    MessageCatcher opening;
+    ASSERT_NO_FATAL_FAILURE(ReopenScreen());
+    EXPECT_TRUE(opening.texts.empty()) << ::testing::PrintToString(opening.texts);
+    EXPECT_TRUE(ListedTitles().empty());
+    for (const char* button : {"sbtPrint", "sbtPreview", "sbtSalvarComo", "sbtReportEdit"}) {
+      SCOPED_TRACE(button);
+      MessageCatcher messages;
+      DialogHook dialogs;
+      ClickControl(button);
+      EXPECT_EQ(messages.texts, std::vector<std::string>{"O diretório de relatórios '" + reports +
+                                                         "' não pôde ser lido: " + c.reason});
+      EXPECT_TRUE(dialogs.unexpected.empty());
+    }
+    std::error_code ignored;
+    fs::permissions(reports, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(reports);
+    InstallShippedReports(reports);
+  }
 }
 
 TEST_F(BadInput, AQueryThatFailsOnTheDatabaseShowsTheEnginesErrorAndSavesNoCopy) {
@@ -189,11 +286,8 @@ TEST_F(BadInput, ASaveAsTitleIsOnlyATitleWhateverItHolds) {
   std::set<std::string> expectedFiles = FileNames(options_.reports);
   for (std::size_t i = 0; i < titles.size(); ++i) {
     SCOPED_TRACE(titles[i]);
-    std::string escaped;
-    for (char c : titles[i])
-      escaped += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
-    ASSERT_TRUE(
-        Play("select cbbReportNames 0\nanswer input \"" + escaped + "\"\nclick sbtSalvarComo\n"));
+    ASSERT_TRUE(Play("select cbbReportNames 0\nanswer input " + Quoted(titles[i]) +
+                     "\nclick sbtSalvarComo\n"));
     char name[48];
     std::snprintf(name, sizeof name, "Svc471.copy-%04zu.rep", i + 1);
     expectedFiles.insert(name);
@@ -203,6 +297,71 @@ TEST_F(BadInput, ASaveAsTitleIsOnlyATitleWhateverItHolds) {
   }
   EXPECT_EQ(FileNames(dir_.path().toStdString()), outside);
   EXPECT_FALSE(fs::exists("/tmp/abs.rep"));
+}
+
+// U+1F642 and U+2713: no byte of the code page stands for either.
+const char* const kOutside = "\xF0\x9F\x99\x82 \xE2\x9C\x93";
+const char* const kOutsideNamed = "U+1F642, U+2713";
+
+TEST_F(BadInput, ASaveAsTitleThatTheCodePageCannotHoldIsRefusedAtThePrompt) {
+  const std::set<std::string> before = FileNames(options_.reports);
+  const QString typed = QString::fromUtf8("Relatório ") + QString::fromUtf8(kOutside);
+  MessageCatcher messages;
+  DialogHook dialogs;
+  bool stayedOpen = false;
+  QString kept;
+  dialogs.Await("vclInputQuery", [&](QWidget* input) {
+    input->findChild<QLineEdit*>()->setText(typed);
+    ClickAccept(input);
+    stayedOpen = input->isVisible();
+    kept = input->findChild<QLineEdit*>()->text();
+    static_cast<QDialog*>(input)->reject();
+  });
+  seenParams.clear();
+  ClickControl("sbtSalvarComo");
+  EXPECT_EQ(messages.texts,
+            std::vector<std::string>{"O texto informado tem caracteres que o código de página "
+                                     "Windows-1252 não representa: " +
+                                     std::string(kOutsideNamed) + ". Troque-os ou retire-os."});
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(kept, typed);
+  EXPECT_TRUE(seenParams.empty());
+  EXPECT_EQ(FileNames(options_.reports), before);
+  EXPECT_EQ(ListedTitles().size(), 3u);
+}
+
+TEST_F(BadInput, TheDesignerRefusesTextsThatTheCodePageCannotHoldNamingTheEditorAndLine) {
+  const std::string before = FileText(Shipped(0));
+  struct Case {
+    const char* editor;
+    const char* where;
+  };
+  const Case cases[] = {{"edtTitle", "Título"}, {"edtSql", "Padrão, line 2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.editor);
+    MessageCatcher messages;
+    DialogHook dialogs;
+    dialogs.Await("qrDesigner", [&](QWidget* designer) {
+      if (auto* line = designer->findChild<QLineEdit*>(c.editor)) {
+        line->setText(line->text() + " " + QString::fromUtf8(kOutside));
+      } else {
+        auto* text = designer->findChild<QPlainTextEdit*>(c.editor);
+        QStringList lines = text->toPlainText().split('\n');
+        lines[1] += " -- " + QString::fromUtf8(kOutside);
+        text->setPlainText(lines.join('\n'));
+      }
+      ClickButton(designer, "btnTryOut");
+      ClickButton(designer, "btnSave");
+      ClickButton(designer, "btnClose");
+    });
+    ClickControl("sbtReportEdit");
+    const std::string fault =
+        std::string(c.where) +
+        ": caracteres que o código de página Windows-1252 não representa: " + kOutsideNamed;
+    EXPECT_EQ(messages.texts,
+              (std::vector<std::string>{fault, "The definition was not saved: " + fault}));
+    EXPECT_EQ(FileText(Shipped(0)), before);
+  }
 }
 
 TEST_F(BadInput, TheDesignerRefusesToSaveWhatDoesNotReadBackNamingTheBandsLine) {
@@ -219,6 +378,9 @@ TEST_F(BadInput, TheDesignerRefusesToSaveWhatDoesNotReadBackNamingTheBandsLine) 
       {"unknown property", "GroupField = 'CDLOJA'", "Grupo = 'CDLOJA'",
        "Unknown property Grupo of TReportBand"},
       {"truncated inside a text", "Caption = 'Total ge", "", "the text is not closed"},
+      {"a character outside the code page", "Caption = 'Total ge",
+       "Caption = '\xF0\x9F\x99\x82 Total ge",
+       "caracteres que o código de página Windows-1252 não representa: U+1F642"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);

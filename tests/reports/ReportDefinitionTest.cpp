@@ -36,6 +36,12 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 std::vector<std::string> Replaced(std::vector<std::string> lines, std::size_t line,
                                   const std::vector<std::string>& by) {
   lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line - 1));
@@ -160,6 +166,31 @@ TEST_F(ReportDefinitions, AFileThatIsNoDefinitionIsRefusedWithItsNameAndLine) {
        Replaced(Replaced(kValid, 11, {"      Data = sdDate", "      ShowPageCount = True"}), 10,
                 {"    object sysData: TReportSystemData"}),
        "sysData has ShowPageCount, which only a page number (sdPageNumber) takes"},
+      {"the query inside a band",
+       {kValid[0], kValid[1], kValid[2], kValid[7], kValid[8], kValid[3], kValid[4], kValid[5],
+        kValid[6], kValid[9], kValid[10], kValid[11], kValid[12], kValid[13]},
+       "line 6: The query qryRelatorio stands directly inside the report"},
+      {"lists nested too deep",
+       Replaced(kValid, 3, {kValid[2], "  Tag = " + Repeated("(", 20000) + Repeated(")", 20000)}),
+       "line 4: the definition nests deeper than 100 levels"},
+      {"objects nested too deep",
+       Replaced(kValid, 12,
+                {kValid[11], Repeated("    object bndDentro: TReportBand\n", 20000) +
+                                 Repeated("    end\n", 20000)}),
+       "line 111: the definition nests deeper than 100 levels"},
+      {"collection items nested too deep",
+       Replaced(kValid, 6,
+                {kValid[5],
+                 "    Params = " + Repeated("<item Value = ", 20000) + Repeated(" end>", 20000)}),
+       "line 7: the definition nests deeper than 100 levels"},
+      {"a margin that no whole number of the property holds",
+       Replaced(kValid, 3, {kValid[2], "  Margin = 99999999999"}),
+       "line 4: Margin: a whole number from -2147483648 to 2147483647 was expected, found "
+       "99999999999"},
+      {"a font size that no whole number of the property holds",
+       Replaced(kValid, 11, {kValid[10], "      Font.Size = 99999999999999"}),
+       "line 12: Font.Size: a whole number from -2147483648 to 2147483647 was expected, found "
+       "99999999999999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);

@@ -49,6 +49,16 @@ TParamValues With(TParamValues values, const TParamValues& changes) {
 
 void ReportFixture::OpenScreen() {
   ASSERT_NO_FATAL_FAILURE(StartHost());
+  ASSERT_NO_FATAL_FAILURE(ShowScreen());
+}
+
+void ReportFixture::ReopenScreen() {
+  Loader().Unload(kPackage);
+  Settle();
+  ASSERT_NO_FATAL_FAILURE(ShowScreen());
+}
+
+void ReportFixture::ShowScreen() {
   Window().OpenPackage(kPackage);
   Settle();
   ASSERT_NE(ScreenForm(), nullptr) << "the screen did not open";

@@ -36,6 +36,8 @@ class ReportFixture : public HostFixture {
  protected:
   // Starts the host and opens the screen with its period filled in.
   void OpenScreen();
+  // Closes the screen and opens it again in the same way, so that it lists the reports afresh.
+  void ReopenScreen();
   void TearDown() override;
   TReportDesignerDialog& Dialog();
   // Every run from now on receives these values, written after the screen's own handler ran.
@@ -66,6 +68,7 @@ class ReportFixture : public HostFixture {
  private:
   // The screen's handler lives in the package, which goes before the test does.
   TBeforeGetQueryParamsEvent screenHandler_;
+  void ShowScreen();
 };
 
 // A file's bytes; the names of the files in a folder.

@@ -1,0 +1,63 @@
+#include "app/ScriptText.h"
+
+#include <sstream>
+
+void StepFailed(std::string expected, std::string found) {
+  throw TStepFailed{std::move(expected), std::move(found)};
+}
+
+namespace {
+TScriptTokens Tokenize(const std::string& line, int lineNumber) {
+  TScriptTokens tokens;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      std::string text;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+          text += line[i + 1];
+          i += 2;
+        } else if (line[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        } else {
+          text += line[i++];
+        }
+      }
+      if (!closed) StepFailed("a closing quote", "the end of line " + std::to_string(lineNumber));
+      tokens.push_back({text, true});
+    } else {
+      const std::size_t start = i;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '"' &&
+             line[i] != '\r')
+        ++i;
+      tokens.push_back({line.substr(start, i - start), false});
+    }
+  }
+  return tokens;
+}
+}  // namespace
+
+TScript ReadScript(const std::string& text) {
+  TScript script;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    ++script.lines;
+    try {
+      TScriptTokens tokens = Tokenize(line, script.lines);
+      if (!tokens.empty()) script.steps.push_back({script.lines, line, std::move(tokens)});
+    } catch (const TStepFailed& failure) {
+      throw TScriptError{script.lines, line, failure};
+    }
+  }
+  return script;
+}

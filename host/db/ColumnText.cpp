@@ -1,0 +1,28 @@
+#include "db/ColumnText.h"
+
+#include "rtl/Exceptions.h"
+#include "rtl/QtText.h"
+#include "rtl/Win1252.h"
+
+namespace {
+[[noreturn]] void Refuse(const QString& value, const AnsiString& column) {
+  throw EDatabaseError(AnsiString::FromUtf8("O valor '") + MarkedText(value) +
+                       AnsiString::FromUtf8("' da coluna ") + column +
+                       AnsiString::FromUtf8(" tem caracteres que o código de página Windows-1252 "
+                                            "não representa e não pode ser lido."));
+}
+}  // namespace
+
+AnsiString ColumnText(const QString& value, const AnsiString& column) {
+  AnsiString text;
+  if (!FromQStringExactly(value, text)) Refuse(value, column);
+  return text;
+}
+
+AnsiString ColumnText(std::string_view utf8, const AnsiString& column) {
+  std::string bytes;
+  if (!Win1252::FromUtf8Exactly(utf8, bytes)) {
+    Refuse(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), column);
+  }
+  return AnsiString(std::move(bytes));
+}

@@ -1,0 +1,14 @@
+#pragma once
+// A text value as it comes from the database, made an 8-bit text. A character that the code page
+// has no byte for cannot be carried: written as '?' the value would silently stand for another
+// one (a key that no longer matches its own rows), so the value is refused instead.
+#include <QString>
+#include <string_view>
+
+#include "rtl/AnsiString.h"
+
+// Throws EDatabaseError naming the column and showing the value, each character that the code
+// page lacks written "<U+1F642>".
+AnsiString ColumnText(const QString& value, const AnsiString& column);
+// The same for a value in UTF-8; a byte that is not UTF-8 is refused as "<U+FFFD>".
+AnsiString ColumnText(std::string_view utf8, const AnsiString& column);

@@ -1,0 +1,130 @@
+// Colours and glyphs as controls hand them to the toolkit: what a person sees, and what controls
+// of equal looks share, since the style caches its drawings by palette and by icon.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "vcl/Buttons.h"
+#include "vcl/Forms.h"
+#include "vcl/GlyphStore.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+// A bitmap file of `count` 16 x 16 images side by side, each filled with its colour.
+std::string GlyphStrip(std::initializer_list<QColor> colors) {
+  QImage image(16 * static_cast<int>(colors.size()), 16, QImage::Format_RGB32);
+  int x = 0;
+  for (const QColor& color : colors) {
+    for (int y = 0; y < 16; ++y) {
+      for (int i = 0; i < 16; ++i) image.setPixelColor(x + i, y, color);
+    }
+    x += 16;
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  return bytes.toStdString();
+}
+
+QToolButton* ToolButton(TSpeedButton& button) {
+  return static_cast<QToolButton*>(button.Widget());
+}
+
+QColor Shown(TSpeedButton& button, QIcon::Mode mode) {
+  QToolButton* tool = ToolButton(button);
+  return tool->icon().pixmap(tool->iconSize(), mode).toImage().pixelColor(8, 8);
+}
+
+class Drawing : public ::testing::Test {
+ protected:
+  TApplication application;
+};
+
+TEST_F(Drawing, ASpeedButtonShowsItsGlyphsFirstImageAndTheSecondWhileDisabled) {
+  TSpeedButton button(nullptr);
+  button.SetGlyphData(GlyphStrip({Qt::red, Qt::blue}));
+  button.SetNumGlyphs(2);
+  EXPECT_EQ(ToolButton(button)->iconSize(), QSize(16, 16));
+  EXPECT_EQ(Shown(button, QIcon::Normal), QColor(Qt::red));
+  EXPECT_EQ(Shown(button, QIcon::Disabled), QColor(Qt::blue));
+  // One image: the whole strip is the normal image.
+  TSpeedButton single(nullptr);
+  single.SetGlyphData(GlyphStrip({Qt::green}));
+  EXPECT_EQ(ToolButton(single)->iconSize(), QSize(16, 16));
+  EXPECT_EQ(Shown(single, QIcon::Normal), QColor(Qt::green));
+  // Bytes the toolkit cannot read as an image show no icon.
+  TSpeedButton unreadable(nullptr);
+  unreadable.SetGlyphData("BM" + std::string(60, '\0'));
+  EXPECT_TRUE(ToolButton(unreadable)->icon().isNull());
+}
+
+TEST_F(Drawing, ButtonsOfOneGlyphShareOneIconAndAnotherBitmapOrCountMakesAnother) {
+  const std::string strip = GlyphStrip({Qt::darkCyan, Qt::gray});
+  TSpeedButton first(nullptr), second(nullptr), otherCount(nullptr), otherBitmap(nullptr);
+  const std::size_t before = SharedGlyphCount();
+  for (TSpeedButton* b : {&first, &second, &otherCount}) b->SetGlyphData(strip);
+  otherBitmap.SetGlyphData(GlyphStrip({Qt::darkCyan, Qt::darkGray}));
+  for (TSpeedButton* b : {&first, &second, &otherBitmap}) b->SetNumGlyphs(2);
+  const qint64 shared = ToolButton(first)->icon().cacheKey();
+  EXPECT_EQ(ToolButton(second)->icon().cacheKey(), shared);
+  EXPECT_NE(ToolButton(otherCount)->icon().cacheKey(), shared);
+  EXPECT_NE(ToolButton(otherBitmap)->icon().cacheKey(), shared);
+  // A button made later takes the icon from the store and adds nothing to it.
+  const std::size_t held = SharedGlyphCount();
+  EXPECT_GT(held, before);
+  TSpeedButton later(nullptr);
+  later.SetGlyphData(strip);
+  later.SetNumGlyphs(2);
+  EXPECT_EQ(ToolButton(later)->icon().cacheKey(), shared);
+  EXPECT_EQ(SharedGlyphCount(), held);
+}
+
+constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive,
+                                            QPalette::Disabled};
+
+TEST_F(Drawing, PlainColoursShowInEveryStateAndSystemColoursAsThePalettesOwn) {
+  TEdit plain(nullptr), info(nullptr), restored(nullptr);
+  plain.SetColor(clYellow);
+  plain.Font().SetColor(clRed);
+  info.SetColor(clInfoBk);
+  restored.SetColor(clAqua);
+  restored.Font().SetColor(clBlue);
+  restored.SetColor(clWindow);
+  restored.Font().SetColor(clWindowText);
+  const QPalette natural = QApplication::palette(plain.LineEdit());
+  for (QPalette::ColorGroup group : kGroups) {
+    SCOPED_TRACE(group);
+    EXPECT_EQ(plain.LineEdit()->palette().color(group, QPalette::Base), QColor(Qt::yellow));
+    EXPECT_EQ(plain.LineEdit()->palette().color(group, QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(info.LineEdit()->palette().color(group, QPalette::Base),
+              natural.color(group, QPalette::ToolTipBase));
+    EXPECT_EQ(restored.LineEdit()->palette().color(group, QPalette::Base),
+              natural.color(group, QPalette::Base));
+    EXPECT_EQ(restored.LineEdit()->palette().color(group, QPalette::Text),
+              natural.color(group, QPalette::Text));
+  }
+}
+
+TEST_F(Drawing, ControlsOfTheSystemColoursDrawWithTheApplicationsPalette) {
+  TEdit edit(nullptr);
+  TLabel label(nullptr);
+  TGroupBox group(nullptr);
+  TSpeedButton button(nullptr);
+  edit.SetColor(clWindow);
+  edit.Font().SetColor(clWindowText);
+  label.Font().SetColor(clWindowText);
+  group.SetColor(clBtnFace);
+  button.Font().SetColor(clWindowText);
+  for (QWidget* widget :
+       {static_cast<QWidget*>(edit.LineEdit()), label.Widget(), group.Widget(), button.Widget()}) {
+    SCOPED_TRACE(widget->metaObject()->className());
+    EXPECT_FALSE(widget->testAttribute(Qt::WA_SetPalette));
+    EXPECT_EQ(widget->palette().cacheKey(), QApplication::palette(widget).cacheKey());
+  }
+}
+}  // namespace
