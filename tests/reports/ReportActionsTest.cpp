@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "DialogHook.h"
@@ -83,12 +84,20 @@ TEST_F(ReportActions, AHandlerThatClearsTheFlagStopsTheRun) {
   EXPECT_TRUE(Dialog().TakenParams().empty());
 }
 
+// A report's lines with the time of its run, which its page footers print, taken out: two runs
+// print the same pages at different moments.
+std::vector<std::string> WithoutRunTime(std::vector<std::string> lines) {
+  const std::regex when("^Emitido em [0-9/]+( [0-9:]+)?");
+  for (std::string& line : lines) line = std::regex_replace(line, when, "Emitido em");
+  return lines;
+}
+
 TEST_F(ReportActions, PreviewShowsTheSamePagesThatPrintingWrites) {
   ASSERT_TRUE(PrintToPdf(2, Temp("printed.pdf")));
   ASSERT_TRUE(Play("answer preview pdf \"" + Temp("previewed.pdf") + "\"\nclick sbtPreview\n"));
   const std::vector<std::string> printed = PdfLines(Temp("printed.pdf"));
   ASSERT_FALSE(printed.empty());
-  EXPECT_EQ(PdfLines(Temp("previewed.pdf")), printed);
+  EXPECT_EQ(WithoutRunTime(PdfLines(Temp("previewed.pdf"))), WithoutRunTime(printed));
 }
 
 TEST_F(ReportActions, ThePreviewPagesThroughTheReportAndZooms) {
