@@ -19,18 +19,11 @@ sample::SampleSize ParseSize(const std::string& name) {
   throw std::invalid_argument("Unknown sample size " + name + " (tiny, demo or large)");
 }
 
-const char* DriverOf(TDbEngine engine) {
-  switch (engine) {
-    case TDbEngine::SQLite:
-      return "QSQLITE";
-    case TDbEngine::PostgreSQL:
-      return "QPSQL";
-    case TDbEngine::Firebird:
-      return "QIBASE";
-    default:
-      break;
-  }
-  throw std::invalid_argument("Sample databases are made on SQLite, PostgreSQL or Firebird");
+// The driver of an engine that sample databases are made on.
+const char* SampleDriver(TDbEngine engine) {
+  if (engine == TDbEngine::ODBC || engine == TDbEngine::None)
+    throw std::invalid_argument("Sample databases are made on SQLite, PostgreSQL or Firebird");
+  return DriverName(engine);
 }
 
 // A file that the maker creates and that goes again when making the sample fails.
@@ -73,7 +66,7 @@ void Fill(QSqlDatabase& db, const TDbLocation& location, const std::string& pass
 
 int MakeSampleDatabase(const THostOptions& options) {
   const TDbLocation location = DatabaseLocation(options);
-  const char* driver = DriverOf(location.engine);
+  const char* driver = SampleDriver(location.engine);
   const std::string password = ReadPassword(options);
   const bool local = location.engine != TDbEngine::PostgreSQL && location.host.empty();
   TNewFile file(local ? location.path : std::string());

@@ -93,6 +93,22 @@ const char* EngineName(TDbEngine engine) {
   return "none";
 }
 
+const char* DriverName(TDbEngine engine) {
+  switch (engine) {
+    case TDbEngine::SQLite:
+      return "QSQLITE";
+    case TDbEngine::PostgreSQL:
+      return "QPSQL";
+    case TDbEngine::Firebird:
+      return "QIBASE";
+    case TDbEngine::ODBC:
+      return "QODBC";
+    case TDbEngine::None:
+      break;
+  }
+  Fail("No database was given");
+}
+
 TDbLocation TDbLocation::Parse(const std::string& url) {
   TDbLocation loc;
   if (StartsWith(url, "sqlite:")) {
@@ -184,23 +200,7 @@ bool TCustomConnection::Connected() const {
 
 void TCustomConnection::Open(const TDbLocation& location, const std::string& password) {
   Close();
-  const char* driver = nullptr;
-  switch (location.engine) {
-    case TDbEngine::SQLite:
-      driver = "QSQLITE";
-      break;
-    case TDbEngine::PostgreSQL:
-      driver = "QPSQL";
-      break;
-    case TDbEngine::Firebird:
-      driver = "QIBASE";
-      break;
-    case TDbEngine::ODBC:
-      driver = "QODBC";
-      break;
-    case TDbEngine::None:
-      Fail("No database was given");
-  }
+  const char* driver = DriverName(location.engine);
   if (location.engine == TDbEngine::SQLite &&
       !QFileInfo::exists(QString::fromStdString(location.path))) {
     Fail("The database file " + location.path + " does not exist");
