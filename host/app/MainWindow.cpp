@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 
+#include "app/KeysWindow.h"
 #include "app/SessionForm.h"
 #include "vcl/Dispatch.h"
 #include "vcl/Forms.h"
@@ -18,6 +19,10 @@ TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
   QMenu* windows = menuBar()->addMenu(QString::fromUtf8("&Janela"));
   QAction* session = windows->addAction(QString::fromUtf8("Sessão"));
   connect(session, &QAction::triggered, this, [this] { Dispatch([this] { ShowSession(); }); });
+  QMenu* help = menuBar()->addMenu(QString::fromUtf8("&Ajuda"));
+  QAction* keys = help->addAction(QString::fromUtf8("&Atalhos do teclado"));
+  keys->setObjectName("appKeys");
+  connect(keys, &QAction::triggered, this, [this] { ShowKeys(this); });
   resize(1024, 720);
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeySequence>
 #include <QEventLoop>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -43,6 +44,8 @@ const std::map<std::string, std::pair<Qt::Key, QString>>& KeyNames() {
       {"Delete", {Qt::Key_Delete, "\x7f"}},
       {"Left", {Qt::Key_Left, ""}},
       {"Right", {Qt::Key_Right, ""}},
+      {"Up", {Qt::Key_Up, ""}},
+      {"Down", {Qt::Key_Down, ""}},
       {"Home", {Qt::Key_Home, ""}},
       {"End", {Qt::Key_End, ""}},
       {"Space", {Qt::Key_Space, " "}},
@@ -267,6 +270,9 @@ void TScriptRunner::Step(const TScriptTokens& t) {
   } else if (verb == "key") {
     done(2);
     Key(word(1));
+  } else if (verb == "shortcut") {
+    done(2);
+    Shortcut(quoted(1));
   } else if (verb == "select") {
     done(3);
     Select(word(1), word(2));
@@ -328,7 +334,11 @@ TControl* TScriptRunner::FindControl(const std::string& path) const {
 }
 
 QWidget* TScriptRunner::FocusTarget() const {
-  if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+  // Keys go to the open popup, to its own focused part where it has one (a calendar's days).
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    QWidget* inside = popup->focusWidget();
+    return inside && popup->isAncestorOf(inside) ? inside : popup;
+  }
   if (QWidget* focus = QApplication::focusWidget()) return focus;
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   return QApplication::activeWindow();
@@ -365,6 +375,24 @@ void TScriptRunner::Key(const std::string& name) {
                                               ? Qt::KeyboardModifiers(Qt::ShiftModifier)
                                               : Qt::KeyboardModifiers(Qt::NoModifier);
   QTest::sendKeyEvent(QTest::Click, target, it->second.first, it->second.second, modifiers);
+}
+
+void TScriptRunner::Shortcut(const std::string& keys) {
+  const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(keys));
+  if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown) {
+    Failed("one key combination such as \"Ctrl+P\" or \"F2\"", "\"" + keys + "\"");
+  }
+  QWidget* target = FocusTarget();
+  if (!target) Failed("a control with the focus", "none");
+  const Qt::Key key = sequence[0].key();
+  const Qt::KeyboardModifiers modifiers = sequence[0].keyboardModifiers();
+  // A combination with Ctrl or Alt types no character.
+  QString text;
+  if (!(modifiers & ~Qt::ShiftModifier) && key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
+    text = QChar(key);
+    if (!(modifiers & Qt::ShiftModifier)) text = text.toLower();
+  }
+  QTest::sendKeyEvent(QTest::Click, target, key, text, modifiers);
 }
 
 void TScriptRunner::Select(const std::string& path, const std::string& indexText) {

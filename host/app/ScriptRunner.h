@@ -73,6 +73,7 @@ class TScriptRunner : public QObject {
   void Click(const std::string& path);
   void Type(const std::string& utf8);
   void Key(const std::string& name);
+  void Shortcut(const std::string& keys);
   void Select(const std::string& path, const std::string& index);
   void Activate(const std::string& formName);
   void Close(const std::string& formName);

@@ -50,6 +50,10 @@ class TfrmDadosGerRel : public TForm {
   // The definition file of the report chosen in cbbReportNames; empty when none is chosen.
   std::string ChosenReportFile() const;
 
+ protected:
+  // Binds the keys of the buttons (ReportKeys.h).
+  void Loaded() override;
+
  private:
   std::vector<std::string> reportFiles_;
   // The chosen report's file; shows "Arq_Rel_Err" and aborts when it is gone.

@@ -4,9 +4,10 @@
 # that the PDF's text holds the filters and exactly the rows and totals that the report's query,
 # run by hand on that engine with the same filters, selects.
 #
-# Usage: print-report.sh ENGINE BACKOFFICE REPORT_DIR WORK_DIR
+# Usage: print-report.sh ENGINE BACKOFFICE REPORT_DIR WORK_DIR [keyboard]
 #   ENGINE: sqlite, postgresql or firebird. WORK_DIR is made afresh and kept for a look after a
 #   failure. On PostgreSQL the test is skipped (exit 77) when the test script started no cluster.
+#   With keyboard the session never clicks: it walks the screen with the keys a person uses.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,8 +23,14 @@ source "$here/session.sh"
 # shellcheck source=pdf-text.sh
 source "$here/pdf-text.sh"
 
-(($# == 4)) || fail "usage: print-report.sh ENGINE BACKOFFICE REPORT_DIR WORK_DIR"
-readonly engine=$1 backoffice=$2 report_dir=$3 work=$4
+(($# == 4 || $# == 5)) ||
+  fail "usage: print-report.sh ENGINE BACKOFFICE REPORT_DIR WORK_DIR [keyboard]"
+readonly engine=$1 backoffice=$2 report_dir=$3 work=$4 input=${5:-mouse}
+case "$input" in
+  mouse) readonly session_writer=write_session ;;
+  keyboard) readonly session_writer=write_keyboard_session ;;
+  *) fail "unknown input $input (keyboard, or nothing for the mouse)" ;;
+esac
 [[ -n "$work" && "$work" != / ]] || fail "no work folder given"
 case "$engine" in
   sqlite | postgresql | firebird) ;;
@@ -64,7 +71,7 @@ check_each_filter_excludes() {
 # The session of a person: sets the filters and prints; the host runs on the virtual X server.
 print_report() {
   local pdf=$1 script="$work/session.script"
-  write_session "$script" "$pdf"
+  "$session_writer" "$script" "$pdf"
   mkdir -p "$work/xdg/config" "$work/xdg/data" "$work/xdg/runtime"
   chmod 700 "$work/xdg/runtime"
   env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$work/xdg/config" XDG_DATA_HOME="$work/xdg/data" \
@@ -110,7 +117,7 @@ main() {
   if ! diff -u "$work/expected.txt" "$work/printed.txt"; then
     fail "$engine: the printed report differs from the query run by hand (- expected, + printed)"
   fi
-  echo "e2e: $engine: $(wc -l <"$work/expected-rows.txt") rows and their totals as printed"
+  echo "e2e: $engine ($input): $(wc -l <"$work/expected-rows.txt") rows and their totals as printed"
 }
 
 main

@@ -1,6 +1,7 @@
 // Controls, focus, dispatch and forms as the screens rely on them, driven by real input events.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "vcl/Buttons.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
+#include "vcl/KeyShortcuts.h"
 #include "vcl/MdiArea.h"
 #include "vcl/Resources.h"
 #include "vcl/StdCtrls.h"
@@ -318,6 +320,53 @@ TEST_F(Controls, SpeedButtonsNeverTakeTheFocus) {
   Click(form->btnGo);
   EXPECT_EQ(form->calls, (std::vector<std::string>{"go"}));
   EXPECT_EQ(Focused(), form->edtA);
+}
+
+TEST_F(Controls, KeysClickTheirButtonOnlyWhereAPersonCouldClickIt) {
+  auto* button = static_cast<QAbstractButton*>(form->btnGo->Widget());
+  ClickOnKeys(button, form->edtA->FocusWidget(), Qt::WidgetShortcut, "Ctrl+F5");
+  ClickOnKeys(button, form->grbOptions->Widget(), Qt::WidgetWithChildrenShortcut, "F6");
+  form->calls.clear();
+  Key(Qt::Key_F5, Qt::ControlModifier);
+  Key(Qt::Key_F5);  // another combination
+  Key(Qt::Key_F6);  // the focus is not in the group
+  EXPECT_EQ(form->calls, (std::vector<std::string>{"go"}));
+  EXPECT_EQ(Focused(), form->edtA);
+  form->btnGo->SetEnabled(false);
+  Key(Qt::Key_F5, Qt::ControlModifier);
+  form->btnGo->SetEnabled(true);
+  form->btnGo->SetVisible(false);
+  Key(Qt::Key_F5, Qt::ControlModifier);
+  form->btnGo->SetVisible(true);
+  EXPECT_EQ(form->calls, (std::vector<std::string>{"go"}));
+  form->rdbOne->SetFocus();
+  Key(Qt::Key_F6);
+  Key(Qt::Key_F5, Qt::ControlModifier);  // bound to the edit only
+  EXPECT_EQ(form->calls, (std::vector<std::string>{"go", "exit edtA", "go"}));
+  EXPECT_EQ(Focused(), form->rdbOne);
+}
+
+TEST_F(Controls, DisablingTheGroupThatHasTheFocusKeepsTheFocusInTheForm) {
+  auto* other = TForm::Create<TProbeForm>(&application);
+  area.Activate(form);
+  form->rdbOne->SetFocus();
+  Settle();
+  ASSERT_EQ(Focused(), form->rdbOne);
+  form->calls.clear();
+  // As a report action does it: a dialog over the form, then the group disabled.
+  form->onGo = [this] {
+    ShowMessage("over the form");
+    form->grbOptions->SetEnabled(false);
+  };
+  Click(form->btnGo);
+  EXPECT_EQ(Screen->ActiveForm(), form);
+  EXPECT_EQ(form->ActiveControl(), form->rdbOne);
+  EXPECT_EQ(Focused(), form);
+  // Tab goes on from the control that had the focus.
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Focused(), form->cbbChoice);
+  EXPECT_EQ(form->calls, (std::vector<std::string>{"go"}));
+  delete other;
 }
 
 TEST_F(Controls, FocusingADisabledOrHiddenControlIsAnError) {
