@@ -17,17 +17,20 @@ TSqlDialect ParseDialect(const std::string& name) {
   if (name == "oracle") return TSqlDialect::Oracle;
   if (name == "mssql") return TSqlDialect::MSSQL;
   if (name == "interbase") return TSqlDialect::InterBase;
-  throw std::invalid_argument("Unknown dialect " + name + " (default, oracle, mssql or interbase)");
+  throw std::invalid_argument("Dialeto desconhecido: " + name +
+                              " (default, oracle, mssql ou interbase)");
 }
 }  // namespace
 
 THost::THost(const THostOptions& options, const std::string& packageDirectory)
     : application_(std::make_unique<TApplication>()) {
-  if (options.db.empty()) throw std::invalid_argument("No database: give --db URL or --demo");
+  if (options.db.empty()) {
+    throw std::invalid_argument("Nenhum banco de dados: informe --db ENDEREÇO ou --demo");
+  }
   if (options.reports.empty())
-    throw std::invalid_argument("No report directory: give --reports DIR");
+    throw std::invalid_argument("Nenhum diretório de relatórios: informe --reports PASTA");
   if (!std::filesystem::is_directory(options.reports)) {
-    throw std::invalid_argument("The report directory " + options.reports + " does not exist");
+    throw std::invalid_argument("O diretório de relatórios " + options.reports + " não existe.");
   }
   const TDbLocation location = TDbLocation::Parse(options.db);
   data_ = new TdtmDBGeral(application_.get());
@@ -62,9 +65,9 @@ bool NeedsWindows(int argc, char** argv) {
 }  // namespace
 
 int RunHost(int argc, char** argv) {
-  const std::unique_ptr<QCoreApplication> qt =
-      NeedsWindows(argc, argv) ? std::make_unique<QApplication>(argc, argv)
-                               : std::make_unique<QCoreApplication>(argc, argv);
+  const std::unique_ptr<QCoreApplication> qt = NeedsWindows(argc, argv)
+                                                   ? std::make_unique<QApplication>(argc, argv)
+                                                   : std::make_unique<QCoreApplication>(argc, argv);
   QCoreApplication::setApplicationName("backoffice");
   std::vector<std::string> args;
   for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());
@@ -76,7 +79,7 @@ int RunHost(int argc, char** argv) {
     }
     // The sample is made through the account the command line names, never the host's own.
     if (options.makeSample) {
-      if (options.db.empty()) throw std::invalid_argument("--make-sample needs --db URL");
+      if (options.db.empty()) throw std::invalid_argument("--make-sample precisa de --db ENDEREÇO");
       return MakeSampleDatabase(options);
     }
     ApplySettingsFile(options, DefaultSettingsFile());

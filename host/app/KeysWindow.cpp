@@ -36,8 +36,8 @@ std::vector<TKeyLine> KeyLines() {
                    QString::fromUtf8("Escolher a opção de um filtro, o relatório da lista ou o "
                                      "dia do calendário")});
   lines.push_back({Keys("Space"), QString::fromUtf8("Marcar ou desmarcar a linha da lista")});
-  lines.push_back({Keys("Return"),
-                   QString::fromUtf8("Escolher na pesquisa, confirmar a lista ou o dia")});
+  lines.push_back(
+      {Keys("Return"), QString::fromUtf8("Escolher na pesquisa, confirmar a lista ou o dia")});
   lines.push_back({Keys("Esc"), QString::fromUtf8("Cancelar a pesquisa, a lista ou o calendário")});
   return lines;
 }

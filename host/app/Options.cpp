@@ -9,30 +9,33 @@
 #include <stdexcept>
 
 const char* const kUsage =
-    "Usage: backoffice [options]\n"
-    "  --db URL           the database: sqlite:PATH, postgresql://USER@HOST:PORT/DB,\n"
-    "                     firebird:[USER@]PATH (embedded) or firebird://[USER@]HOST/PATH\n"
-    "  --reports DIR      the report directory\n"
-    "  --branch CODE      the current branch\n"
-    "  --fixed-branch     the user works in the current branch only\n"
-    "  --user NAME        the user's name\n"
-    "  --dialect NAME     force the SQL dialect: default, oracle, mssql or interbase\n"
-    "  --password-file F  read the database password from F (only its owner may read it);\n"
-    "                     BACKOFFICE_DB_PASSWORD serves too\n"
-    "  --demo             run on the demo database and reports (created once)\n"
-    "  --script FILE      play a scripted session and exit with its result\n"
-    "  --make-sample      create a sample database at --db ([--size tiny|demo|large] [--seed N]);\n"
-    "                     --db names an account that may write, with its password as above\n"
-    "  --reader NAME      with --make-sample: let the account NAME read the sample and nothing\n"
-    "                     more (PostgreSQL: a login role, created when missing; Firebird: a user)\n"
-    "  -platform NAME     the window system (offscreen, xcb, ...)\n"
-    "  --help             this text\n";
+    "Uso: backoffice [opções]\n"
+    "  Sem opções, abre a janela de conexão para escolher o banco de dados.\n"
+    "  --db ENDEREÇO      o banco de dados: sqlite:CAMINHO,\n"
+    "                     postgresql://USUÁRIO@SERVIDOR:PORTA/BANCO,\n"
+    "                     firebird:[USUÁRIO@]CAMINHO (embutido) ou\n"
+    "                     firebird://[USUÁRIO@]SERVIDOR/CAMINHO\n"
+    "  --reports PASTA    o diretório de relatórios\n"
+    "  --branch CÓDIGO    a filial atual\n"
+    "  --fixed-branch     o usuário trabalha só na filial atual\n"
+    "  --user NOME        o nome do usuário\n"
+    "  --dialect NOME     força o dialeto SQL: default, oracle, mssql ou interbase\n"
+    "  --password-file A  lê a senha do banco no arquivo A (que só o dono pode ler);\n"
+    "                     BACKOFFICE_DB_PASSWORD também serve\n"
+    "  --demo             usa o banco e os relatórios de demonstração (criados uma vez)\n"
+    "  --script ARQUIVO   executa uma sessão roteirizada e termina com o seu resultado\n"
+    "  --make-sample      cria um banco de exemplo em --db ([--size tiny|demo|large] [--seed N]);\n"
+    "                     --db indica uma conta que pode gravar, com a senha como acima\n"
+    "  --reader NOME      com --make-sample: deixa a conta NOME ler o exemplo e nada mais\n"
+    "                     (PostgreSQL: um papel de login, criado se faltar; Firebird: um usuário)\n"
+    "  -platform NOME     o sistema de janelas (offscreen, xcb, ...)\n"
+    "  --help             este texto\n";
 
 THostOptions ParseOptions(const std::vector<std::string>& args) {
   THostOptions o;
   auto value = [&](std::size_t& i) -> std::string {
     if (i + 1 >= args.size())
-      throw std::invalid_argument("The option " + args[i] + " needs a value");
+      throw std::invalid_argument("A opção " + args[i] + " precisa de um valor");
     return args[++i];
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -65,14 +68,14 @@ THostOptions ParseOptions(const std::vector<std::string>& args) {
       const std::string s = value(i);
       char* end = nullptr;
       const unsigned long seed = std::strtoul(s.c_str(), &end, 10);
-      if (s.empty() || *end) throw std::invalid_argument("The seed " + s + " is not a number");
+      if (s.empty() || *end) throw std::invalid_argument("A semente " + s + " não é um número");
       o.seed = static_cast<unsigned>(seed);
     } else if (a == "--help" || a == "-h")
       o.help = true;
     else if (a == "-platform")  // the window system's own option, read by the toolkit already
       value(i);
     else
-      throw std::invalid_argument("Unknown option " + a);
+      throw std::invalid_argument("Opção desconhecida: " + a);
   }
   return o;
 }
@@ -103,11 +106,12 @@ std::string ReadPassword(const THostOptions& o) {
   if (o.passwordFile.empty()) return {};
   struct stat info {};
   if (stat(o.passwordFile.c_str(), &info) != 0) {
-    throw std::runtime_error("The password file " + o.passwordFile + " cannot be read");
+    throw std::runtime_error("O arquivo de senha " + o.passwordFile + " não pode ser lido.");
   }
   if (info.st_mode & (S_IRWXG | S_IRWXO)) {
-    throw std::runtime_error("The password file " + o.passwordFile +
-                             " may be read by others; allow its owner alone (chmod 600)");
+    throw std::runtime_error(
+        "O arquivo de senha " + o.passwordFile +
+        " pode ser lido por outros; permita a leitura só ao dono (chmod 600).");
   }
   std::ifstream in(o.passwordFile);
   std::string password;

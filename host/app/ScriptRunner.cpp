@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QKeySequence>
 #include <QEventLoop>
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -104,6 +104,12 @@ bool TScriptRunner::eventFilter(QObject* watched, QEvent* event) {
       }
     });
   } else if (auto* dialog = qobject_cast<QDialog*>(watched)) {
+    if (!dialogShots_.empty()) {
+      // Pictured as it opens, before its answer acts on it.
+      const QString file = QString::fromStdString(dialogShots_.front());
+      dialogShots_.pop_front();
+      QTimer::singleShot(0, dialog, [this, dialog, file] { SaveShot(dialog, file); });
+    }
     const std::string kind = dialog->objectName().toStdString();
     for (auto it = awaited_.begin(); it != awaited_.end(); ++it) {
       if (it->kind != kind) continue;
@@ -276,12 +282,17 @@ void TScriptRunner::Step(const TScriptTokens& t) {
   } else if (verb == "select") {
     done(3);
     Select(word(1), word(2));
+  } else if (verb == "screenshot" && t.size() == 3 && !t[1].quoted && word(1) == "dialog") {
+    dialogShots_.push_back(quoted(2));
+  } else if (verb == "screenshot" && t.size() == 3 && !t[1].quoted && word(1) == "popup") {
+    Settle();
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) Failed("an open popup", "none");
+    SaveShot(popup, QString::fromStdString(quoted(2)));
   } else if (verb == "screenshot") {
     done(2);
     Settle();
-    if (!window_.grab().save(QString::fromStdString(quoted(1)), "PNG")) {
-      Failed("a screenshot saved to " + quoted(1), "a file that cannot be written");
-    }
+    SaveShot(&window_, QString::fromStdString(quoted(1)));
   } else if (verb == "expect") {
     const std::string& what = word(1);
     if (what == "focus") {
@@ -300,6 +311,12 @@ void TScriptRunner::Step(const TScriptTokens& t) {
     }
   } else {
     Failed("a known step", "\"" + verb + "\"");
+  }
+}
+
+void TScriptRunner::SaveShot(QWidget* window, const QString& file) {
+  if (!window->grab().save(file, "PNG")) {
+    DeferFailure("a screenshot saved to " + file.toStdString(), "a file that cannot be written");
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QString;
 class QWidget;
 class TComponent;
 class TControl;
@@ -65,6 +66,7 @@ class TScriptRunner : public QObject {
   std::map<std::string, TStepHandler> steps_;
   std::vector<std::string> offered_;
   std::vector<TStepFailed> deferred_;
+  std::deque<std::string> dialogShots_;  // pictures of the next dialogs, as they open
 
   static TScriptTokens Tokenize(const std::string& line, int lineNumber);
   void Step(const TScriptTokens& tokens);
@@ -81,4 +83,6 @@ class TScriptRunner : public QObject {
   void ExpectFocus(const std::string& path);
   void ExpectMessage(const std::string& text);
   void CheckNoPendingMessage();
+  // A failure to write the picture fails the step.
+  void SaveShot(QWidget* window, const QString& file);
 };

@@ -31,8 +31,8 @@ std::string TakeUser(const std::string& rest, std::string& user) {
   user = rest.substr(0, at);
   if (user.find(':') != std::string::npos) {
     Fail(
-        "Passwords are not taken in the database address; use BACKOFFICE_DB_PASSWORD or a "
-        "password file");
+        "O endereço do banco de dados não aceita senha; use BACKOFFICE_DB_PASSWORD ou um "
+        "arquivo de senha.");
   }
   return rest.substr(at + 1);
 }
@@ -42,7 +42,8 @@ void MakeReadOnly(QSqlDatabase& db, TDbEngine engine) {
   if (engine != TDbEngine::PostgreSQL) return;
   QSqlQuery query(db);
   if (!query.exec("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")) {
-    Fail("Cannot make the session read-only: " + query.lastError().text().toStdString());
+    Fail("Não foi possível tornar a sessão somente leitura: " +
+         query.lastError().text().toStdString());
   }
 }
 }  // namespace
@@ -72,7 +73,8 @@ TDbLocation TDbLocation::Parse(const std::string& url) {
     loc.engine = TDbEngine::Firebird;
     const std::string rest = TakeUser(url.substr(11), loc.user);
     const std::size_t slash = rest.find('/');
-    if (slash == std::string::npos) Fail("The Firebird address " + url + " names no database file");
+    if (slash == std::string::npos)
+      Fail("O endereço Firebird " + url + " não indica o arquivo do banco.");
     loc.host = rest.substr(0, slash);
     loc.path = rest.substr(slash);
   } else if (StartsWith(url, "firebird:")) {
@@ -84,7 +86,7 @@ TDbLocation TDbLocation::Parse(const std::string& url) {
     // The database is after the last slash; a host may itself be a socket directory with slashes.
     const std::size_t slash = rest.rfind('/');
     if (slash == std::string::npos || slash + 1 == rest.size()) {
-      Fail("The PostgreSQL address " + url + " names no database");
+      Fail("O endereço PostgreSQL " + url + " não indica o banco.");
     }
     loc.path = rest.substr(slash + 1);
     std::string hostPort = rest.substr(0, slash);
@@ -95,11 +97,11 @@ TDbLocation TDbLocation::Parse(const std::string& url) {
     }
     loc.host = hostPort;
   } else {
-    Fail("Unknown database address " + url +
-         " (expected sqlite:PATH, postgresql://USER@HOST:PORT/DB, firebird:PATH or "
-         "firebird://HOST/PATH)");
+    Fail("Endereço de banco de dados desconhecido: " + url +
+         " (use sqlite:CAMINHO, postgresql://USUÁRIO@SERVIDOR:PORTA/BANCO, firebird:CAMINHO ou "
+         "firebird://SERVIDOR/CAMINHO)");
   }
-  if (loc.path.empty()) Fail("The database address " + url + " names no database");
+  if (loc.path.empty()) Fail("O endereço " + url + " não indica o banco de dados.");
   return loc;
 }
 
@@ -155,14 +157,14 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
       driver = "QODBC";
       break;
     case TDbEngine::None:
-      Fail("No database was given");
+      Fail("Nenhum banco de dados foi informado.");
   }
   const std::string name = NextConnectionName();
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, QString::fromStdString(name));
     if (!db.isValid()) {
       QSqlDatabase::removeDatabase(QString::fromStdString(name));
-      Fail(std::string("The ") + EngineName(location.engine) + " driver is not installed");
+      Fail(std::string("O driver do ") + EngineName(location.engine) + " não está instalado.");
     }
     QString options;
     if (location.engine == TDbEngine::SQLite) {
@@ -171,7 +173,7 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
       if (!QFileInfo::exists(QString::fromStdString(location.path))) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QString::fromStdString(name));
-        Fail("The database file " + location.path + " does not exist");
+        Fail("O arquivo de banco de dados " + location.path + " não existe.");
       }
     }
     db.setDatabaseName(QString::fromStdString(location.path));
@@ -184,7 +186,7 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
       const std::string error = db.lastError().text().toStdString();
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(QString::fromStdString(name));
-      Fail("Cannot open the database " + location.Describe() + ": " + error);
+      Fail("Não foi possível abrir o banco de dados " + location.Describe() + ": " + error);
     }
     db.setPassword(QString());
     try {

@@ -20,8 +20,8 @@ AnsiString CurrentBranchName() {
   query.prepare("SELECT NMFILIAL FROM FILIAL WHERE CDFILIAL = ?");
   query.addBindValue(ToQString(Session().branch));
   if (!query.exec()) {
-    throw EDatabaseError("Cannot read the branch " + Session().branch + ": " +
-                         FromQString(query.lastError().text()));
+    throw EDatabaseError(AnsiString::FromUtf8("Não foi possível ler a filial ") + Session().branch +
+                         ": " + FromQString(query.lastError().text()));
   }
   return query.next() ? FromQString(query.value(0).toString()).TrimRight() : AnsiString();
 }

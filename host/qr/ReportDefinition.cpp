@@ -43,7 +43,8 @@ TReportDefinition::~TReportDefinition() {
 
 std::string ReadDefinitionText(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw EReadError(AnsiString::FromUtf8("Cannot read the report definition " + file));
+  if (!in)
+    throw EReadError(AnsiString::FromUtf8("Não foi possível ler a definição de relatório " + file));
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

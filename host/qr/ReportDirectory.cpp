@@ -34,7 +34,8 @@ int CopyNumber(const fs::path& file) {
 std::vector<fs::path> DefinitionFiles(const std::string& directory) {
   std::error_code error;
   if (!fs::is_directory(directory, error)) {
-    throw Exception(AnsiString::FromUtf8("The report directory " + directory + " does not exist"));
+    throw Exception(
+        AnsiString::FromUtf8("O diretório de relatórios " + directory + " não existe."));
   }
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(directory, error)) {

@@ -16,7 +16,8 @@ namespace {
 void PrintOnPrinter(QPrinter& printer, const TReportPages& pages, int first, int last) {
   QPainter painter;
   if (!painter.begin(&printer)) {
-    throw Exception("Cannot print on " + FromQString(printer.printerName()));
+    throw Exception(AnsiString::FromUtf8("Não foi possível imprimir em ") +
+                    FromQString(printer.printerName()));
   }
   // The page's points, from the corner of the paper.
   painter.scale(printer.resolution() / 72.0, printer.resolution() / 72.0);

@@ -61,7 +61,9 @@ void TBtnPesquisa::Search() {
   if (OnBeforePesq) OnBeforePesq(this, proceed);
   if (!proceed) return;
   TDataSet* dataset = dataSource_ ? dataSource_->DataSet() : nullptr;
-  if (!dataset) throw EInvalidOperation("The search of " + Name() + " has no data source");
+  if (!dataset)
+    throw EInvalidOperation("A pesquisa de " + Name() +
+                            AnsiString::FromUtf8(" não tem fonte de dados."));
   if (!dataset->Active() || dataset->IsEmpty()) MensErro(emptyError_, true);
   if (!ChooseOneRow(*dataset, title_)) return;
   if (OnAfterPesq) OnAfterPesq(this);

@@ -359,7 +359,9 @@ bool TWinControl::Focused() const {
 }
 
 void TWinControl::SetFocus() {
-  if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  if (!CanFocus())
+    throw EInvalidOperation(
+        AnsiString::FromUtf8("Não é possível dar o foco a uma janela desativada ou invisível."));
   TForm* form = ParentForm();
   if (form) form->FocusControl(this);
 }

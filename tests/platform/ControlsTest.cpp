@@ -371,7 +371,13 @@ TEST_F(Controls, DisablingTheGroupThatHasTheFocusKeepsTheFocusInTheForm) {
 
 TEST_F(Controls, FocusingADisabledOrHiddenControlIsAnError) {
   form->edtB->SetEnabled(false);
-  EXPECT_THROW(form->edtB->SetFocus(), EInvalidOperation);
+  try {
+    form->edtB->SetFocus();
+    ADD_FAILURE() << "a disabled control took the focus";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_EQ(e.Message().ToUtf8(),
+              "Não é possível dar o foco a uma janela desativada ou invisível.");
+  }
   form->edtB->SetEnabled(true);
   form->grbOptions->SetVisible(false);
   EXPECT_THROW(form->rdbOne->SetFocus(), EInvalidOperation);
