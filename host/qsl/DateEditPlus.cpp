@@ -13,6 +13,7 @@
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/KeyShortcuts.h"
+#include "vcl/Palette.h"
 #include "vcl/Properties.h"
 
 namespace {
@@ -135,7 +136,8 @@ void TDateEditPlus::ShowValidity() {
   if (!button_) return;
   // A valid date shows in its own colour, with its weekday's name on the field's tip.
   QPalette palette = LineEdit()->palette();
-  palette.setColor(QPalette::Text, ToQColor(IsDateValid() ? validDateColor_ : Font().Color()));
+  SetEnabledColor(palette, QPalette::Text,
+                  ToQColor(IsDateValid() ? validDateColor_ : Font().Color()));
   LineEdit()->setPalette(palette);
   LineEdit()->setToolTip(ToQString(WeekdayName()));
 }

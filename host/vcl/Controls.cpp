@@ -7,6 +7,7 @@
 
 #include "rtl/QtText.h"
 #include "vcl/Forms.h"
+#include "vcl/Palette.h"
 #include "vcl/Properties.h"
 #include "vcl/QtBridge.h"
 
@@ -234,9 +235,9 @@ void TControl::ApplyFont() {
   widget_->setFont(qfont);
   QPalette palette = widget_->palette();
   const QColor text = ToQColor(font_.Color());
-  palette.setColor(QPalette::WindowText, text);
-  palette.setColor(QPalette::Text, text);
-  palette.setColor(QPalette::ButtonText, text);
+  SetEnabledColor(palette, QPalette::WindowText, text);
+  SetEnabledColor(palette, QPalette::Text, text);
+  SetEnabledColor(palette, QPalette::ButtonText, text);
   widget_->setPalette(palette);
 }
 

@@ -369,6 +369,34 @@ TEST_F(Controls, DisablingTheGroupThatHasTheFocusKeepsTheFocusInTheForm) {
   delete other;
 }
 
+// The pixels of the group's picture in the font's colour (its caption and its radios' texts).
+int RedPixels(TGroupBox* group) {
+  const QImage image = group->Widget()->grab().toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60) ++count;
+    }
+  }
+  return count;
+}
+
+TEST_F(Controls, ADisabledGroupGreysItsCaptionAndItsControlsWhateverTheirFontColour) {
+  form->grbOptions->SetCaption("Options");
+  form->grbOptions->Font().SetColor(clRed);
+  Settle();
+  EXPECT_GT(RedPixels(form->grbOptions), 20);
+  form->grbOptions->SetEnabled(false);
+  Settle();
+  EXPECT_EQ(RedPixels(form->grbOptions), 0);
+  // The font keeps its colour, for the enabled state and for whoever reads it.
+  EXPECT_EQ(form->rdbOne->Font().Color(), clRed);
+  form->grbOptions->SetEnabled(true);
+  Settle();
+  EXPECT_GT(RedPixels(form->grbOptions), 20);
+}
+
 TEST_F(Controls, FocusingADisabledOrHiddenControlIsAnError) {
   form->edtB->SetEnabled(false);
   try {
