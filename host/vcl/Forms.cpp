@@ -9,6 +9,7 @@
 #include "rtl/QtText.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
+#include "vcl/FocusMarkStyle.h"
 #include "vcl/Language.h"
 #include "vcl/MdiArea.h"
 #include "vcl/Properties.h"
@@ -302,6 +303,7 @@ TApplication::TApplication() : TComponent(nullptr) {
   QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arial", "DejaVu Sans"});
   Screen = new TScreen;
   language_ = std::make_unique<TLanguage>();
+  TFocusMarkStyle::Install();
   bridge_ = std::make_unique<TEventBridge>();
 }
 

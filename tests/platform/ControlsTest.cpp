@@ -397,6 +397,21 @@ TEST_F(Controls, ADisabledGroupGreysItsCaptionAndItsControlsWhateverTheirFontCol
   EXPECT_GT(RedPixels(form->grbOptions), 20);
 }
 
+TEST_F(Controls, TheControlThatHasTheFocusShowsAMarkHoweverTheFocusCameThere) {
+  for (TWinControl* control :
+       std::vector<TWinControl*>{form->edtB, form->rdbOne, form->cbbChoice}) {
+    SCOPED_TRACE(control->Name().ToUtf8());
+    form->edtA->SetFocus();
+    Settle();
+    const QImage without = control->Widget()->grab().toImage();
+    // Moved by the program, not by Tab.
+    control->SetFocus();
+    Settle();
+    ASSERT_EQ(Focused(), control);
+    EXPECT_NE(control->Widget()->grab().toImage(), without);
+  }
+}
+
 TEST_F(Controls, FocusingADisabledOrHiddenControlIsAnError) {
   form->edtB->SetEnabled(false);
   try {
