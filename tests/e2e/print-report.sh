@@ -72,11 +72,7 @@ check_each_filter_excludes() {
 print_report() {
   local pdf=$1 script="$work/session.script"
   "$session_writer" "$script" "$pdf"
-  mkdir -p "$work/xdg/config" "$work/xdg/data" "$work/xdg/runtime"
-  chmod 700 "$work/xdg/runtime"
-  env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$work/xdg/config" XDG_DATA_HOME="$work/xdg/data" \
-    XDG_RUNTIME_DIR="$work/xdg/runtime" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
+  env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$backoffice" -platform xcb --db "$host_db" --reports "$work/reports" \
     --branch "$E2E_START_BRANCH" --user e2e --script "$script" ||
     fail "the scripted session failed (see above; script $script)"
@@ -89,6 +85,11 @@ main() {
   engine_require
   rm -rf "$work"
   mkdir -p "$work/reports"
+  # The run's own home and settings folders: the test never touches those of the person who runs it.
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/xdg/config" XDG_DATA_HOME="$work/xdg/data" \
+    XDG_CACHE_HOME="$work/xdg/cache" XDG_RUNTIME_DIR="$work/xdg/runtime"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
   cp "$report_dir"/*.rep "$work/reports/"
   trap engine_cleanup EXIT
 
