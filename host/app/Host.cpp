@@ -42,6 +42,9 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
   session.branch = AnsiString::FromUtf8(options.branch);
   session.fixedBranch = options.fixedBranch;
   session.database = AnsiString::FromUtf8(location.Describe());
+  session.engine = EngineName(location.engine);
+  session.databaseName =
+      AnsiString::FromUtf8(std::filesystem::path(location.path).filename().string());
   session.reportDirectory = AnsiString::FromUtf8(options.reports);
   loader_ = std::make_unique<TPackageLoader>(packageDirectory);
   window_ = std::make_unique<TMainWindow>(*loader_);

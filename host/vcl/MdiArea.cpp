@@ -86,3 +86,11 @@ void TMdiArea::SubWindowActivated(QMdiSubWindow* window) {
 void TMdiArea::FormGone(TForm* form) {
   if (active_ == form) active_ = nullptr;
 }
+
+void TMdiArea::Cascade() {
+  area_->cascadeSubWindows();
+}
+
+void TMdiArea::Tile() {
+  area_->tileSubWindows();
+}

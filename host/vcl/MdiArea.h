@@ -24,6 +24,10 @@ class TMdiArea {
   std::vector<TForm*> Forms() const;
   // The form was hidden or destroyed: it is no longer the active child.
   void FormGone(TForm* form);
+  // Arranges the child windows that are shown: overlapping, each a step below and to the right of
+  // the one before, or side by side filling the area.
+  void Cascade();
+  void Tile();
 
  private:
   QMdiArea* area_;
