@@ -14,6 +14,11 @@
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/Forms.h"
+#include "vcl/UserSettings.h"
+
+namespace {
+const char* const kGeometryKey = "mainWindow/geometry";
+}  // namespace
 
 TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
   setObjectName("mainWindow");
@@ -27,6 +32,7 @@ TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
   keys->setObjectName("appKeys");
   connect(keys, &QAction::triggered, this, [this] { ShowKeys(this); });
   resize(1024, 720);
+  restoreGeometry(UserSettings()->value(kGeometryKey).toByteArray());
   ShowSessionState();
 }
 
@@ -99,6 +105,7 @@ void TMainWindow::ShowSessionState() {
 }
 
 TMainWindow::~TMainWindow() {
+  UserSettings()->setValue(kGeometryKey, saveGeometry());
   loader_.UnloadAll();
   for (TForm* form : area_.Forms()) delete form;
   Application->SetMdiArea(nullptr);

@@ -154,6 +154,7 @@ void TForm::EnsureFrame() {
     Widget()->setWindowTitle(ToQString(caption_));
   }
   ApplyFrameGeometry();
+  if (subWindow_) Application->MdiArea()->RestorePlace(this);
 }
 
 void TForm::ApplyFrameGeometry() {

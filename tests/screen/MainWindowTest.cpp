@@ -94,6 +94,27 @@ TEST_F(MainWindow, CascadeStepsTheWindowsAndTileLaysThemSideBySide) {
   for (QMdiSubWindow* window : windows) EXPECT_TRUE(area.contains(window->geometry()));
 }
 
+TEST_F(MainWindow, TheWindowsOpenWhereThePersonLeftThemInTheRunBefore) {
+  StartHost();
+  const QRect defined = Window().geometry();
+  Window().setGeometry(40, 50, 900, 650);
+  ASSERT_TRUE(Play("open Pkg_Svc47100\n"));
+  ScreenForm()->SubWindow()->move(123, 45);
+  const int definedLeft = ScreenForm()->Left();
+  host_.reset();
+  Settle();
+
+  StartHost();
+  EXPECT_EQ(Window().geometry(), QRect(40, 50, 900, 650));
+  EXPECT_NE(Window().geometry(), defined);
+  ASSERT_TRUE(Play("open Pkg_Svc47100\n"));
+  EXPECT_EQ(ScreenForm()->SubWindow()->pos(), QPoint(123, 45));
+  // The screen itself opens as it is defined: its properties and its filters.
+  EXPECT_EQ(ScreenForm()->Left(), definedLeft);
+  EXPECT_TRUE(
+      Play("expect rdbLojaTodos.Checked \"true\"\nexpect cbbReportNames.ItemIndex \"0\"\n"));
+}
+
 TEST_F(MainWindow, AjudaListsEveryKeyOfTheReportButtonsAndTheSearchKey) {
   StartHost();
   QStringList keys;
