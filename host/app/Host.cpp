@@ -1,15 +1,20 @@
 #include "app/Host.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
+#include "app/ConnectionWindow.h"
 #include "app/Demo.h"
 #include "app/SampleMaker.h"
 #include "app/ScriptRunner.h"
 #include "ger/Session.h"
 #include "rtl/Exceptions.h"
+#include "vcl/FocusMarkStyle.h"
+#include "vcl/Language.h"
 
 namespace {
 TSqlDialect ParseDialect(const std::string& name) {
@@ -65,6 +70,56 @@ bool NeedsWindows(int argc, char** argv) {
   }
   return true;
 }
+
+// A person sees the windows: a window system that shows them, and no scripted session, which
+// runs unattended.
+bool Interactive(const std::vector<std::string>& args) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  const QString platform = QGuiApplication::platformName();
+  if (platform == "offscreen" || platform == "minimal") return false;
+  return std::find(args.begin(), args.end(), "--script") == args.end();
+}
+
+std::string MessageOf(const std::exception& e) {
+  if (const auto* platform = dynamic_cast<const Exception*>(&e))
+    return platform->Message().ToUtf8();
+  return e.what();
+}
+
+// Why the start failed, on the terminal, and in a message box when a person sees the screen.
+void ReportStartupError(const std::string& message, bool withUsage, bool interactive) {
+  std::cerr << "backoffice: " << message << "\n";
+  if (withUsage) std::cerr << kUsage;
+  if (!interactive) return;
+  QMessageBox box(QMessageBox::Critical, "Backoffice", QString::fromStdString(message),
+                  QMessageBox::Ok);
+  box.setObjectName("appStartupError");
+  box.exec();
+}
+
+std::unique_ptr<THost> StartHost(THostOptions options, const std::string& packageDirectory) {
+  if (options.demo) SetUpDemo(options);
+  return std::make_unique<THost>(options, packageDirectory);
+}
+
+// The connection window until a host starts on the connection chosen; a connection that fails
+// says why and the window comes back. Null when the person cancels.
+std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
+                                            const std::string& packageDirectory) {
+  TConnectionWindow window;
+  while (window.exec() == QDialog::Accepted) {
+    THostOptions options = given;
+    window.Apply(options);
+    try {
+      std::unique_ptr<THost> host = StartHost(options, packageDirectory);
+      window.Remember();
+      return host;
+    } catch (const std::exception& e) {
+      ReportStartupError(MessageOf(e), false, true);
+    }
+  }
+  return nullptr;
+}
 }  // namespace
 
 int RunHost(int argc, char** argv) {
@@ -74,6 +129,7 @@ int RunHost(int argc, char** argv) {
   QCoreApplication::setApplicationName("backoffice");
   std::vector<std::string> args;
   for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());
+  const bool interactive = Interactive(args);
   try {
     THostOptions options = ParseOptions(args);
     if (options.help) {
@@ -82,13 +138,22 @@ int RunHost(int argc, char** argv) {
     }
     // The sample is made through the account the command line names, never the host's own.
     if (options.makeSample) {
-      if (options.db.empty()) throw std::invalid_argument("--make-sample precisa de --db ENDEREÇO");
+      if (options.db.empty()) {
+        throw std::invalid_argument("--make-sample precisa de --db ENDEREÇO");
+      }
       return MakeSampleDatabase(options);
     }
     ApplySettingsFile(options, DefaultSettingsFile());
-    if (options.demo) SetUpDemo(options);
-    THost host(options, QCoreApplication::applicationDirPath().toStdString());
-    TMainWindow& window = host.Window();
+    // The connection window speaks the product's language and marks its focus as the screens do.
+    TLanguage language;
+    TFocusMarkStyle::Install();
+    const std::string packageDirectory = QCoreApplication::applicationDirPath().toStdString();
+    // Without a database a person chooses one; a scripted or unseen run cannot.
+    const bool choose = options.db.empty() && !options.demo && interactive;
+    std::unique_ptr<THost> host = choose ? ConnectThroughWindow(options, packageDirectory)
+                                         : StartHost(options, packageDirectory);
+    if (!host) return 0;
+    TMainWindow& window = host->Window();
     window.show();
     window.activateWindow();
     window.ShowSession();
@@ -97,12 +162,10 @@ int RunHost(int argc, char** argv) {
       return runner.RunFile(options.script, std::cerr);
     }
     return QApplication::exec();
-  } catch (const Exception& e) {
-    std::cerr << "backoffice: " << e.Message().ToUtf8() << "\n";
   } catch (const std::invalid_argument& e) {
-    std::cerr << "backoffice: " << e.what() << "\n" << kUsage;
+    ReportStartupError(e.what(), true, interactive);
   } catch (const std::exception& e) {
-    std::cerr << "backoffice: " << e.what() << "\n";
+    ReportStartupError(MessageOf(e), false, interactive);
   }
   return 2;
 }

@@ -102,6 +102,7 @@ void ApplySettingsFile(THostOptions& o, const std::string& file) {
 }
 
 std::string ReadPassword(const THostOptions& o) {
+  if (!o.password.empty()) return o.password;
   if (const char* env = std::getenv("BACKOFFICE_DB_PASSWORD")) return env;
   if (o.passwordFile.empty()) return {};
   struct stat info {};

@@ -12,6 +12,7 @@ struct THostOptions {
   std::string user;
   std::string dialect;  // forces the query dialect: default, oracle, mssql, interbase
   std::string passwordFile;
+  std::string password;  // typed in the connection window; never stored
   bool demo = false;
   std::string script;
   bool help = false;
@@ -32,6 +33,7 @@ void ApplySettingsFile(THostOptions& options, const std::string& file);
 std::string DefaultSettingsFile();
 extern const char* const kUsage;
 
-// The database password: BACKOFFICE_DB_PASSWORD, or the password file, which only its owner may
-// read. Throws std::runtime_error when the file is readable by others.
+// The database password: the one typed in the connection window, BACKOFFICE_DB_PASSWORD, or the
+// password file, which only its owner may read. Throws std::runtime_error when the file is readable
+// by others.
 std::string ReadPassword(const THostOptions& options);
