@@ -12,6 +12,7 @@
 #include "app/SampleMaker.h"
 #include "app/ScriptRunner.h"
 #include "ger/Session.h"
+#include "icon/ProductIcon.h"
 #include "rtl/Exceptions.h"
 #include "vcl/FocusMarkStyle.h"
 #include "vcl/Language.h"
@@ -144,9 +145,11 @@ int RunHost(int argc, char** argv) {
       return MakeSampleDatabase(options);
     }
     ApplySettingsFile(options, DefaultSettingsFile());
-    // The connection window speaks the product's language and marks its focus as the screens do.
+    // The connection window speaks the product's language and marks its focus as the screens do;
+    // every window carries the product's icon.
     TLanguage language;
     TFocusMarkStyle::Install();
+    QApplication::setWindowIcon(ProductIcon());
     const std::string packageDirectory = QCoreApplication::applicationDirPath().toStdString();
     // Without a database a person chooses one; a scripted or unseen run cannot.
     const bool choose = options.db.empty() && !options.demo && interactive;
