@@ -50,5 +50,8 @@ void TFocusMarkStyle::drawComplexControl(ComplexControl control, const QStyleOpt
 void TFocusMarkStyle::Install() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   if (dynamic_cast<TFocusMarkStyle*>(QApplication::style())) return;
-  QApplication::setStyle(new TFocusMarkStyle);
+  // The application owns its style and frees it with itself or with the next one.
+  auto* style = new TFocusMarkStyle;
+  style->setParent(QCoreApplication::instance());
+  QApplication::setStyle(style);
 }
