@@ -100,6 +100,8 @@ void TMainWindow::ShowSessionState() {
   for (const auto& part : parts) {
     auto* label = new QLabel(part.text, statusBar());
     label->setObjectName(part.name);
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    label->setContentsMargins(4, 0, 4, 0);
     statusBar()->addPermanentWidget(label, part.stretch);
   }
 }
