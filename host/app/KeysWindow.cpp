@@ -28,8 +28,8 @@ std::vector<TKeyLine> KeyLines() {
     lines.push_back({Keys(key.keys), QString::fromUtf8(key.action)});
   }
   lines.push_back({Keys(kSearchKeys),
-                   QString::fromUtf8("Abrir a pesquisa ou a lista do campo ou do filtro que tem o "
-                                     "foco; numa data, o calendário")});
+                   QString::fromUtf8("Abrir a pesquisa do campo ou do filtro com o foco; numa "
+                                     "data, o calendário")});
   lines.push_back({"Tab", QString::fromUtf8("Ir para o próximo campo")});
   lines.push_back({"Shift+Tab", QString::fromUtf8("Voltar ao campo anterior")});
   lines.push_back({QString::fromUtf8("↑ ↓"),
@@ -61,10 +61,14 @@ void ShowKeys(QWidget* parent) {
   }
   table->resizeColumnsToContents();
   table->horizontalHeader()->setStretchLastSection(true);
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   layout->addWidget(table);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
-  dialog.resize(640, 380);
+  // Every line in sight.
+  const int rows = table->verticalHeader()->length() + table->horizontalHeader()->height();
+  table->setMinimumSize(table->horizontalHeader()->length() + 4, rows + 4);
   dialog.exec();
 }
