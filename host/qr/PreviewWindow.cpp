@@ -1,6 +1,7 @@
 #include "qr/PreviewWindow.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,15 +9,18 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "qr/ExportFile.h"
 #include "qr/PageView.h"
 #include "qr/PdfOutput.h"
 #include "qr/ReportPrinting.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/ModalScope.h"
+#include "vcl/UserSettings.h"
 
 namespace {
 constexpr double kZoomStep = 1.25;
+const char* const kPdfExport = "pdf";
 
 QPushButton* AddButton(QHBoxLayout* bar, QWidget* owner, const char* name, const char* text) {
   auto* button = new QPushButton(QString::fromUtf8(text), owner);
@@ -27,15 +31,17 @@ QPushButton* AddButton(QHBoxLayout* bar, QWidget* owner, const char* name, const
 }
 
 // Asks in a save dialog for a PDF file; empty when the person cancels.
-std::string AskPdfFile(QWidget* parent) {
-  QFileDialog dialog(parent, QString::fromUtf8("Exportar para PDF"));
+std::string AskPdfFile(QWidget* parent, const AnsiString& title) {
+  const QString proposed = ProposedExportFile(kPdfExport, title);
+  QFileDialog dialog(parent, QString::fromUtf8("Exportar para PDF"),
+                     QFileInfo(proposed).absolutePath());
   dialog.setObjectName("qrPdfFileDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter("PDF (*.pdf)");
   dialog.setDefaultSuffix("pdf");
-  dialog.selectFile(QString::fromUtf8("relatorio.pdf"));
+  dialog.selectFile(QFileInfo(proposed).fileName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first().toStdString();
 }
@@ -87,8 +93,10 @@ TPreviewWindow::TPreviewWindow(TReportPages pages, QWidget* parent)
 
 void TPreviewWindow::ExportPdf() {
   Dispatch([this] {
-    const std::string file = AskPdfFile(this);
-    if (!file.empty()) WritePdf(pages_, file);
+    const std::string file = AskPdfFile(this, pages_.title);
+    if (file.empty()) return;
+    WritePdf(pages_, file);
+    RememberExportFile(kPdfExport, QString::fromStdString(file));
   });
 }
 

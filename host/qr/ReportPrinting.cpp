@@ -1,22 +1,28 @@
 #include "qr/ReportPrinting.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
 
+#include "qr/ExportFile.h"
 #include "qr/PageRenderer.h"
 #include "qr/PdfOutput.h"
 #include "qr/ReportProgress.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
 #include "vcl/ModalScope.h"
+#include "vcl/UserSettings.h"
 
 namespace {
+const char* const kPrintToFile = "printToFile";
+
 void PrintOnPrinter(QPrinter& printer, const TReportPages& pages, int first, int last) {
   QPainter painter;
   if (!painter.begin(&printer)) {
-    throw Exception("Cannot print on " + FromQString(printer.printerName()));
+    throw Exception(AnsiString::FromUtf8("Não foi possível imprimir em ") +
+                    FromQString(printer.printerName()));
   }
   // The page's points, from the corner of the paper.
   painter.scale(printer.resolution() / 72.0, printer.resolution() / 72.0);
@@ -47,6 +53,10 @@ void PrintPages(const TReportPages& pages) {
   dialog.setObjectName("qrPrintDialog");
   dialog.setWindowTitle(QString::fromUtf8("Imprimir"));
   dialog.setMinMax(1, pages.Count());
+  // The file that printing to a PDF file proposes; the printer stays the one chosen by default.
+  if (auto* file = dialog.findChild<QLineEdit*>("filename")) {
+    file->setText(ProposedExportFile(kPrintToFile, pages.title));
+  }
   if (dialog.exec() != QDialog::Accepted) return;
   int first = 1;
   int last = pages.Count();
@@ -57,6 +67,7 @@ void PrintPages(const TReportPages& pages) {
   if (first > last) return;
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
     WritePdf(pages, printer.outputFileName().toStdString(), first, last);
+    RememberExportFile(kPrintToFile, printer.outputFileName());
   } else {
     PrintOnPrinter(printer, pages, first, last);
   }
