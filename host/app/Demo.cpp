@@ -27,7 +27,8 @@ void CreateDemoDatabase(const std::string& path) {
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "backoffice-demo-setup");
     db.setDatabaseName(QString::fromStdString(partial));
-    if (!db.open()) throw std::runtime_error("Cannot create the demo database " + partial);
+    if (!db.open())
+      throw std::runtime_error("Não foi possível criar o banco de demonstração " + partial);
     sample::MakeSample(db, sample::SampleSize::Demo, 1);
     db.close();
   }
@@ -44,7 +45,7 @@ void InstallShippedReports(const std::string& directory) {
     if (std::filesystem::exists(target)) continue;
     const auto text = FindResource(report.resource);
     if (!text)
-      throw std::runtime_error(std::string("The shipped report ") + report.file + " is missing");
+      throw std::runtime_error(std::string("Falta o relatório de exemplo ") + report.file + ".");
     std::ofstream(target, std::ios::binary) << *text;
   }
 }

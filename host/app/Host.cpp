@@ -1,16 +1,22 @@
 #include "app/Host.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
+#include "app/ConnectionWindow.h"
 #include "app/Demo.h"
 #include "app/SampleMaker.h"
 #include "app/ScriptRunner.h"
 #include "ger/Session.h"
+#include "icon/ProductIcon.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Win1252.h"
+#include "vcl/FocusMarkStyle.h"
+#include "vcl/Language.h"
 
 namespace {
 TSqlDialect ParseDialect(const std::string& name) {
@@ -18,7 +24,8 @@ TSqlDialect ParseDialect(const std::string& name) {
   if (name == "oracle") return TSqlDialect::Oracle;
   if (name == "mssql") return TSqlDialect::MSSQL;
   if (name == "interbase") return TSqlDialect::InterBase;
-  throw std::invalid_argument("Unknown dialect " + name + " (default, oracle, mssql or interbase)");
+  throw std::invalid_argument("Dialeto desconhecido: " + name +
+                              " (default, oracle, mssql ou interbase)");
 }
 
 // A setting as the session's 8-bit text. One that the code page cannot hold is refused: written
@@ -27,7 +34,7 @@ AnsiString SessionText(const std::string& value, const char* option) {
   std::string bytes;
   if (!Win1252::FromUtf8Exactly(value, bytes)) {
     throw std::invalid_argument(std::string(option) + " " + value +
-                                " has characters outside the Windows-1252 code page");
+                                " tem caracteres fora do código de página Windows-1252.");
   }
   return AnsiString(std::move(bytes));
 }
@@ -35,11 +42,13 @@ AnsiString SessionText(const std::string& value, const char* option) {
 
 THost::THost(const THostOptions& options, const std::string& packageDirectory)
     : application_(std::make_unique<TApplication>()) {
-  if (options.db.empty()) throw std::invalid_argument("No database: give --db URL or --demo");
+  if (options.db.empty()) {
+    throw std::invalid_argument("Nenhum banco de dados: informe --db ENDEREÇO ou --demo");
+  }
   if (options.reports.empty())
-    throw std::invalid_argument("No report directory: give --reports DIR");
+    throw std::invalid_argument("Nenhum diretório de relatórios: informe --reports PASTA");
   if (!std::filesystem::is_directory(options.reports)) {
-    throw std::invalid_argument("The report directory " + options.reports + " does not exist");
+    throw std::invalid_argument("O diretório de relatórios " + options.reports + " não existe.");
   }
   const TDbLocation location = DatabaseLocation(options);
   data_ = new TdtmDBGeral(application_.get());
@@ -51,6 +60,9 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
   session.branch = SessionText(options.branch, "--branch");
   session.fixedBranch = options.fixedBranch;
   session.database = AnsiString::FromUtf8(location.Describe());
+  session.engine = EngineName(location.engine);
+  session.databaseName =
+      AnsiString::FromUtf8(std::filesystem::path(location.path).filename().string());
   session.reportDirectory = SessionText(options.reports, "--reports");
   loader_ = std::make_unique<TPackageLoader>(packageDirectory);
   window_ = std::make_unique<TMainWindow>(*loader_);
@@ -71,15 +83,66 @@ bool NeedsWindows(int argc, char** argv) {
   }
   return true;
 }
+
+// A person sees the windows: a window system that shows them, and no scripted session, which
+// runs unattended.
+bool Interactive(const std::vector<std::string>& args) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  const QString platform = QGuiApplication::platformName();
+  if (platform == "offscreen" || platform == "minimal") return false;
+  return std::find(args.begin(), args.end(), "--script") == args.end();
+}
+
+std::string MessageOf(const std::exception& e) {
+  if (const auto* platform = dynamic_cast<const Exception*>(&e))
+    return platform->Message().ToUtf8();
+  return e.what();
+}
+
+// Why the start failed, on the terminal, and in a message box when a person sees the screen.
+void ReportStartupError(const std::string& message, bool withUsage, bool interactive) {
+  std::cerr << "backoffice: " << message << "\n";
+  if (withUsage) std::cerr << kUsage;
+  if (!interactive) return;
+  QMessageBox box(QMessageBox::Critical, "Backoffice", QString::fromStdString(message),
+                  QMessageBox::Ok);
+  box.setObjectName("appStartupError");
+  box.exec();
+}
+
+std::unique_ptr<THost> StartHost(THostOptions options, const std::string& packageDirectory) {
+  if (options.demo) SetUpDemo(options);
+  return std::make_unique<THost>(options, packageDirectory);
+}
+
+// The connection window until a host starts on the connection chosen; a connection that fails
+// says why and the window comes back. Null when the person cancels.
+std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
+                                            const std::string& packageDirectory) {
+  TConnectionWindow window;
+  while (window.exec() == QDialog::Accepted) {
+    THostOptions options = given;
+    window.Apply(options);
+    try {
+      std::unique_ptr<THost> host = StartHost(options, packageDirectory);
+      window.Remember();
+      return host;
+    } catch (const std::exception& e) {
+      ReportStartupError(MessageOf(e), false, true);
+    }
+  }
+  return nullptr;
+}
 }  // namespace
 
 int RunHost(int argc, char** argv) {
-  const std::unique_ptr<QCoreApplication> qt =
-      NeedsWindows(argc, argv) ? std::make_unique<QApplication>(argc, argv)
-                               : std::make_unique<QCoreApplication>(argc, argv);
+  const std::unique_ptr<QCoreApplication> qt = NeedsWindows(argc, argv)
+                                                   ? std::make_unique<QApplication>(argc, argv)
+                                                   : std::make_unique<QCoreApplication>(argc, argv);
   QCoreApplication::setApplicationName("backoffice");
   std::vector<std::string> args;
   for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());
+  const bool interactive = Interactive(args);
   try {
     THostOptions options = ParseOptions(args);
     if (options.help) {
@@ -88,13 +151,24 @@ int RunHost(int argc, char** argv) {
     }
     // The sample is made through the account the command line names, never the host's own.
     if (options.makeSample) {
-      if (options.db.empty()) throw std::invalid_argument("--make-sample needs --db URL");
+      if (options.db.empty()) {
+        throw std::invalid_argument("--make-sample precisa de --db ENDEREÇO");
+      }
       return MakeSampleDatabase(options);
     }
     ApplySettingsFile(options, DefaultSettingsFile());
-    if (options.demo) SetUpDemo(options);
-    THost host(options, QCoreApplication::applicationDirPath().toStdString());
-    TMainWindow& window = host.Window();
+    // The connection window speaks the product's language and marks its focus as the screens do;
+    // every window carries the product's icon.
+    TLanguage language;
+    TFocusMarkStyle::Install();
+    QApplication::setWindowIcon(ProductIcon());
+    const std::string packageDirectory = QCoreApplication::applicationDirPath().toStdString();
+    // Without a database a person chooses one; a scripted or unseen run cannot.
+    const bool choose = options.db.empty() && !options.demo && interactive;
+    std::unique_ptr<THost> host = choose ? ConnectThroughWindow(options, packageDirectory)
+                                         : StartHost(options, packageDirectory);
+    if (!host) return 0;
+    TMainWindow& window = host->Window();
     window.show();
     window.activateWindow();
     window.ShowSession();
@@ -103,12 +177,10 @@ int RunHost(int argc, char** argv) {
       return runner.RunFile(options.script, std::cerr);
     }
     return QApplication::exec();
-  } catch (const Exception& e) {
-    std::cerr << "backoffice: " << e.Message().ToUtf8() << "\n";
   } catch (const std::invalid_argument& e) {
-    std::cerr << "backoffice: " << e.what() << "\n" << kUsage;
+    ReportStartupError(e.what(), true, interactive);
   } catch (const std::exception& e) {
-    std::cerr << "backoffice: " << e.what() << "\n";
+    ReportStartupError(MessageOf(e), false, interactive);
   }
   return 2;
 }

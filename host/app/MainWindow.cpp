@@ -2,26 +2,112 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
 
+#include "app/KeysWindow.h"
 #include "app/SessionForm.h"
+#include "ger/Session.h"
+#include "rtl/Exceptions.h"
+#include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/Forms.h"
+#include "vcl/UserSettings.h"
+
+namespace {
+const char* const kGeometryKey = "mainWindow/geometry";
+}  // namespace
 
 TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
   setObjectName("mainWindow");
-  setWindowTitle("Backoffice");
   setCentralWidget(area_.Widget());
   Application->SetMdiArea(&area_);
   QMenu* reports = menuBar()->addMenu(QString::fromUtf8("&Relatórios"));
   AddPackageEntry(reports, QString::fromUtf8("Consumo por Serviço"), "Pkg_Svc47100");
+  AddWindowMenu();
+  QMenu* help = menuBar()->addMenu(QString::fromUtf8("&Ajuda"));
+  QAction* keys = help->addAction(QString::fromUtf8("&Atalhos do teclado"));
+  keys->setObjectName("appKeys");
+  connect(keys, &QAction::triggered, this, [this] { ShowKeys(this); });
+  resize(1024, 720);
+  restoreGeometry(UserSettings()->value(kGeometryKey).toByteArray());
+  ShowSessionState();
+}
+
+void TMainWindow::AddWindowMenu() {
   QMenu* windows = menuBar()->addMenu(QString::fromUtf8("&Janela"));
+  windows->setObjectName("mnuJanela");
   QAction* session = windows->addAction(QString::fromUtf8("Sessão"));
   connect(session, &QAction::triggered, this, [this] { Dispatch([this] { ShowSession(); }); });
-  resize(1024, 720);
+  windows->addSeparator();
+  QAction* cascade = windows->addAction(QString::fromUtf8("Em &cascata"));
+  cascade->setObjectName("actCascata");
+  connect(cascade, &QAction::triggered, this, [this] { area_.Cascade(); });
+  QAction* tile = windows->addAction(QString::fromUtf8("&Lado a lado"));
+  tile->setObjectName("actLadoALado");
+  connect(tile, &QAction::triggered, this, [this] { area_.Tile(); });
+  connect(windows, &QMenu::aboutToShow, this, [this, windows] { ListOpenWindows(windows); });
+}
+
+void TMainWindow::ListOpenWindows(QMenu* menu) {
+  for (QAction* action : menu->actions()) {
+    if (action->property("openWindow").isValid()) delete action;
+  }
+  int number = 0;
+  for (TForm* form : area_.Forms()) {
+    if (!form->Showing()) continue;
+    if (number == 0) menu->addSeparator()->setProperty("openWindow", true);
+    ++number;
+    QAction* action =
+        menu->addAction(QString("&%1 %2").arg(number).arg(ToQString(form->Caption())));
+    action->setProperty("openWindow", true);
+    action->setCheckable(true);
+    action->setChecked(form == area_.ActiveForm());
+    // The form may have gone since the list was made.
+    QPointer<QWidget> alive(form->Widget());
+    connect(action, &QAction::triggered, this, [this, form, alive] {
+      if (alive) Dispatch([this, form] { area_.Activate(form); });
+    });
+  }
+}
+
+void TMainWindow::ShowSessionState() {
+  const THostSession& session = Session();
+  const QString database = ToQString(session.engine + " " + session.databaseName);
+  setWindowTitle(QString("Backoffice - %1 - Filial %2 - %3")
+                     .arg(ToQString(session.user), ToQString(session.branch), database));
+  AnsiString branchName;
+  try {
+    branchName = CurrentBranchName();
+  } catch (const Exception&) {
+    // The name is a courtesy here; the screens say what is wrong with the branch.
+  }
+  const struct {
+    const char* name;
+    QString text;
+    int stretch;
+  } parts[] = {
+      {"lblUsuario", QString::fromUtf8("Usuário: ") + ToQString(session.user), 0},
+      {"lblFilial",
+       "Filial: " + ToQString(session.branch) +
+           (branchName.IsEmpty() ? QString() : " " + ToQString(branchName)) +
+           (session.fixedBranch ? " (fixa)" : ""),
+       0},
+      {"lblBanco", "Banco: " + ToQString(session.database), 1},
+  };
+  for (const auto& part : parts) {
+    auto* label = new QLabel(part.text, statusBar());
+    label->setObjectName(part.name);
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    label->setContentsMargins(4, 0, 4, 0);
+    statusBar()->addPermanentWidget(label, part.stretch);
+  }
 }
 
 TMainWindow::~TMainWindow() {
+  UserSettings()->setValue(kGeometryKey, saveGeometry());
   loader_.UnloadAll();
   for (TForm* form : area_.Forms()) delete form;
   Application->SetMdiArea(nullptr);

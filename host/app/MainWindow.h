@@ -31,4 +31,9 @@ class TMainWindow : public QMainWindow {
   TfrmSessao* sessionForm_ = nullptr;
   std::map<std::string, QAction*> packageActions_;
   void AddPackageEntry(QMenu* menu, const QString& caption, const std::string& package);
+  // The title and the status bar say who works, in which branch, on which database.
+  void ShowSessionState();
+  // The Janela menu: the session, the arrangements, and the child windows that are open.
+  void AddWindowMenu();
+  void ListOpenWindows(QMenu* menu);
 };

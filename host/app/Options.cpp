@@ -18,30 +18,33 @@
 #include "rtl/NumberText.h"
 
 const char* const kUsage =
-    "Usage: backoffice [options]\n"
-    "  --db URL           the database: sqlite:PATH, postgresql://USER@HOST:PORT/DB,\n"
-    "                     firebird:[USER@]PATH (embedded) or firebird://[USER@]HOST[:PORT]/PATH\n"
-    "  --reports DIR      the report directory\n"
-    "  --branch CODE      the current branch\n"
-    "  --fixed-branch     the user works in the current branch only\n"
-    "  --user NAME        the user's name\n"
-    "  --dialect NAME     force the SQL dialect: default, oracle, mssql or interbase\n"
-    "  --password-file F  read the database password from F (only its owner may read it);\n"
-    "                     BACKOFFICE_DB_PASSWORD serves too\n"
-    "  --demo             run on the demo database and reports (created once)\n"
-    "  --script FILE      play a scripted session and exit with its result\n"
-    "  --make-sample      create a sample database at --db ([--size tiny|demo|large] [--seed N]);\n"
-    "                     --db names an account that may write, with its password as above\n"
-    "  --reader NAME      with --make-sample: let the account NAME read the sample and nothing\n"
-    "                     more (PostgreSQL: a login role, created when missing; Firebird: a user)\n"
-    "  -platform NAME     the window system (offscreen, xcb, ...)\n"
-    "  --help             this text\n";
+    "Uso: backoffice [opções]\n"
+    "  Sem opções, abre a janela de conexão para escolher o banco de dados.\n"
+    "  --db ENDEREÇO      o banco de dados: sqlite:CAMINHO,\n"
+    "                     postgresql://USUÁRIO@SERVIDOR:PORTA/BANCO,\n"
+    "                     firebird:[USUÁRIO@]CAMINHO (embutido) ou\n"
+    "                     firebird://[USUÁRIO@]SERVIDOR[:PORTA]/CAMINHO\n"
+    "  --reports PASTA    o diretório de relatórios\n"
+    "  --branch CÓDIGO    a filial atual\n"
+    "  --fixed-branch     o usuário trabalha só na filial atual\n"
+    "  --user NOME        o nome do usuário\n"
+    "  --dialect NOME     força o dialeto SQL: default, oracle, mssql ou interbase\n"
+    "  --password-file A  lê a senha do banco no arquivo A (que só o dono pode ler);\n"
+    "                     BACKOFFICE_DB_PASSWORD também serve\n"
+    "  --demo             usa o banco e os relatórios de demonstração (criados uma vez)\n"
+    "  --script ARQUIVO   executa uma sessão roteirizada e termina com o seu resultado\n"
+    "  --make-sample      cria um banco de exemplo em --db ([--size tiny|demo|large] [--seed N]);\n"
+    "                     --db indica uma conta que pode gravar, com a senha como acima\n"
+    "  --reader NOME      com --make-sample: deixa a conta NOME ler o exemplo e nada mais\n"
+    "                     (PostgreSQL: um papel de login, criado se faltar; Firebird: um usuário)\n"
+    "  -platform NOME     o sistema de janelas (offscreen, xcb, ...)\n"
+    "  --help             este texto\n";
 
 THostOptions ParseOptions(const std::vector<std::string>& args) {
   THostOptions o;
   auto value = [&](std::size_t& i) -> std::string {
     if (i + 1 >= args.size())
-      throw std::invalid_argument("The option " + args[i] + " needs a value");
+      throw std::invalid_argument("A opção " + args[i] + " precisa de um valor");
     return args[++i];
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -75,7 +78,7 @@ THostOptions ParseOptions(const std::vector<std::string>& args) {
       constexpr unsigned kLargest = std::numeric_limits<unsigned>::max();
       const std::optional<long long> seed = ParseInteger(s, 0, kLargest);
       if (!seed) {
-        throw std::invalid_argument("--seed: the seed '" + s + "' is not a number from 0 to " +
+        throw std::invalid_argument("--seed: a semente '" + s + "' não é um número de 0 a " +
                                     std::to_string(kLargest));
       }
       o.seed = static_cast<unsigned>(*seed);
@@ -84,7 +87,7 @@ THostOptions ParseOptions(const std::vector<std::string>& args) {
     else if (a == "-platform")  // the window system's own option, read by the toolkit already
       value(i);
     else
-      throw std::invalid_argument("Unknown option " + a);
+      throw std::invalid_argument("Opção desconhecida: " + a);
   }
   return o;
 }
@@ -128,6 +131,7 @@ class TOpenFile {
 }  // namespace
 
 std::string ReadPassword(const THostOptions& o) {
+  if (!o.password.empty()) return o.password;
   if (const char* env = std::getenv("BACKOFFICE_DB_PASSWORD")) return env;
   if (o.passwordFile.empty()) return {};
   const std::string& name = o.passwordFile;
@@ -135,15 +139,15 @@ std::string ReadPassword(const THostOptions& o) {
   const TOpenFile file(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
   if (file.Get() < 0 || fstat(file.Get(), &info) != 0) {
-    throw std::runtime_error("The password file " + name +
-                             " cannot be read: " + std::strerror(errno));
+    throw std::runtime_error("O arquivo de senha " + name +
+                             " não pode ser lido: " + std::strerror(errno));
   }
   if (!S_ISREG(info.st_mode)) {
-    throw std::runtime_error("The password file " + name + " is not a regular file");
+    throw std::runtime_error("O arquivo de senha " + name + " não é um arquivo comum.");
   }
   if (info.st_mode & (S_IRWXG | S_IRWXO)) {
-    throw std::runtime_error("The password file " + name +
-                             " may be read by others; allow its owner alone (chmod 600)");
+    throw std::runtime_error("O arquivo de senha " + name +
+                             " pode ser lido por outros; permita a leitura só ao dono (chmod 600).");
   }
   std::string text;
   char buffer[512];
@@ -153,13 +157,13 @@ std::string ReadPassword(const THostOptions& o) {
     text.append(buffer, static_cast<std::size_t>(got));
   }
   if (got < 0) {
-    throw std::runtime_error("The password file " + name +
-                             " cannot be read: " + std::strerror(errno));
+    throw std::runtime_error("O arquivo de senha " + name +
+                             " não pode ser lido: " + std::strerror(errno));
   }
   std::string password = text.substr(0, text.find('\n'));
   if (password.empty()) {
-    throw std::runtime_error("The password file " + name +
-                             " holds no password; write it on the file's first line");
+    throw std::runtime_error("O arquivo de senha " + name +
+                             " não tem senha; escreva-a na primeira linha do arquivo.");
   }
   return password;
 }

@@ -14,6 +14,7 @@ struct THostOptions {
   std::string user;
   std::string dialect;  // forces the query dialect: default, oracle, mssql, interbase
   std::string passwordFile;
+  std::string password;  // typed in the connection window; never stored
   bool demo = false;
   std::string script;
   bool help = false;
@@ -37,7 +38,8 @@ extern const char* const kUsage;
 // The database that the settings name; a refusal names the setting, as "--db: ...".
 TDbLocation DatabaseLocation(const THostOptions& options);
 
-// The database password: BACKOFFICE_DB_PASSWORD, or the first line of the password file, a regular
-// file that only its owner may read. Throws std::runtime_error naming the file when it cannot be
-// read, is no regular file (a FIFO, a folder), may be read by others or holds no password.
+// The database password: the one typed in the connection window, BACKOFFICE_DB_PASSWORD, or the
+// first line of the password file, a regular file that only its owner may read. Throws
+// std::runtime_error naming the file when it cannot be read, is no regular file (a FIFO, a folder),
+// may be read by others or holds no password.
 std::string ReadPassword(const THostOptions& options);

@@ -43,14 +43,14 @@ void TPackageLoader::Load(const std::string& name) {
   if (IsLoaded(name)) return;
   const std::string file = directory_ + "/" + name + ".so";
   if (!std::filesystem::is_regular_file(file))
-    Fail("The package " + name + " was not found: " + file);
+    Fail("O pacote " + name + " não foi encontrado: " + file);
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) Fail("The package " + name + " cannot be loaded: " + dlerror());
+  if (!handle) Fail("O pacote " + name + " não pode ser carregado: " + dlerror());
   auto info = reinterpret_cast<TPackageInfoProc>(dlsym(handle, kPackageInfoSymbol));
   auto initialize = reinterpret_cast<TPackageProc>(dlsym(handle, kPackageInitializeSymbol));
   if (!info || !initialize || !dlsym(handle, kPackageFinalizeSymbol)) {
     dlclose(handle);
-    Fail("The file " + file + " is not a package of this host");
+    Fail("O arquivo " + file + " não é um pacote deste sistema.");
   }
   const TPackageInfo* package = info();
   for (int i = 0; i < package->requireCount; ++i) {
@@ -58,8 +58,7 @@ void TPackageLoader::Load(const std::string& name) {
     const auto& provided = ProvidedPackages();
     if (std::find(provided.begin(), provided.end(), required) == provided.end()) {
       dlclose(handle);
-      Fail("The package " + name + " requires the package " + required +
-           ", which this host does not provide");
+      Fail("O pacote " + name + " requer o pacote " + required + ", que este sistema não oferece.");
     }
   }
   loaded_[name] = {handle, RealPath(file)};
@@ -69,13 +68,13 @@ void TPackageLoader::Load(const std::string& name) {
 
 TPackageProc TPackageLoader::Entry(const std::string& name, const std::string& symbol) const {
   void* address = Symbol(name, symbol);
-  if (!address) Fail("The package " + name + " exports no routine " + symbol);
+  if (!address) Fail("O pacote " + name + " não exporta a rotina " + symbol + ".");
   return reinterpret_cast<TPackageProc>(address);
 }
 
 void* TPackageLoader::Symbol(const std::string& name, const std::string& symbol) const {
   auto it = loaded_.find(name);
-  if (it == loaded_.end()) Fail("The package " + name + " is not loaded");
+  if (it == loaded_.end()) Fail("O pacote " + name + " não está carregado.");
   return dlsym(it->second.handle, symbol.c_str());
 }
 

@@ -16,21 +16,15 @@ sample::SampleSize ParseSize(const std::string& name) {
   if (name == "tiny") return sample::SampleSize::Tiny;
   if (name == "demo") return sample::SampleSize::Demo;
   if (name == "large") return sample::SampleSize::Large;
-  throw std::invalid_argument("Unknown sample size " + name + " (tiny, demo or large)");
+  throw std::invalid_argument("Tamanho de amostra desconhecido: " + name +
+                              " (tiny, demo ou large)");
 }
 
-const char* DriverOf(TDbEngine engine) {
-  switch (engine) {
-    case TDbEngine::SQLite:
-      return "QSQLITE";
-    case TDbEngine::PostgreSQL:
-      return "QPSQL";
-    case TDbEngine::Firebird:
-      return "QIBASE";
-    default:
-      break;
-  }
-  throw std::invalid_argument("Sample databases are made on SQLite, PostgreSQL or Firebird");
+// The driver of an engine that sample databases are made on.
+const char* SampleDriver(TDbEngine engine) {
+  if (engine == TDbEngine::ODBC || engine == TDbEngine::None)
+    throw std::invalid_argument("Amostras são criadas em SQLite, PostgreSQL ou Firebird.");
+  return DriverName(engine);
 }
 
 // A file that the maker creates and that goes again when making the sample fails.
@@ -38,7 +32,7 @@ class TNewFile {
  public:
   explicit TNewFile(std::string path) : path_(std::move(path)) {
     if (!path_.empty() && std::filesystem::exists(path_)) {
-      throw std::invalid_argument("The file " + path_ + " exists already; nothing was changed");
+      throw std::invalid_argument("O arquivo " + path_ + " já existe; nada foi alterado.");
     }
   }
   ~TNewFile() {
@@ -62,7 +56,7 @@ void Fill(QSqlDatabase& db, const TDbLocation& location, const std::string& pass
   if (!location.user.empty()) db.setUserName(QString::fromStdString(location.user));
   if (!password.empty()) db.setPassword(QString::fromStdString(password));
   if (!db.open()) {
-    throw std::runtime_error("Cannot open " + location.Describe() + ": " +
+    throw std::runtime_error("Não foi possível abrir " + location.Describe() + ": " +
                              db.lastError().text().toStdString());
   }
   sample::MakeSample(db, ParseSize(options.sampleSize), options.seed);
@@ -73,7 +67,7 @@ void Fill(QSqlDatabase& db, const TDbLocation& location, const std::string& pass
 
 int MakeSampleDatabase(const THostOptions& options) {
   const TDbLocation location = DatabaseLocation(options);
-  const char* driver = DriverOf(location.engine);
+  const char* driver = SampleDriver(location.engine);
   const std::string password = ReadPassword(options);
   const bool local = location.engine != TDbEngine::PostgreSQL && location.host.empty();
   TNewFile file(local ? location.path : std::string());

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -44,6 +45,8 @@ const std::map<std::string, std::pair<Qt::Key, QString>>& KeyNames() {
       {"Delete", {Qt::Key_Delete, "\x7f"}},
       {"Left", {Qt::Key_Left, ""}},
       {"Right", {Qt::Key_Right, ""}},
+      {"Up", {Qt::Key_Up, ""}},
+      {"Down", {Qt::Key_Down, ""}},
       {"Home", {Qt::Key_Home, ""}},
       {"End", {Qt::Key_End, ""}},
       {"Space", {Qt::Key_Space, " "}},
@@ -98,6 +101,12 @@ bool TScriptRunner::eventFilter(QObject* watched, QEvent* event) {
       }
     });
   } else if (auto* dialog = qobject_cast<QDialog*>(watched)) {
+    if (!dialogShots_.empty()) {
+      // Pictured as it opens, before its answer acts on it.
+      const QString file = QString::fromStdString(dialogShots_.front());
+      dialogShots_.pop_front();
+      QTimer::singleShot(0, dialog, [this, dialog, file] { SaveShot(dialog, file); });
+    }
     const std::string kind = dialog->objectName().toStdString();
     for (auto it = awaited_.begin(); it != awaited_.end(); ++it) {
       if (it->kind != kind) continue;
@@ -227,15 +236,23 @@ void TScriptRunner::Step(const TScriptTokens& t) {
   } else if (verb == "key") {
     done(2);
     Key(word(1));
+  } else if (verb == "shortcut") {
+    done(2);
+    Shortcut(quoted(1));
   } else if (verb == "select") {
     done(3);
     Select(word(1), word(2));
+  } else if (verb == "screenshot" && t.size() == 3 && !t[1].quoted && word(1) == "dialog") {
+    dialogShots_.push_back(quoted(2));
+  } else if (verb == "screenshot" && t.size() == 3 && !t[1].quoted && word(1) == "popup") {
+    Settle();
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) Failed("an open popup", "none");
+    SaveShot(popup, QString::fromStdString(quoted(2)));
   } else if (verb == "screenshot") {
     done(2);
     Settle();
-    if (!window_.grab().save(QString::fromStdString(quoted(1)), "PNG")) {
-      Failed("a screenshot saved to " + quoted(1), "a file that cannot be written");
-    }
+    SaveShot(&window_, QString::fromStdString(quoted(1)));
   } else if (verb == "expect") {
     const std::string& what = word(1);
     if (what == "focus") {
@@ -254,6 +271,12 @@ void TScriptRunner::Step(const TScriptTokens& t) {
     }
   } else {
     Failed("a known step", "\"" + verb + "\"");
+  }
+}
+
+void TScriptRunner::SaveShot(QWidget* window, const QString& file) {
+  if (!window->grab().save(file, "PNG")) {
+    DeferFailure("a screenshot saved to " + file.toStdString(), "a file that cannot be written");
   }
 }
 
@@ -288,7 +311,11 @@ TControl* TScriptRunner::FindControl(const std::string& path) const {
 }
 
 QWidget* TScriptRunner::FocusTarget() const {
-  if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+  // Keys go to the open popup, to its own focused part where it has one (a calendar's days).
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    QWidget* inside = popup->focusWidget();
+    return inside && popup->isAncestorOf(inside) ? inside : popup;
+  }
   if (QWidget* focus = QApplication::focusWidget()) return focus;
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   return QApplication::activeWindow();
@@ -325,6 +352,24 @@ void TScriptRunner::Key(const std::string& name) {
                                               ? Qt::KeyboardModifiers(Qt::ShiftModifier)
                                               : Qt::KeyboardModifiers(Qt::NoModifier);
   QTest::sendKeyEvent(QTest::Click, target, it->second.first, it->second.second, modifiers);
+}
+
+void TScriptRunner::Shortcut(const std::string& keys) {
+  const QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(keys));
+  if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown) {
+    Failed("one key combination such as \"Ctrl+P\" or \"F2\"", "\"" + keys + "\"");
+  }
+  QWidget* target = FocusTarget();
+  if (!target) Failed("a control with the focus", "none");
+  const Qt::Key key = sequence[0].key();
+  const Qt::KeyboardModifiers modifiers = sequence[0].keyboardModifiers();
+  // A combination with Ctrl or Alt types no character.
+  QString text;
+  if (!(modifiers & ~Qt::ShiftModifier) && key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
+    text = QChar(key);
+    if (!(modifiers & Qt::ShiftModifier)) text = text.toLower();
+  }
+  QTest::sendKeyEvent(QTest::Click, target, key, text, modifiers);
 }
 
 void TScriptRunner::Select(const std::string& path, const std::string& indexText) {

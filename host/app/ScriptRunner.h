@@ -11,6 +11,7 @@
 
 #include "app/ScriptText.h"
 
+class QString;
 class QWidget;
 class TComponent;
 class TControl;
@@ -54,6 +55,7 @@ class TScriptRunner : public QObject {
   std::map<std::string, TStepHandler> steps_;
   std::vector<std::string> offered_;
   std::vector<TStepFailed> deferred_;
+  std::deque<std::string> dialogShots_;  // pictures of the next dialogs, as they open
 
   void Step(const TScriptTokens& tokens);
 
@@ -61,6 +63,7 @@ class TScriptRunner : public QObject {
   void Click(const std::string& path);
   void Type(const std::string& utf8);
   void Key(const std::string& name);
+  void Shortcut(const std::string& keys);
   void Select(const std::string& path, const std::string& index);
   void Activate(const std::string& formName);
   void Close(const std::string& formName);
@@ -68,4 +71,6 @@ class TScriptRunner : public QObject {
   void ExpectFocus(const std::string& path);
   void ExpectMessage(const std::string& text);
   void CheckNoPendingMessage();
+  // A failure to write the picture fails the step.
+  void SaveShot(QWidget* window, const QString& file);
 };

@@ -32,8 +32,8 @@ std::string TakeUser(const std::string& rest, std::string& user) {
   user = rest.substr(0, at);
   if (user.find(':') != std::string::npos) {
     Fail(
-        "Passwords are not taken in the database address; use BACKOFFICE_DB_PASSWORD or a "
-        "password file");
+        "O endereço do banco de dados não aceita senha; use BACKOFFICE_DB_PASSWORD ou um "
+        "arquivo de senha.");
   }
   return rest.substr(at + 1);
 }
@@ -42,7 +42,8 @@ std::string TakeUser(const std::string& rest, std::string& user) {
 void MakeReadOnly(QSqlDatabase& db) {
   QSqlQuery query(db);
   if (!query.exec("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")) {
-    Fail("Cannot make the session read-only: " + query.lastError().text().toStdString());
+    Fail("Não foi possível tornar a sessão somente leitura: " +
+         query.lastError().text().toStdString());
   }
 }
 
@@ -59,7 +60,7 @@ constexpr const char* kPostgreSqlOptions =
 // that is no database, or one that another program holds locked, shows only at the first read.
 void Connect(QSqlDatabase& db, const TDbLocation& location) {
   if (!db.open()) {
-    Fail("Cannot open the database " + location.Describe() + ": " +
+    Fail("Não foi possível abrir o banco de dados " + location.Describe() + ": " +
          db.lastError().text().toStdString());
   }
   try {
@@ -72,7 +73,7 @@ void Connect(QSqlDatabase& db, const TDbLocation& location) {
   } catch (const EDatabaseError& e) {
     db.close();
     if (location.engine != TDbEngine::SQLite) throw;
-    Fail("Cannot open the database " + location.Describe() + ": " + e.Message().ToUtf8());
+    Fail("Não foi possível abrir o banco de dados " + location.Describe() + ": " + e.Message().ToUtf8());
   }
 }
 }  // namespace
@@ -93,6 +94,22 @@ const char* EngineName(TDbEngine engine) {
   return "none";
 }
 
+const char* DriverName(TDbEngine engine) {
+  switch (engine) {
+    case TDbEngine::SQLite:
+      return "QSQLITE";
+    case TDbEngine::PostgreSQL:
+      return "QPSQL";
+    case TDbEngine::Firebird:
+      return "QIBASE";
+    case TDbEngine::ODBC:
+      return "QODBC";
+    case TDbEngine::None:
+      break;
+  }
+  Fail("Nenhum banco de dados foi informado.");
+}
+
 TDbLocation TDbLocation::Parse(const std::string& url) {
   TDbLocation loc;
   if (StartsWith(url, "sqlite:")) {
@@ -102,7 +119,8 @@ TDbLocation TDbLocation::Parse(const std::string& url) {
     loc.engine = TDbEngine::Firebird;
     const std::string rest = TakeUser(url.substr(11), loc.user);
     const std::size_t slash = rest.find('/');
-    if (slash == std::string::npos) Fail("The Firebird address " + url + " names no database file");
+    if (slash == std::string::npos)
+      Fail("O endereço Firebird " + url + " não indica o arquivo do banco.");
     loc.host = rest.substr(0, slash);
     loc.path = rest.substr(slash);
   } else if (StartsWith(url, "firebird:")) {
@@ -114,7 +132,7 @@ TDbLocation TDbLocation::Parse(const std::string& url) {
     // The database is after the last slash; a host may itself be a socket directory with slashes.
     const std::size_t slash = rest.rfind('/');
     if (slash == std::string::npos || slash + 1 == rest.size()) {
-      Fail("The PostgreSQL address " + url + " names no database");
+      Fail("O endereço PostgreSQL " + url + " não indica o banco.");
     }
     loc.path = rest.substr(slash + 1);
     std::string hostPort = rest.substr(0, slash);
@@ -123,19 +141,19 @@ TDbLocation TDbLocation::Parse(const std::string& url) {
       const std::string port = hostPort.substr(colon + 1);
       const std::optional<long long> number = ParseInteger(port, 1, 65535);
       if (!number) {
-        Fail("The port '" + port + "' of the PostgreSQL address " + url +
-             " is not a number from 1 to 65535");
+        Fail("A porta '" + port + "' do endereço PostgreSQL " + url +
+             " não é um número de 1 a 65535.");
       }
       loc.port = static_cast<int>(*number);
       hostPort = hostPort.substr(0, colon);
     }
     loc.host = hostPort;
   } else {
-    Fail("Unknown database address " + url +
-         " (expected sqlite:PATH, postgresql://USER@HOST:PORT/DB, firebird:PATH or "
-         "firebird://HOST/PATH)");
+    Fail("Endereço de banco de dados desconhecido: " + url +
+         " (use sqlite:CAMINHO, postgresql://USUÁRIO@SERVIDOR:PORTA/BANCO, firebird:CAMINHO ou "
+         "firebird://SERVIDOR/CAMINHO)");
   }
-  if (loc.path.empty()) Fail("The database address " + url + " names no database");
+  if (loc.path.empty()) Fail("O endereço " + url + " não indica o banco de dados.");
   return loc;
 }
 
@@ -184,33 +202,17 @@ bool TCustomConnection::Connected() const {
 
 void TCustomConnection::Open(const TDbLocation& location, const std::string& password) {
   Close();
-  const char* driver = nullptr;
-  switch (location.engine) {
-    case TDbEngine::SQLite:
-      driver = "QSQLITE";
-      break;
-    case TDbEngine::PostgreSQL:
-      driver = "QPSQL";
-      break;
-    case TDbEngine::Firebird:
-      driver = "QIBASE";
-      break;
-    case TDbEngine::ODBC:
-      driver = "QODBC";
-      break;
-    case TDbEngine::None:
-      Fail("No database was given");
-  }
+  const char* driver = DriverName(location.engine);
   if (location.engine == TDbEngine::SQLite &&
       !QFileInfo::exists(QString::fromStdString(location.path))) {
-    Fail("The database file " + location.path + " does not exist");
+    Fail("O arquivo de banco de dados " + location.path + " não existe.");
   }
   const std::string name = NextConnectionName();
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, QString::fromStdString(name));
     if (!db.isValid()) {
       QSqlDatabase::removeDatabase(QString::fromStdString(name));
-      Fail(std::string("The ") + EngineName(location.engine) + " driver is not installed");
+      Fail(std::string("O driver do ") + EngineName(location.engine) + " não está instalado.");
     }
     db.setDatabaseName(QString::fromStdString(location.path));
     if (!location.host.empty()) db.setHostName(QString::fromStdString(location.EngineHost()));

@@ -11,6 +11,8 @@ enum class TDbEngine { None, SQLite, PostgreSQL, Firebird, ODBC };
 enum class TSqlDialect { Default, Oracle, MSSQL, InterBase };
 
 const char* EngineName(TDbEngine engine);
+// The toolkit's driver for the engine; throws EDatabaseError when no engine is given.
+const char* DriverName(TDbEngine engine);
 
 // Where a database is and how to reach it, read from a URL: sqlite:PATH,
 // postgresql://USER@HOST:PORT/DB (HOST may be a socket directory), firebird:[USER@]PATH (embedded)

@@ -60,7 +60,8 @@ void TDataSet::BindFields() {
         std::find_if(rows_.columns.begin(), rows_.columns.end(),
                      [field](const AnsiString& c) { return SameText(c, field->FieldName()); });
     if (column == rows_.columns.end()) {
-      throw EDatabaseError("Field '" + field->FieldName() + "' not found");
+      throw EDatabaseError("campo '" + field->FieldName() +
+                           AnsiString::FromUtf8("' não encontrado."));
     }
     field->column_ = static_cast<int>(column - rows_.columns.begin());
   }
@@ -111,14 +112,17 @@ TField* TDataSet::FindField(const AnsiString& fieldName) const {
 
 TField* TDataSet::FieldByName(const AnsiString& fieldName) const {
   TField* field = FindField(fieldName);
-  if (!field) throw EDatabaseError(Name() + ": Field '" + fieldName + "' not found");
+  if (!field)
+    throw EDatabaseError(Name() + ": campo '" + fieldName +
+                         AnsiString::FromUtf8("' não encontrado."));
   return field;
 }
 
 const Variant& TDataSet::CurrentValue(int column) const {
   static const Variant kNoRow;
   if (!active_)
-    throw EDatabaseError(Name() + ": Cannot perform this operation on a closed dataset");
+    throw EDatabaseError(
+        Name() + AnsiString::FromUtf8(": operação impossível com o conjunto de dados fechado."));
   if (RecordCount() == 0) return kNoRow;
   const std::size_t width = rows_.columns.size();
   return rows_.values.at(static_cast<std::size_t>(current_) * width +

@@ -27,7 +27,8 @@ TField::~TField() {
 void TField::SetDataSet(TDataSet* dataSet) {
   if (dataSet == dataSet_) return;
   if (dataSet && dataSet->Active()) {
-    throw EDatabaseError(Name() + ": Cannot perform this operation on an open dataset");
+    throw EDatabaseError(
+        Name() + AnsiString::FromUtf8(": operação impossível com o conjunto de dados aberto."));
   }
   if (dataSet_) dataSet_->RemoveField(this);
   dataSet_ = dataSet;
@@ -44,9 +45,12 @@ void TField::SetParentComponent(TComponent* parent) {
 }
 
 const Variant& TField::Value() const {
-  if (!dataSet_) throw EDatabaseError(Name() + ": Field has no dataset");
+  if (!dataSet_)
+    throw EDatabaseError(Name() +
+                         AnsiString::FromUtf8(": o campo não pertence a um conjunto de dados."));
   if (column_ < 0) {
-    throw EDatabaseError(Name() + ": Cannot perform this operation on a closed dataset");
+    throw EDatabaseError(
+        Name() + AnsiString::FromUtf8(": operação impossível com o conjunto de dados fechado."));
   }
   return dataSet_->CurrentValue(column_);
 }

@@ -41,7 +41,9 @@ TParam* TParams::FindParam(const AnsiString& name) const {
 
 TParam* TParams::ParamByName(const AnsiString& name) const {
   TParam* param = FindParam(name);
-  if (!param) throw EDatabaseError("Parameter '" + name + "' not found");
+  if (!param)
+    throw EDatabaseError(AnsiString::FromUtf8("Parâmetro '") + name +
+                         AnsiString::FromUtf8("' não encontrado."));
   return param;
 }
 

@@ -119,7 +119,8 @@ void TSqlDataSet::SetStatement(const AnsiString& sql, std::vector<TBoundValue> v
 }
 
 TResultRows TSqlDataSet::ReadRows() {
-  if (!connection_ || !connection_->Connected()) throw EDatabaseError("No database is open");
+  if (!connection_ || !connection_->Connected())
+    throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados está aberto."));
   if (connection_->Engine() == TDbEngine::SQLite) {
     return ReadSqliteRows(connection_->ConnectionName(), sql_, values_, maxRecords_);
   }

@@ -17,7 +17,7 @@ sqlite3* HandleOf(const std::string& connectionName) {
   const QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(connectionName), false);
   const QVariant handle = db.isValid() ? db.driver()->handle() : QVariant();
   if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0) {
-    throw EDatabaseError("No SQLite database is open");
+    throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados SQLite está aberto."));
   }
   return *static_cast<sqlite3* const*>(handle.constData());
 }

@@ -1,11 +1,14 @@
 #include "frm/DadosGerRel.h"
 
+#include <QAbstractButton>
 #include <filesystem>
 
+#include "frm/ReportKeys.h"
 #include "ger/Session.h"
 #include "qr/ReportDirectory.h"
 #include "qsl/Routines.h"
 #include "vcl/Dialogs.h"
+#include "vcl/KeyShortcuts.h"
 #include "vcl/TypeInfo.h"
 
 const TMetaClass& TfrmDadosGerRel::StaticClass() {
@@ -35,6 +38,16 @@ const TMetaClass& TfrmDadosGerRel::StaticClass() {
                                  VCL_HANDLER(m, TfrmDadosGerRel, sbtReportEditClick);
                                });
   return meta;
+}
+
+void TfrmDadosGerRel::Loaded() {
+  TForm::Loaded();
+  for (const TReportKey& key : kReportKeys) {
+    auto* button = dynamic_cast<TSpeedButton*>(FindComponent(key.button));
+    if (!button) continue;
+    ClickOnKeys(static_cast<QAbstractButton*>(button->Widget()), Widget(),
+                Qt::WidgetWithChildrenShortcut, key.keys);
+  }
 }
 
 void TfrmDadosGerRel::FormCreate(TObject*) {

@@ -55,6 +55,10 @@ class TfrmDadosGerRel : public TForm {
   // The definition file of the report chosen in cbbReportNames; empty when none is chosen.
   std::string ChosenReportFile() const;
 
+ protected:
+  // Binds the keys of the buttons (ReportKeys.h).
+  void Loaded() override;
+
  private:
   std::vector<TReportEntry> reports_;
   AnsiString directoryFault_;

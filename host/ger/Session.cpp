@@ -26,8 +26,8 @@ AnsiString CurrentBranchName() {
   }
   if (!done) {
     connection->NoteFailure();
-    throw EDatabaseError("Cannot read the branch " + Session().branch + ": " +
-                         FromQString(query.lastError().text()));
+    throw EDatabaseError(AnsiString::FromUtf8("Não foi possível ler a filial ") + Session().branch +
+                         ": " + FromQString(query.lastError().text()));
   }
   return query.next() ? FromQString(query.value(0).toString()).TrimRight() : AnsiString();
 }

@@ -7,6 +7,9 @@ struct THostSession {
   AnsiString branch;  // the current branch code
   bool fixedBranch = false;
   AnsiString database;  // where the data lives, fit to show
+  // The engine and the database's own name (a file's name, a server database's name), for titles.
+  AnsiString engine;
+  AnsiString databaseName;
   AnsiString reportDirectory;
 };
 

@@ -192,7 +192,7 @@ void TDesignerWindow::Save() {
     text = CanonicalDefinition(edited);
     TReportDefinition::Read(text, file_);
   } catch (const EReadError& e) {
-    throw EReadError("The definition was not saved: " + e.Message());
+    throw EReadError(AnsiString::FromUtf8("A definição não foi salva: ") + e.Message());
   }
   WriteWholeFile(file_, text);
   saved_ = true;

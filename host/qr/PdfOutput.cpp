@@ -12,7 +12,7 @@
 
 namespace {
 [[noreturn]] void CannotWrite(const std::string& path, const QString& reason) {
-  throw Exception(AnsiString::FromUtf8("Cannot write the PDF file " + path + ": ") +
+  throw Exception(AnsiString::FromUtf8("Não foi possível gravar o arquivo PDF " + path + ": ") +
                   FromQString(reason));
 }
 

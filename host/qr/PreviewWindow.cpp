@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,18 +17,22 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "qr/ExportFile.h"
 #include "qr/PageRenderer.h"
 #include "qr/PageView.h"
 #include "qr/ReportPrinting.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/ModalScope.h"
+#include "vcl/UserSettings.h"
 
 namespace {
 constexpr double kZoomStep = 1.25;
 const int kZoomPercents[] = {50, 75, 100, 125, 150, 200, 300, 400};
 const char* const kPageWidth = "Largura da página";
 const char* const kWholePage = "Página inteira";
+const char* const kZoomKey = "preview/zoom";
+const char* const kFitKey = "preview/fit";
 
 QPushButton* AddButton(QHBoxLayout* bar, QWidget* owner, const char* name, const QString& text,
                        const QString& tip = {}) {
@@ -39,21 +44,19 @@ QPushButton* AddButton(QHBoxLayout* bar, QWidget* owner, const char* name, const
   return button;
 }
 
-// The zoom of the last preview, kept in the person's settings for the next one.
-QSettings PreviewSettings() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, "backoffice", "preview");
-}
-
-// Asks in a save dialog for a file of that kind; empty when the person cancels.
-std::string AskFile(QWidget* parent, const TExportKind& kind) {
-  QFileDialog dialog(parent, QString::fromUtf8("Exportar para %1").arg(kind.name));
+// Asks in a save dialog for a file of that kind, proposed where that kind of export went last;
+// empty when the person cancels.
+std::string AskFile(QWidget* parent, const TExportKind& kind, const AnsiString& title) {
+  const QString proposed = ProposedExportFile(kind.suffix, title, kind.suffix);
+  QFileDialog dialog(parent, QString::fromUtf8("Exportar para %1").arg(kind.name),
+                     QFileInfo(proposed).absolutePath());
   dialog.setObjectName(QString("qr%1FileDialog").arg(kind.id));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(QString::fromUtf8(kind.filter));
   dialog.setDefaultSuffix(kind.suffix);
-  dialog.selectFile(QString("relatorio.%1").arg(kind.suffix));
+  dialog.selectFile(QFileInfo(proposed).fileName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first().toStdString();
 }
@@ -90,12 +93,13 @@ TPreviewWindow::TPreviewWindow(TReportPages pages, QWidget* parent)
   MakeShortcuts();
   resize(1000, 760);
 
-  QSettings settings = PreviewSettings();
-  const QString fit = settings.value("fit").toString();
+  // The zoom of the last preview, kept in the person's settings for the next one.
+  const std::unique_ptr<QSettings> settings = UserSettings();
+  const QString fit = settings->value(kFitKey).toString();
   fit_ = fit == "pageWidth"   ? TFit::fPageWidth
          : fit == "wholePage" ? TFit::fWholePage
                               : TFit::fNone;
-  view_->SetZoom(settings.value("zoom", 1.0).toDouble());
+  view_->SetZoom(settings->value(kZoomKey, 1.0).toDouble());
   ShowZoom();
   GoTo(0);
   scroll_->setFocus();
@@ -215,8 +219,10 @@ void TPreviewWindow::MakeShortcuts() {
 
 void TPreviewWindow::Export(const TExportKind& kind) {
   Dispatch([this, &kind] {
-    const std::string file = AskFile(this, kind);
-    if (!file.empty()) WriteReport(kind.format, pages_, file, 1, pages_.Count());
+    const std::string file = AskFile(this, kind, pages_.title);
+    if (file.empty()) return;
+    WriteReport(kind.format, pages_, file, 1, pages_.Count());
+    RememberExportFile(kind.suffix, QString::fromStdString(file));
   });
 }
 
@@ -259,9 +265,9 @@ void TPreviewWindow::ZoomTo(double zoom, TFit fit) {
   }
   view_->SetZoom(zoom);
   ShowZoom();
-  QSettings settings = PreviewSettings();
-  settings.setValue("zoom", view_->Zoom());
-  settings.setValue("fit", fit_ == TFit::fPageWidth   ? "pageWidth"
+  const std::unique_ptr<QSettings> settings = UserSettings();
+  settings->setValue(kZoomKey, view_->Zoom());
+  settings->setValue(kFitKey, fit_ == TFit::fPageWidth   ? "pageWidth"
                            : fit_ == TFit::fWholePage ? "wholePage"
                                                       : "");
   if (hit_ >= 0) MarkHit();

@@ -10,18 +10,23 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "qr/ExportFile.h"
 #include "qr/PageRenderer.h"
 #include "qr/ReportExport.h"
 #include "qr/ReportProgress.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
 #include "vcl/ModalScope.h"
+#include "vcl/UserSettings.h"
 
 namespace {
+const char* const kPrintToFile = "printToFile";
+
 void PrintOnPrinter(QPrinter& printer, const TReportPages& pages, int first, int last) {
   QPainter painter;
   if (!painter.begin(&printer)) {
-    throw Exception("Cannot print on " + FromQString(printer.printerName()));
+    throw Exception(AnsiString::FromUtf8("Não foi possível imprimir em ") +
+                    FromQString(printer.printerName()));
   }
   // The page's points, from the corner of the paper.
   painter.scale(printer.resolution() / 72.0, printer.resolution() / 72.0);
@@ -95,6 +100,10 @@ void PrintPages(const TReportPages& pages) {
   dialog.setObjectName("qrPrintDialog");
   dialog.setWindowTitle(QString::fromUtf8("Imprimir"));
   dialog.setMinMax(1, pages.Count());
+  // The file that printing to a file proposes; the printer stays the one chosen by default.
+  if (auto* file = dialog.findChild<QLineEdit*>("filename")) {
+    file->setText(ProposedExportFile(kPrintToFile, pages.title, "pdf"));
+  }
   const QComboBox* formats = AddFormatChoice(dialog);
   if (dialog.exec() != QDialog::Accepted) return;
   int first = 1;
@@ -108,6 +117,7 @@ void PrintPages(const TReportPages& pages) {
     const auto format =
         formats ? static_cast<TExportFormat>(formats->currentData().toInt()) : TExportFormat::efPdf;
     WriteReport(format, pages, printer.outputFileName().toStdString(), first, last);
+    RememberExportFile(kPrintToFile, printer.outputFileName());
   } else {
     PrintOnPrinter(printer, pages, first, last);
   }

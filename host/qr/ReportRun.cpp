@@ -22,7 +22,7 @@ TDateTime Now() {
 
 // The report query runs on the host's database, whatever the definition says.
 void UseHostDatabase(TADOIBQuery& query) {
-  if (!dtmDBGeral) throw EDatabaseError("No database is open");
+  if (!dtmDBGeral) throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados está aberto."));
   query.SetADOConnection(dtmDBGeral->adcGeral);
   query.SetDataBase(dtmDBGeral->dtbGeral);
   query.SetTransaction(dtmDBGeral->ibtGeral);

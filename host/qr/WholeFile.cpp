@@ -42,7 +42,7 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
   const auto size = static_cast<qint64>(bytes.size());
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size ||
       !file.commit()) {
-    throw Exception(AnsiString::FromUtf8("Cannot write the file " + path + ": ") +
+    throw Exception(AnsiString::FromUtf8("Não foi possível gravar o arquivo " + path + ": ") +
                     FromQString(file.errorString()));
   }
 }

@@ -231,14 +231,16 @@ void TADOIBQuery::FollowTexts() {
 
 TParam* TADOIBQuery::ParamByName(const AnsiString& name) {
   TParam* param = params_.FindParam(name);
-  if (!param) throw EDatabaseError(Name() + ": Parameter '" + name + "' not found");
+  if (!param)
+    throw EDatabaseError(Name() + AnsiString::FromUtf8(": parâmetro '") + name +
+                         AnsiString::FromUtf8("' não encontrado."));
   return param;
 }
 
 TCustomConnection* TADOIBQuery::ConnectionInUse() const {
   if (database_ && database_->Connected()) return database_;
   if (adoConnection_ && adoConnection_->Connected()) return adoConnection_;
-  throw EDatabaseError(Name() + ": No database is open");
+  throw EDatabaseError(Name() + AnsiString::FromUtf8(": nenhum banco de dados está aberto."));
 }
 
 void TADOIBQuery::Open() {

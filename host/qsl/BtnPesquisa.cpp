@@ -1,10 +1,16 @@
 #include "qsl/BtnPesquisa.h"
 
+#include <QAbstractButton>
+
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "qsl/Routines.h"
 #include "qsl/SearchList.h"
+#include "vcl/KeyShortcuts.h"
 #include "vcl/Properties.h"
+#include "vcl/StdCtrls.h"
+
+const char* const kSearchKeys = "F2";
 
 const TMetaClass& TBtnPesquisa::StaticClass() {
   static const TMetaClass meta(
@@ -24,6 +30,24 @@ const TMetaClass& TBtnPesquisa::StaticClass() {
 
 TBtnPesquisa::TBtnPesquisa(TComponent* owner) : TSpeedButton(owner) {}
 
+void TBtnPesquisa::Loaded() {
+  TSpeedButton::Loaded();
+  std::vector<TWinControl*> targets;
+  if (auto* radio = dynamic_cast<TRadioButton*>(associate_); radio && radio->Parent()) {
+    for (int i = 0; i < radio->Parent()->ControlCount(); ++i) {
+      if (auto* sibling = dynamic_cast<TRadioButton*>(radio->Parent()->Controls(i))) {
+        targets.push_back(sibling);
+      }
+    }
+  } else if (auto* control = dynamic_cast<TWinControl*>(associate_)) {
+    targets.push_back(control);
+  }
+  auto* button = static_cast<QAbstractButton*>(Widget());
+  for (TWinControl* target : targets) {
+    ClickOnKeys(button, target->FocusWidget(), Qt::WidgetShortcut, kSearchKeys);
+  }
+}
+
 void TBtnPesquisa::Click() {
   if (OnClick) {
     OnClick(this);
@@ -37,7 +61,9 @@ void TBtnPesquisa::Search() {
   if (OnBeforePesq) OnBeforePesq(this, proceed);
   if (!proceed) return;
   TDataSet* dataset = dataSource_ ? dataSource_->DataSet() : nullptr;
-  if (!dataset) throw EInvalidOperation("The search of " + Name() + " has no data source");
+  if (!dataset)
+    throw EInvalidOperation("A pesquisa de " + Name() +
+                            AnsiString::FromUtf8(" não tem fonte de dados."));
   if (!dataset->Active() || dataset->IsEmpty()) MensErro(emptyError_, true);
   if (!ChooseOneRow(*dataset, title_)) return;
   if (OnAfterPesq) OnAfterPesq(this);

@@ -1,9 +1,13 @@
 #pragma once
 // The search button: a speed button beside the control it searches for. Without a click handler
-// of its own it runs its own search over its data source for one choice.
+// of its own it runs its own search over its data source for one choice. F2 on the control it
+// searches for (on a radio button: on any radio of its group) acts as a click on it.
 #include "vcl/Buttons.h"
 
 class TDataSource;
+
+// The key that opens the search of the control that has the focus.
+extern const char* const kSearchKeys;
 
 using TBeforePesqEvent = std::function<void(TObject* Sender, bool& Continue)>;
 
@@ -26,6 +30,9 @@ class TBtnPesquisa : public TSpeedButton {
   TNotifyEvent OnAfterPesq;
 
   void Click() override;
+
+ protected:
+  void Loaded() override;
 
  private:
   TControl* associate_ = nullptr;

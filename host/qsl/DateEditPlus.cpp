@@ -6,10 +6,12 @@
 #include <QToolButton>
 #include <cctype>
 
+#include "qsl/BtnPesquisa.h"
 #include "rtl/NumberText.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/GlyphStore.h"
+#include "vcl/KeyShortcuts.h"
 #include "vcl/Palette.h"
 #include "vcl/Properties.h"
 
@@ -69,6 +71,8 @@ TDateEditPlus::TDateEditPlus(TComponent* owner, QWidget* frame, QLineEdit* edit,
   button->setFixedWidth(21);
   button->setObjectName("calendarButton");
   QObject::connect(button, &QToolButton::clicked, [this] { Dispatch([this] { ShowCalendar(); }); });
+  // The calendar is this field's search.
+  ClickOnKeys(button, edit, Qt::WidgetShortcut, kSearchKeys);
   SetEditMask("!99/99/0000;1;_");
 }
 
@@ -135,16 +139,25 @@ void TDateEditPlus::ShowCalendar() {
   calendar->setObjectName("calendar");
   calendar->setWindowFlags(Qt::Popup);
   calendar->setAttribute(Qt::WA_DeleteOnClose);
+  // As calendars of the language show it: its own first weekday, no week numbers.
+  calendar->setFirstDayOfWeek(calendar->locale().firstDayOfWeek());
+  calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   if (IsDateValid()) {
     int y = 0, m = 0, d = 0;
     GetDate().DecodeDate(y, m, d);
+    // The month first: the day becomes the keyboard's current day only on the page shown.
+    calendar->setCurrentPage(y, m);
     calendar->setSelectedDate(QDate(y, m, d));
   }
-  QObject::connect(calendar, &QCalendarWidget::clicked, [this, calendar](QDate date) {
+  // A day is chosen with a click, or with the arrow keys and Return.
+  auto choose = [this, calendar](QDate date) {
     calendar->close();
     Dispatch(
         [this, date] { SetDate(TDateTime::EncodeDate(date.year(), date.month(), date.day())); });
-  });
+  };
+  QObject::connect(calendar, &QCalendarWidget::clicked, choose);
+  QObject::connect(calendar, &QCalendarWidget::activated, choose);
   calendar->move(Widget()->mapToGlobal(QPoint(0, Widget()->height())));
   calendar->show();
+  calendar->setFocus(Qt::PopupFocusReason);
 }

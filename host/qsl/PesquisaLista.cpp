@@ -44,7 +44,8 @@ QString CountText(int count) {
 void PesquisaLista(TDataSource* source, const AnsiString& keyField, const AnsiString& title, bool,
                    AnsiString& selection) {
   TDataSet* dataset = source ? source->DataSet() : nullptr;
-  if (!dataset) throw EInvalidOperation("The pick list has no dataset");
+  if (!dataset)
+    throw EInvalidOperation(AnsiString::FromUtf8("A lista de escolha não tem conjunto de dados."));
   const int bar = title.Pos("|");
   const AnsiString caption = bar ? title.SubString(1, bar - 1) : title;
   const AnsiString emptyText = bar ? title.SubString(bar + 1, title.Length() - bar) : AnsiString();

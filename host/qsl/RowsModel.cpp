@@ -8,7 +8,8 @@
 #include "rtl/QtText.h"
 
 TRowsModel::TRowsModel(TDataSet& dataset, const AnsiString& keyField) {
-  if (!dataset.Active()) throw EDatabaseError("The list's dataset is not open");
+  if (!dataset.Active())
+    throw EDatabaseError(AnsiString::FromUtf8("O conjunto de dados da lista não está aberto."));
   std::vector<TField*> visible;
   for (int i = 0; i < dataset.FieldCount(); ++i) {
     TField* field = dataset.Fields(i);
@@ -18,7 +19,8 @@ TRowsModel::TRowsModel(TDataSet& dataset, const AnsiString& keyField) {
     widths_.push_back(field->DisplayWidth());
   }
   columns_ = static_cast<int>(visible.size());
-  if (dataset.FieldCount() == 0) throw EDatabaseError("The list's dataset has no field");
+  if (dataset.FieldCount() == 0)
+    throw EDatabaseError(AnsiString::FromUtf8("O conjunto de dados da lista não tem campos."));
   TField* key = keyField.IsEmpty() ? dataset.Fields(0) : dataset.FieldByName(keyField);
   const int rows = dataset.RecordCount();
   texts_.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns_));

@@ -48,7 +48,7 @@ bool TDateTime::TryEncodeDate(int year, int month, int day, TDateTime& result) {
 TDateTime TDateTime::EncodeDate(int year, int month, int day) {
   TDateTime result;
   if (!TryEncodeDate(year, month, day, result))
-    throw EConvertError("Invalid argument to date encode");
+    throw EConvertError(AnsiString::FromUtf8("Data inválida."));
   return result;
 }
 

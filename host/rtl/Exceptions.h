@@ -17,7 +17,7 @@ class Exception : public std::exception {
 // The silent abort: the handler stops and nothing more is shown.
 class EAbort : public Exception {
  public:
-  EAbort() : Exception("Operation aborted") {}
+  EAbort() : Exception(AnsiString::FromUtf8("Operação cancelada.")) {}
 };
 
 class EConvertError : public Exception {

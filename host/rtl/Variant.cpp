@@ -25,7 +25,7 @@ double Variant::AsNumber() const {
     char* end = nullptr;
     const double value = std::strtod(text->c_str(), &end);
     if (text->IsEmpty() || *end != '\0') {
-      throw EConvertError("'" + *text + "' is not a valid floating point value");
+      throw EConvertError("'" + *text + AnsiString::FromUtf8("' não é um número válido."));
     }
     return value;
   }

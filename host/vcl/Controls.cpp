@@ -189,7 +189,18 @@ void TControl::SetParent(TWinControl* parent) {
 
 void TControl::SetEnabled(bool value) {
   enabled_ = value;
+  if (!value) KeepFocusInForm();
   widget_->setEnabled(value);
+}
+
+void TControl::KeepFocusInForm() {
+  // The toolkit would hand the focus of a widget that it disables to the next one, in another
+  // window perhaps; the form keeps it, its active control unchanged, so Tab goes on from there.
+  // The window's focus counts even while a dialog is over it.
+  QWidget* focus = widget_->window()->focusWidget();
+  if (!focus || (focus != widget_ && !widget_->isAncestorOf(focus))) return;
+  TForm* form = ParentForm();
+  if (form && form != this) form->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void TControl::SetVisible(bool value) {
@@ -341,7 +352,9 @@ bool TWinControl::Focused() const {
 }
 
 void TWinControl::SetFocus() {
-  if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  if (!CanFocus())
+    throw EInvalidOperation(
+        AnsiString::FromUtf8("Não é possível dar o foco a uma janela desativada ou invisível."));
   TForm* form = ParentForm();
   if (form) form->FocusControl(this);
 }

@@ -87,6 +87,7 @@ class TControl : public TComponent {
   bool parentShowHint_ = true;
 
   void Detach();
+  void KeepFocusInForm();
   void ApplyHint();
   void FontChanged();
   friend class TWinControl;

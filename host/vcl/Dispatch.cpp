@@ -14,7 +14,7 @@ void Dispatch(const std::function<void()>& handler) noexcept {
     }
   } catch (...) {
     try {
-      if (Application) Application->ShowException(Exception("Unknown error"));
+      if (Application) Application->ShowException(Exception("Erro desconhecido."));
     } catch (...) {
     }
   }

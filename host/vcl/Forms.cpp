@@ -9,6 +9,8 @@
 #include "rtl/QtText.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
+#include "vcl/FocusMarkStyle.h"
+#include "vcl/Language.h"
 #include "vcl/MdiArea.h"
 #include "vcl/Palette.h"
 #include "vcl/Properties.h"
@@ -137,7 +139,10 @@ void TForm::EnsureFrame() {
   if (formStyle_ == TFormStyle::fsMDIChild) {
     if (subWindow_) return;
     TMdiArea* area = Application ? Application->MdiArea() : nullptr;
-    if (!area) throw EInvalidOperation("Cannot create form. No MDI forms are currently active");
+    if (!area) {
+      throw EInvalidOperation(AnsiString::FromUtf8(
+          "Não é possível criar a janela: a janela principal não está aberta."));
+    }
     subWindow_ = area->AddForm(this);
     subWindow_->setWindowTitle(ToQString(caption_));
     if (borderStyle_ != TBorderStyle::bsSizeable) {
@@ -148,6 +153,7 @@ void TForm::EnsureFrame() {
     Widget()->setWindowTitle(ToQString(caption_));
   }
   ApplyFrameGeometry();
+  if (subWindow_) Application->MdiArea()->RestorePlace(this);
 }
 
 void TForm::ApplyFrameGeometry() {
@@ -296,6 +302,8 @@ TApplication::TApplication() : TComponent(nullptr) {
   // Definitions name the classic dialog font; a font of the same widths stands in for it here.
   QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arial", "DejaVu Sans"});
   Screen = new TScreen;
+  language_ = std::make_unique<TLanguage>();
+  TFocusMarkStyle::Install();
   bridge_ = std::make_unique<TEventBridge>();
 }
 

@@ -7,6 +7,7 @@
 
 class QMdiSubWindow;
 class TEventBridge;
+class TLanguage;
 class TMdiArea;
 
 enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
@@ -150,6 +151,7 @@ class TApplication : public TComponent {
  private:
   AnsiString title_ = "Backoffice";
   TMdiArea* mdiArea_ = nullptr;
+  std::unique_ptr<TLanguage> language_;
   std::unique_ptr<TEventBridge> bridge_;
 };
 

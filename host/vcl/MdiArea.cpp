@@ -4,12 +4,19 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <algorithm>
 
+#include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/Forms.h"
+#include "vcl/UserSettings.h"
 
 namespace {
 const char* const kFormProperty = "vclForm";
+
+QString PlaceKey(const TForm* form) {
+  return "windows/" + ToQString(form->Name());
+}
 
 TForm* FormOf(QMdiSubWindow* window) {
   if (!window) return nullptr;
@@ -89,4 +96,24 @@ void TMdiArea::SubWindowActivated(QMdiSubWindow* window) {
 
 void TMdiArea::FormGone(TForm* form) {
   if (active_ == form) active_ = nullptr;
+  QMdiSubWindow* window = form->SubWindow();
+  if (window && !window->isMinimized() && !form->Name().IsEmpty()) {
+    UserSettings()->setValue(PlaceKey(form), window->pos());
+  }
+}
+
+void TMdiArea::RestorePlace(TForm* form) {
+  const QVariant place = UserSettings()->value(PlaceKey(form));
+  if (!place.isValid() || !form->SubWindow()) return;
+  // Its title bar stays in the area, whatever size the main window has now.
+  const QPoint at = place.toPoint();
+  form->SubWindow()->move(std::max(0, at.x()), std::max(0, at.y()));
+}
+
+void TMdiArea::Cascade() {
+  area_->cascadeSubWindows();
+}
+
+void TMdiArea::Tile() {
+  area_->tileSubWindows();
 }

@@ -23,8 +23,15 @@ class TMdiArea {
   void Activate(TForm* form);
   TForm* ActiveForm() const { return active_; }
   std::vector<TForm*> Forms() const;
-  // The form was hidden or destroyed: it is no longer the active child.
+  // The form was hidden or destroyed: it is no longer the active child, and its window's place is
+  // remembered for the next run.
   void FormGone(TForm* form);
+  // Puts the form's window where the person left it in an earlier run, if they did.
+  void RestorePlace(TForm* form);
+  // Arranges the child windows that are shown: overlapping, each a step below and to the right of
+  // the one before, or side by side filling the area.
+  void Cascade();
+  void Tile();
 
  private:
   QMdiArea* area_;

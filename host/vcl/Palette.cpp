@@ -21,7 +21,13 @@ constexpr TSystemRole kSystemRoles[] = {
     {clHighlightText, QPalette::HighlightedText},
 };
 
-QColor ColorIn(const QPalette& natural, QPalette::ColorGroup group, TColor color) {
+bool IsTextRole(QPalette::ColorRole role) {
+  return role == QPalette::WindowText || role == QPalette::Text || role == QPalette::ButtonText;
+}
+
+QColor ColorIn(const QPalette& natural, QPalette::ColorGroup group, QPalette::ColorRole role,
+               TColor color) {
+  if (group == QPalette::Disabled && IsTextRole(role)) return natural.color(group, role);
   for (const TSystemRole& s : kSystemRoles) {
     if (s.color == color) return natural.color(group, s.role);
   }
@@ -37,7 +43,7 @@ void SetWidgetColors(QWidget& widget,
   QPalette palette = widget.palette();
   for (const auto& [role, color] : colors) {
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-      palette.setColor(group, role, ColorIn(natural, group, color));
+      palette.setColor(group, role, ColorIn(natural, group, role, color));
     }
   }
   if (palette != widget.palette()) widget.setPalette(palette);

@@ -36,7 +36,7 @@ TEST(BranchLookUp, ShowsTheEngineErrorOfItsStatement) {
   data.Connect(TDbLocation::Parse(url), "");
   Session().branch = "0001";
   const std::string message = MessageOf([] { CurrentBranchName(); });
-  EXPECT_EQ(message.rfind("Cannot read the branch 0001: no such table: FILIAL", 0), 0u) << message;
+  EXPECT_EQ(message.rfind("Não foi possível ler a filial 0001: no such table: FILIAL", 0), 0u) << message;
 }
 
 // An action of the host on the shared data module: a query of a screen, or the branch look-up.
@@ -155,7 +155,7 @@ TEST(SilentPostgreSqlServer, TheHostGivesUpConnectingWithAnError) {
   }
   const std::string errors = host.readAllStandardError().toStdString();
   EXPECT_EQ(host.exitCode(), 2) << errors;
-  EXPECT_NE(errors.find("backoffice: Cannot open the database " + url.toStdString() + ": "),
+  EXPECT_NE(errors.find("backoffice: Não foi possível abrir o banco de dados " + url.toStdString() + ": "),
             std::string::npos)
       << errors;
   EXPECT_NE(errors.find("timeout expired"), std::string::npos) << errors;

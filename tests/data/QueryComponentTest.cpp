@@ -109,7 +109,7 @@ TEST_F(QueryComponent, AFieldWithoutItsColumnFailsTheOpenAndTheQueryStaysClosed)
     query.Open();
     FAIL() << "the query opened without the field's column";
   } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message(), AnsiString("qryTest: Field 'NMFILIAL' not found"));
+    EXPECT_EQ(e.Message(), AnsiString::FromUtf8("qryTest: campo 'NMFILIAL' não encontrado."));
   }
   EXPECT_FALSE(query.Active());
   EXPECT_THROW(field->AsString(), EDatabaseError);
@@ -156,7 +156,7 @@ TEST_F(QueryComponent, ParametersFollowTheTextsAndBindEveryOccurrenceByName) {
     query.ParamByName("C");
     FAIL() << "an unknown parameter was found";
   } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message(), AnsiString("qryTest: Parameter 'C' not found"));
+    EXPECT_EQ(e.Message(), AnsiString::FromUtf8("qryTest: parâmetro 'C' não encontrado."));
   }
 }
 
@@ -201,7 +201,7 @@ TEST_F(QueryComponent, ADatabaseErrorNamesTheQueryAndTheEnginesErrorAndTheQueryS
     query.Open();
     FAIL() << "a query ran without a database";
   } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message(), AnsiString("qryTest: No database is open"));
+    EXPECT_EQ(e.Message(), AnsiString::FromUtf8("qryTest: nenhum banco de dados está aberto."));
   }
 }
 

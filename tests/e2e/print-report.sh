@@ -4,10 +4,11 @@
 # that the PDF's text holds the filters and exactly the rows and totals that the report's query,
 # run by hand on that engine with the same filters, selects.
 #
-# Usage: print-report.sh ENGINE BACKOFFICE REPORT_DIR WORK_DIR
+# Usage: print-report.sh ENGINE BACKOFFICE REPORT_DIR WORK_DIR [keyboard]
 #   ENGINE: sqlite, postgresql, firebird or firebird-server. WORK_DIR is made afresh and kept for
 #   a look after a failure. On PostgreSQL and the Firebird server the test is skipped (exit 77)
 #   when the test script started no server.
+#   With keyboard the session never clicks: it walks the screen with the keys a person uses.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,8 +24,14 @@ source "$here/session.sh"
 # shellcheck source=pdf-text.sh
 source "$here/pdf-text.sh"
 
-(($# == 4)) || fail "usage: print-report.sh ENGINE BACKOFFICE REPORT_DIR WORK_DIR"
-readonly engine=$1 backoffice=$2 report_dir=$3 work=$4
+(($# == 4 || $# == 5)) ||
+  fail "usage: print-report.sh ENGINE BACKOFFICE REPORT_DIR WORK_DIR [keyboard]"
+readonly engine=$1 backoffice=$2 report_dir=$3 work=$4 input=${5:-mouse}
+case "$input" in
+  mouse) readonly session_writer=write_session ;;
+  keyboard) readonly session_writer=write_keyboard_session ;;
+  *) fail "unknown input $input (keyboard, or nothing for the mouse)" ;;
+esac
 [[ -n "$work" && "$work" != / ]] || fail "no work folder given"
 case "$engine" in
   sqlite | postgresql | firebird | firebird-server) ;;
@@ -67,12 +74,8 @@ check_each_filter_excludes() {
 # The session of a person: sets the filters and prints; the host runs on the virtual X server.
 print_report() {
   local pdf=$1 script="$work/session.script"
-  write_session "$script" "$pdf"
-  mkdir -p "$work/xdg/config" "$work/xdg/data" "$work/xdg/runtime"
-  chmod 700 "$work/xdg/runtime"
-  env -u QT_QPA_PLATFORM XDG_CONFIG_HOME="$work/xdg/config" XDG_DATA_HOME="$work/xdg/data" \
-    XDG_RUNTIME_DIR="$work/xdg/runtime" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$session_writer" "$script" "$pdf"
+  env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$backoffice" -platform xcb --db "$host_db" --reports "$work/reports" \
     --branch "$E2E_START_BRANCH" --user e2e "${host_options[@]}" --script "$script" ||
     fail "the scripted session failed (see above; script $script)"
@@ -85,6 +88,11 @@ main() {
   engine_require
   rm -rf "$work"
   mkdir -p "$work/reports"
+  # The run's own home and settings folders: the test never touches those of the person who runs it.
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/xdg/config" XDG_DATA_HOME="$work/xdg/data" \
+    XDG_CACHE_HOME="$work/xdg/cache" XDG_RUNTIME_DIR="$work/xdg/runtime"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
   cp "$report_dir"/*.rep "$work/reports/"
   trap engine_cleanup EXIT
 
@@ -113,7 +121,7 @@ main() {
   if ! diff -u "$work/expected.txt" "$work/printed.txt"; then
     fail "$engine: the printed report differs from the query run by hand (- expected, + printed)"
   fi
-  echo "e2e: $engine: $(wc -l <"$work/expected-rows.txt") rows and their totals as printed"
+  echo "e2e: $engine ($input): $(wc -l <"$work/expected-rows.txt") rows and their totals as printed"
 }
 
 main

@@ -1,6 +1,7 @@
 // Controls, focus, dispatch and forms as the screens rely on them, driven by real input events.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include "vcl/Buttons.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
+#include "vcl/KeyShortcuts.h"
 #include "vcl/MdiArea.h"
 #include "vcl/Resources.h"
 #include "vcl/StdCtrls.h"
@@ -335,9 +337,105 @@ TEST_F(Controls, SpeedButtonsNeverTakeTheFocus) {
   EXPECT_EQ(Focused(), form->edtA);
 }
 
+TEST_F(Controls, KeysClickTheirButtonOnlyWhereAPersonCouldClickIt) {
+  auto* button = static_cast<QAbstractButton*>(form->btnGo->Widget());
+  ClickOnKeys(button, form->edtA->FocusWidget(), Qt::WidgetShortcut, "Ctrl+F5");
+  ClickOnKeys(button, form->grbOptions->Widget(), Qt::WidgetWithChildrenShortcut, "F6");
+  form->calls.clear();
+  Key(Qt::Key_F5, Qt::ControlModifier);
+  Key(Qt::Key_F5);  // another combination
+  Key(Qt::Key_F6);  // the focus is not in the group
+  EXPECT_EQ(form->calls, (std::vector<std::string>{"go"}));
+  EXPECT_EQ(Focused(), form->edtA);
+  form->btnGo->SetEnabled(false);
+  Key(Qt::Key_F5, Qt::ControlModifier);
+  form->btnGo->SetEnabled(true);
+  form->btnGo->SetVisible(false);
+  Key(Qt::Key_F5, Qt::ControlModifier);
+  form->btnGo->SetVisible(true);
+  EXPECT_EQ(form->calls, (std::vector<std::string>{"go"}));
+  form->rdbOne->SetFocus();
+  Key(Qt::Key_F6);
+  Key(Qt::Key_F5, Qt::ControlModifier);  // bound to the edit only
+  EXPECT_EQ(form->calls, (std::vector<std::string>{"go", "exit edtA", "go"}));
+  EXPECT_EQ(Focused(), form->rdbOne);
+}
+
+TEST_F(Controls, DisablingTheGroupThatHasTheFocusKeepsTheFocusInTheForm) {
+  auto* other = TForm::Create<TProbeForm>(&application);
+  area.Activate(form);
+  form->rdbOne->SetFocus();
+  Settle();
+  ASSERT_EQ(Focused(), form->rdbOne);
+  form->calls.clear();
+  // As a report action does it: a dialog over the form, then the group disabled.
+  form->onGo = [this] {
+    ShowMessage("over the form");
+    form->grbOptions->SetEnabled(false);
+  };
+  Click(form->btnGo);
+  EXPECT_EQ(Screen->ActiveForm(), form);
+  EXPECT_EQ(form->ActiveControl(), form->rdbOne);
+  EXPECT_EQ(Focused(), form);
+  // Tab goes on from the control that had the focus.
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Focused(), form->cbbChoice);
+  EXPECT_EQ(form->calls, (std::vector<std::string>{"go"}));
+  delete other;
+}
+
+// The pixels of the group's picture in the font's colour (its caption and its radios' texts).
+int RedPixels(TGroupBox* group) {
+  const QImage image = group->Widget()->grab().toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60) ++count;
+    }
+  }
+  return count;
+}
+
+TEST_F(Controls, ADisabledGroupGreysItsCaptionAndItsControlsWhateverTheirFontColour) {
+  form->grbOptions->SetCaption("Options");
+  form->grbOptions->Font().SetColor(clRed);
+  Settle();
+  EXPECT_GT(RedPixels(form->grbOptions), 20);
+  form->grbOptions->SetEnabled(false);
+  Settle();
+  EXPECT_EQ(RedPixels(form->grbOptions), 0);
+  // The font keeps its colour, for the enabled state and for whoever reads it.
+  EXPECT_EQ(form->rdbOne->Font().Color(), clRed);
+  form->grbOptions->SetEnabled(true);
+  Settle();
+  EXPECT_GT(RedPixels(form->grbOptions), 20);
+}
+
+TEST_F(Controls, TheControlThatHasTheFocusShowsAMarkHoweverTheFocusCameThere) {
+  for (TWinControl* control :
+       std::vector<TWinControl*>{form->edtB, form->rdbOne, form->cbbChoice}) {
+    SCOPED_TRACE(control->Name().ToUtf8());
+    form->edtA->SetFocus();
+    Settle();
+    const QImage without = control->Widget()->grab().toImage();
+    // Moved by the program, not by Tab.
+    control->SetFocus();
+    Settle();
+    ASSERT_EQ(Focused(), control);
+    EXPECT_NE(control->Widget()->grab().toImage(), without);
+  }
+}
+
 TEST_F(Controls, FocusingADisabledOrHiddenControlIsAnError) {
   form->edtB->SetEnabled(false);
-  EXPECT_THROW(form->edtB->SetFocus(), EInvalidOperation);
+  try {
+    form->edtB->SetFocus();
+    ADD_FAILURE() << "a disabled control took the focus";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_EQ(e.Message().ToUtf8(),
+              "Não é possível dar o foco a uma janela desativada ou invisível.");
+  }
   form->edtB->SetEnabled(true);
   form->grbOptions->SetVisible(false);
   EXPECT_THROW(form->rdbOne->SetFocus(), EInvalidOperation);

@@ -87,7 +87,9 @@ TEST_F(Drawing, ButtonsOfOneGlyphShareOneIconAndAnotherBitmapOrCountMakesAnother
 constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive,
                                             QPalette::Disabled};
 
-TEST_F(Drawing, PlainColoursShowInEveryStateAndSystemColoursAsThePalettesOwn) {
+// A plain background shows in every state; a plain text colour while the control is enabled, the
+// toolkit's disabled text when it is not.
+TEST_F(Drawing, PlainColoursShowAsGivenAndSystemColoursAsThePalettesOwn) {
   TEdit plain(nullptr), info(nullptr), restored(nullptr);
   plain.SetColor(clYellow);
   plain.Font().SetColor(clRed);
@@ -100,7 +102,8 @@ TEST_F(Drawing, PlainColoursShowInEveryStateAndSystemColoursAsThePalettesOwn) {
   for (QPalette::ColorGroup group : kGroups) {
     SCOPED_TRACE(group);
     EXPECT_EQ(plain.LineEdit()->palette().color(group, QPalette::Base), QColor(Qt::yellow));
-    EXPECT_EQ(plain.LineEdit()->palette().color(group, QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(plain.LineEdit()->palette().color(group, QPalette::Text),
+              group == QPalette::Disabled ? natural.color(group, QPalette::Text) : QColor(Qt::red));
     EXPECT_EQ(info.LineEdit()->palette().color(group, QPalette::Base),
               natural.color(group, QPalette::ToolTipBase));
     EXPECT_EQ(restored.LineEdit()->palette().color(group, QPalette::Base),

@@ -219,7 +219,7 @@ TEST_F(BadInput, AQueryThatFailsOnTheDatabaseShowsTheEnginesErrorAndSavesNoCopy)
       {"unknown column", "  V.CDLOJA, L.NMLOJA, I.CDSERVFILI, S.NMSERVICO,", "  V.NOCOLUMN,",
        "no such column: V.NOCOLUMN"},
       {"a field the result lacks", "L.NMLOJA, I.CDSERVFILI, S.NMSERVICO,'",
-       "I.CDSERVFILI, S.NMSERVICO,'", "Field 'NMLOJA' not found"},
+       "I.CDSERVFILI, S.NMSERVICO,'", "campo 'NMLOJA' não encontrado."},
   };
   for (const Case& c : cases) {
     int line = 0;
@@ -256,7 +256,7 @@ TEST_F(BadInput, APdfFileThatCannotBeWrittenIsRefusedAndNothingIsWritten) {
     });
     ClickControl("sbtPreview");
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0].rfind("Cannot write the PDF file " + pdf + ": ", 0), 0u)
+    EXPECT_EQ(messages.texts[0].rfind("Não foi possível gravar o arquivo PDF " + pdf + ": ", 0), 0u)
         << messages.texts[0];
     EXPECT_TRUE(dialogs.unexpected.empty());
   }
@@ -272,7 +272,8 @@ TEST_F(BadInput, APdfFileThatCannotBeWrittenIsRefusedAndNothingIsWritten) {
       static_cast<QDialog*>(dialog)->reject();
     });
     ClickControl("sbtPrint");
-    EXPECT_TRUE(Contains(messages.texts, pdf + " is not writable"))
+    // The toolkit's own message, in the product's language.
+    EXPECT_TRUE(Contains(messages.texts, pdf + " não é gravável"))
         << ::testing::PrintToString(messages.texts);
   }
   EXPECT_FALSE(fs::exists(pdf));
@@ -359,7 +360,7 @@ TEST_F(BadInput, TheDesignerRefusesTextsThatTheCodePageCannotHoldNamingTheEditor
         std::string(c.where) +
         ": caracteres que o código de página Windows-1252 não representa: " + kOutsideNamed;
     EXPECT_EQ(messages.texts,
-              (std::vector<std::string>{fault, "The definition was not saved: " + fault}));
+              (std::vector<std::string>{fault, "A definição não foi salva: " + fault}));
     EXPECT_EQ(FileText(Shipped(0)), before);
   }
 }
@@ -403,7 +404,7 @@ TEST_F(BadInput, TheDesignerRefusesToSaveWhatDoesNotReadBackNamingTheBandsLine) 
     ClickControl("sbtReportEdit");
     ASSERT_EQ(messages.texts.size(), 1u);
     const std::string prefix =
-        "The definition was not saved: Faixas, line " + std::to_string(expectedLine) + ": ";
+        "A definição não foi salva: Faixas, line " + std::to_string(expectedLine) + ": ";
     EXPECT_EQ(messages.texts[0].rfind(prefix, 0), 0u) << messages.texts[0];
     EXPECT_NE(messages.texts[0].find(c.message), std::string::npos) << messages.texts[0];
     EXPECT_EQ(FileText(Shipped(0)), before);

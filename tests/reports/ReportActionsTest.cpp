@@ -1,7 +1,10 @@
 // The base screen's four actions on the chosen report, on the real screen: print through the print
 // dialog, preview, save as and report edit, each running the report once through rpddPadrao.
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -268,3 +271,62 @@ TEST_F(ReportActions, ScriptsExpectTheValuesTheLastRunTook) {
   }
 }
 }  // namespace
+
+namespace {
+// The preview's export: the file dialog's proposal goes to proposed, and chosen is written.
+void AnswerPreviewExport(DialogHook& dialogs, QString& proposed, const QString& chosen) {
+  dialogs.Await("qrPreview", [&dialogs, &proposed, chosen](QWidget* preview) {
+    dialogs.Await("qrPdfFileDialog", [&proposed, chosen](QWidget* files) {
+      auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+      proposed = QDir(static_cast<QFileDialog*>(files)->directory()).filePath(name->text());
+      name->setText(chosen);
+      ClickAccept(files);
+    });
+    ClickButton(preview, "btnExportPdf");
+    ClickButton(preview, "btnClose");
+  });
+}
+
+// The print dialog's PDF file: its proposal goes to proposed, and chosen is printed.
+void AnswerPrintToFile(DialogHook& dialogs, QString& proposed, const QString& chosen) {
+  dialogs.Await("qrPrintDialog", [&proposed, chosen](QWidget* dialog) {
+    auto* printers = dialog->findChild<QComboBox*>("printers");
+    printers->setCurrentIndex(printers->count() - 1);
+    auto* file = dialog->findChild<QLineEdit*>("filename");
+    proposed = file->text();
+    file->setText(chosen);
+    ClickAccept(dialog);
+  });
+}
+}  // namespace
+
+TEST_F(ReportActions, ExportsProposeTheTitleAndTheDayInTheFolderTheirKindWentToLast) {
+  DialogHook dialogs;
+  const QString name = QString::fromUtf8("Consumo por Serviço por Loja ") +
+                       QDate::currentDate().toString("yyyy-MM-dd") + ".pdf";
+  const QString previews = QString::fromStdString(Temp("previews"));
+  const QString prints = QString::fromStdString(Temp("prints"));
+  QDir().mkpath(previews);
+  QDir().mkpath(prints);
+  // A new user: the documents folder, or the home folder when there is none.
+  const QString first = QDir(QDir::homePath()).filePath(name);
+  QString proposed;
+
+  AnswerPreviewExport(dialogs, proposed, previews + "/one.pdf");
+  ClickControl("sbtPreview");
+  EXPECT_EQ(proposed, first);
+  AnswerPrintToFile(dialogs, proposed, prints + "/two.pdf");
+  ClickControl("sbtPrint");
+  EXPECT_EQ(proposed, first);
+
+  AnswerPreviewExport(dialogs, proposed, previews + "/three.pdf");
+  ClickControl("sbtPreview");
+  EXPECT_EQ(proposed, QDir(previews).filePath(name));
+  AnswerPrintToFile(dialogs, proposed, prints + "/four.pdf");
+  ClickControl("sbtPrint");
+  EXPECT_EQ(proposed, QDir(prints).filePath(name));
+
+  EXPECT_EQ(FileNames(previews.toStdString()), (std::set<std::string>{"one.pdf", "three.pdf"}));
+  EXPECT_EQ(FileNames(prints.toStdString()), (std::set<std::string>{"two.pdf", "four.pdf"}));
+  EXPECT_TRUE(dialogs.unexpected.empty());
+}

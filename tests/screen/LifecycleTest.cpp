@@ -166,8 +166,8 @@ TEST_F(Lifecycle, APackageThatRequiresAHostPackageTheHostLacksIsRefusedBeforeItR
     Loader().Load("Pkg_NeedsMore");
     ADD_FAILURE() << "loaded";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), AnsiString("The package Pkg_NeedsMore requires the package _nope, which "
-                                      "this host does not provide"));
+    EXPECT_EQ(e.Message(), AnsiString::FromUtf8("O pacote Pkg_NeedsMore requer o pacote _nope, que "
+                                                "este sistema não oferece."));
   }
   EXPECT_FALSE(Loader().IsLoaded("Pkg_NeedsMore"));
   EXPECT_EQ(getenv("PKG_NEEDS_MORE_INITIALIZED"), nullptr);

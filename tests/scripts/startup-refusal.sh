@@ -55,34 +55,34 @@ case "$case_name" in
   not-a-database)
     printf 'name;amount\nrice;12\n' >"$work/sales.csv"
     database="sqlite:$work/sales.csv"
-    expected="Cannot open the database $database: file is not a database"
+    expected="Não foi possível abrir o banco de dados $database: file is not a database"
     ;;
   locked-database)
     cp "$tiny" "$work/locked.sqlite"
     database="sqlite:$work/locked.sqlite"
     hold_lock "$work/locked.sqlite"
-    expected="Cannot open the database $database: database is locked"
+    expected="Não foi possível abrir o banco de dados $database: database is locked"
     ;;
   password-fifo)
     password_file="$work/password"
     mkfifo -m 600 "$password_file"
-    expected="The password file $password_file is not a regular file"
+    expected="O arquivo de senha $password_file não é um arquivo comum."
     ;;
   password-folder)
     password_file="$work/password"
     mkdir -m 700 "$password_file"
-    expected="The password file $password_file is not a regular file"
+    expected="O arquivo de senha $password_file não é um arquivo comum."
     ;;
   password-empty)
     password_file="$work/password"
     install -m 600 /dev/null "$password_file"
-    expected="The password file $password_file holds no password; write it on the file's first line"
+    expected="O arquivo de senha $password_file não tem senha; escreva-a na primeira linha do arquivo."
     ;;
   password-others-may-read)
     password_file="$work/password"
     install -m 644 /dev/null "$password_file"
     echo secret >"$password_file"
-    expected="The password file $password_file may be read by others; allow its owner alone (chmod 600)"
+    expected="O arquivo de senha $password_file pode ser lido por outros; permita a leitura só ao dono (chmod 600)."
     ;;
   password-regular)
     password_file="$work/password"

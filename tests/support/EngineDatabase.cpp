@@ -46,25 +46,12 @@ TDbLocation FirebirdServerAdministrator(const std::string& file) {
                             Env("BACKOFFICE_TEST_FB_SERVER") + file);
 }
 
-const char* DriverOf(TDbEngine engine) {
-  switch (engine) {
-    case TDbEngine::SQLite:
-      return "QSQLITE";
-    case TDbEngine::PostgreSQL:
-      return "QPSQL";
-    case TDbEngine::Firebird:
-      return "QIBASE";
-    default:
-      throw std::logic_error("test database: no such engine");
-  }
-}
-
 // Runs work on a writing connection to the location, removed afterwards.
 void WithConnection(const TDbLocation& location, const std::string& password,
                     const std::function<void(QSqlDatabase&)>& work) {
   const QString connection = QStringLiteral("test-database-setup");
   {
-    QSqlDatabase db = QSqlDatabase::addDatabase(DriverOf(location.engine), connection);
+    QSqlDatabase db = QSqlDatabase::addDatabase(DriverName(location.engine), connection);
     db.setDatabaseName(QString::fromStdString(location.path));
     if (!location.host.empty()) db.setHostName(QString::fromStdString(location.EngineHost()));
     if (location.port) db.setPort(location.port);

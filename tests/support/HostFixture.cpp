@@ -1,12 +1,14 @@
 #include "HostFixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QTest>
 
-#include "app/Demo.h"
 #include "MessageCatcher.h"
+#include "app/Demo.h"
 #include "app/ScriptRunner.h"
 #include "sample/SampleDatabase.h"
 
@@ -32,6 +34,12 @@ std::string TinyDatabase() {
 
 void HostFixture::SetUp() {
   ASSERT_TRUE(dir_.isValid());
+  // Each test starts with what a new user has: no window places, no export folders.
+  for (const char* folder : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+    const QString path = dir_.path() + "/" + folder;
+    QDir().mkpath(path);
+    qputenv(folder, QFile::encodeName(path));
+  }
   options_.db = "sqlite:" + TinyDatabase();
   options_.reports = dir_.path().toStdString() + "/reports";
   InstallShippedReports(options_.reports);

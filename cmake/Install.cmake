@@ -1,0 +1,43 @@
+# The installed product: the host, its libraries and the package in one private folder (each finds
+# the others beside itself), the command in the programs' folder, the sample reports, a desktop
+# entry and the product's icon; and a Debian package of all that (cpack -G DEB).
+include(GNUInstallDirs)
+set(BACKOFFICE_PRIVATE_DIR lib/backoffice)
+
+install(TARGETS backoffice host_app host_frm host_qr host_qsl host_ger host_lib host_db host_vcl
+  host_rtl host_sample Pkg_Svc47100
+  RUNTIME DESTINATION ${BACKOFFICE_PRIVATE_DIR}
+  LIBRARY DESTINATION ${BACKOFFICE_PRIVATE_DIR})
+# The command is a link to the host, which finds its package in its own folder.
+install(CODE "
+  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  file(CREATE_LINK ../${BACKOFFICE_PRIVATE_DIR}/backoffice
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/backoffice\" SYMBOLIC)")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/sample/reports/
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/backoffice/reports FILES_MATCHING PATTERN "*.rep")
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/backoffice.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME backoffice)
+set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VENDOR "Backoffice")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "Retaguarda de vendas: relatórios de consumo por serviço por filial, loja e caixa")
+set(CPACK_PACKAGE_DESCRIPTION
+  "The back-office desktop application with its report screen Consumo por Serviço, on SQLite, PostgreSQL or Firebird.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Backoffice <backoffice@localhost>")
+set(CPACK_DEBIAN_PACKAGE_SECTION office)
+# The libraries it links come from dpkg-shlibdeps; what it loads at run time is named here: the
+# toolkit's SQL drivers, its window-system plugins, its Portuguese translations, the fonts the
+# screens are laid out with, and the engine that opens a Firebird file of this computer.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libqt6sql6-sqlite, libqt6sql6-psql, libqt6sql6-ibase, qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation, firebird3.0-server-core")
+include(CPack)

@@ -1,0 +1,262 @@
+#include "app/ConnectionWindow.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "vcl/UserSettings.h"
+
+namespace {
+enum TKind { kDemo, kSqlite, kPostgres, kFirebird };
+const char* const kKindNames[] = {"demo", "sqlite", "postgresql", "firebird"};
+
+QLineEdit* Field(QWidget* parent, const char* name) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  return edit;
+}
+
+// A field with a button that chooses its file or folder.
+QWidget* WithChooser(QLineEdit* edit, bool folder, const QString& title) {
+  auto* row = new QWidget(edit->parentWidget());
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  edit->setParent(row);
+  layout->addWidget(edit);
+  auto* choose = new QPushButton(QString::fromUtf8("Procurar..."), row);
+  choose->setAutoDefault(false);
+  layout->addWidget(choose);
+  QObject::connect(choose, &QPushButton::clicked, edit, [edit, folder, title] {
+    const QString start = QFileInfo(edit->text()).absolutePath();
+    const QString chosen =
+        folder ? QFileDialog::getExistingDirectory(edit->window(), title, edit->text())
+               : QFileDialog::getOpenFileName(edit->window(), title, start);
+    if (!chosen.isEmpty()) edit->setText(chosen);
+  });
+  return row;
+}
+
+QString Text(const QLineEdit* edit) {
+  return edit->text().trimmed();
+}
+
+// What an address cannot carry in a part of it, as the message names it.
+std::string Refused(const QLineEdit* edit, const char* characters, const char* what) {
+  for (const char* c = characters; *c; ++c) {
+    if (Text(edit).contains(QChar(*c))) {
+      return std::string(what) + " não pode conter " + *c + ".";
+    }
+  }
+  return {};
+}
+}  // namespace
+
+TConnectionWindow::TConnectionWindow(QWidget* parent) : QDialog(parent) {
+  setObjectName("appConnection");
+  setWindowTitle(QString::fromUtf8("Conexão - Backoffice"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  kind_ = new QComboBox(this);
+  kind_->setObjectName("cbbKind");
+  kind_->addItems({QString::fromUtf8("Banco de demonstração"), QString::fromUtf8("Arquivo SQLite"),
+                   "PostgreSQL", "Firebird"});
+  form->addRow(QString::fromUtf8("&Banco de dados"), kind_);
+  layout->addLayout(form);
+
+  pages_ = new QStackedWidget(this);
+  auto* demo = new QLabel(
+      QString::fromUtf8("O banco de demonstração e os seus relatórios, criados na primeira vez\n"
+                        "na sua pasta de dados."),
+      pages_);
+  pages_->addWidget(demo);
+  pages_->addWidget(MakeSqlitePage());
+  pages_->addWidget(MakePostgresPage());
+  pages_->addWidget(MakeFirebirdPage());
+  layout->addWidget(pages_);
+
+  auto* common = new QFormLayout;
+  password_ = Field(this, "edtPassword");
+  password_->setEchoMode(QLineEdit::Password);
+  common->addRow(QString::fromUtf8("&Senha"), password_);
+  reports_ = Field(this, "edtReports");
+  reportsRow_ = WithChooser(reports_, true, QString::fromUtf8("Diretório de relatórios"));
+  common->addRow(QString::fromUtf8("&Relatórios"), reportsRow_);
+  branch_ = Field(this, "edtBranch");
+  branch_->setMaxLength(4);
+  common->addRow(QString::fromUtf8("&Filial"), branch_);
+  layout->addLayout(common);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8("&Conectar"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+
+  connect(kind_, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          [this](int kind) { KindChanged(kind); });
+  Load();
+  KindChanged(kind_->currentIndex());
+  resize(520, sizeHint().height());
+}
+
+QWidget* TConnectionWindow::MakeSqlitePage() {
+  auto* page = new QWidget(pages_);
+  auto* form = new QFormLayout(page);
+  sqliteFile_ = Field(page, "edtSqliteFile");
+  form->addRow(QString::fromUtf8("&Arquivo"),
+               WithChooser(sqliteFile_, false, QString::fromUtf8("Arquivo SQLite")));
+  return page;
+}
+
+QWidget* TConnectionWindow::MakePostgresPage() {
+  auto* page = new QWidget(pages_);
+  auto* form = new QFormLayout(page);
+  pgHost_ = Field(page, "edtPgHost");
+  pgPort_ = new QSpinBox(page);
+  pgPort_->setObjectName("edtPgPort");
+  pgPort_->setRange(1, 65535);
+  pgPort_->setGroupSeparatorShown(false);
+  pgDatabase_ = Field(page, "edtPgDatabase");
+  pgUser_ = Field(page, "edtPgUser");
+  form->addRow(QString::fromUtf8("Ser&vidor"), pgHost_);
+  form->addRow(QString::fromUtf8("&Porta"), pgPort_);
+  form->addRow(QString::fromUtf8("Ba&nco"), pgDatabase_);
+  form->addRow(QString::fromUtf8("&Usuário"), pgUser_);
+  return page;
+}
+
+QWidget* TConnectionWindow::MakeFirebirdPage() {
+  auto* page = new QWidget(pages_);
+  auto* form = new QFormLayout(page);
+  fbHost_ = Field(page, "edtFbHost");
+  fbHost_->setPlaceholderText(QString::fromUtf8("vazio: o arquivo neste computador"));
+  fbFile_ = Field(page, "edtFbFile");
+  fbUser_ = Field(page, "edtFbUser");
+  form->addRow(QString::fromUtf8("Ser&vidor"), fbHost_);
+  form->addRow(QString::fromUtf8("&Arquivo do banco"),
+               WithChooser(fbFile_, false, QString::fromUtf8("Banco Firebird")));
+  form->addRow(QString::fromUtf8("&Usuário"), fbUser_);
+  return page;
+}
+
+void TConnectionWindow::KindChanged(int kind) {
+  pages_->setCurrentIndex(kind);
+  // The demonstration brings its own reports; a file of this computer asks no password.
+  password_->setEnabled(kind == kPostgres || kind == kFirebird);
+  reportsRow_->setEnabled(kind != kDemo);
+}
+
+void TConnectionWindow::Load() {
+  const std::unique_ptr<QSettings> settings = UserSettings();
+  settings->beginGroup("connection");
+  const QString kind = settings->value("kind", kKindNames[kDemo]).toString();
+  for (int i = 0; i < 4; ++i) {
+    if (kind == kKindNames[i]) kind_->setCurrentIndex(i);
+  }
+  sqliteFile_->setText(settings->value("sqlite/file").toString());
+  pgHost_->setText(settings->value("postgresql/host", "localhost").toString());
+  pgPort_->setValue(settings->value("postgresql/port", 5432).toInt());
+  pgDatabase_->setText(settings->value("postgresql/database").toString());
+  pgUser_->setText(settings->value("postgresql/user").toString());
+  fbHost_->setText(settings->value("firebird/host").toString());
+  fbFile_->setText(settings->value("firebird/file").toString());
+  fbUser_->setText(settings->value("firebird/user").toString());
+  reports_->setText(settings->value("reports").toString());
+  branch_->setText(settings->value("branch").toString());
+}
+
+void TConnectionWindow::Remember() const {
+  const std::unique_ptr<QSettings> settings = UserSettings();
+  settings->beginGroup("connection");
+  settings->setValue("kind", kKindNames[kind_->currentIndex()]);
+  settings->setValue("sqlite/file", Text(sqliteFile_));
+  settings->setValue("postgresql/host", Text(pgHost_));
+  settings->setValue("postgresql/port", pgPort_->value());
+  settings->setValue("postgresql/database", Text(pgDatabase_));
+  settings->setValue("postgresql/user", Text(pgUser_));
+  settings->setValue("firebird/host", Text(fbHost_));
+  settings->setValue("firebird/file", Text(fbFile_));
+  settings->setValue("firebird/user", Text(fbUser_));
+  settings->setValue("reports", Text(reports_));
+  settings->setValue("branch", Text(branch_));
+}
+
+std::string TConnectionWindow::Problem() const {
+  const int kind = kind_->currentIndex();
+  const struct {
+    bool when;
+    const QLineEdit* field;
+    const char* message;
+  } required[] = {
+      {kind == kSqlite, sqliteFile_, "Informe o arquivo SQLite."},
+      {kind == kPostgres, pgHost_, "Informe o servidor PostgreSQL."},
+      {kind == kPostgres, pgDatabase_, "Informe o banco PostgreSQL."},
+      {kind == kPostgres, pgUser_, "Informe o usuário do PostgreSQL."},
+      {kind == kFirebird, fbFile_, "Informe o arquivo do banco Firebird."},
+      {kind != kDemo, reports_, "Informe o diretório de relatórios."},
+  };
+  for (const auto& r : required) {
+    if (r.when && Text(r.field).isEmpty()) return r.message;
+  }
+  // What the database address cannot carry.
+  std::string refused;
+  if (kind == kPostgres) {
+    for (const std::string& part :
+         {Refused(pgHost_, "@", "O servidor"), Refused(pgDatabase_, "/@", "O banco"),
+          Refused(pgUser_, "@:/", "O usuário")}) {
+      if (refused.empty()) refused = part;
+    }
+  } else if (kind == kFirebird) {
+    for (const std::string& part :
+         {Refused(fbHost_, "@/:", "O servidor"), Refused(fbUser_, "@:/", "O usuário")}) {
+      if (refused.empty()) refused = part;
+    }
+  }
+  return refused;
+}
+
+void TConnectionWindow::accept() {
+  const std::string problem = Problem();
+  if (problem.empty()) return QDialog::accept();
+  QMessageBox::warning(this, windowTitle(), QString::fromStdString(problem));
+}
+
+std::string TConnectionWindow::Url() const {
+  switch (kind_->currentIndex()) {
+    case kSqlite:
+      return "sqlite:" + QFileInfo(Text(sqliteFile_)).absoluteFilePath().toStdString();
+    case kPostgres:
+      return "postgresql://" + Text(pgUser_).toStdString() + "@" + Text(pgHost_).toStdString() +
+             ":" + std::to_string(pgPort_->value()) + "/" + Text(pgDatabase_).toStdString();
+    case kFirebird: {
+      const std::string user = Text(fbUser_).isEmpty() ? "" : Text(fbUser_).toStdString() + "@";
+      const std::string file = Text(fbFile_).toStdString();
+      if (Text(fbHost_).isEmpty()) {
+        return "firebird:" + user + QFileInfo(Text(fbFile_)).absoluteFilePath().toStdString();
+      }
+      return "firebird://" + user + Text(fbHost_).toStdString() + (file[0] == '/' ? "" : "/") +
+             file;
+    }
+    default:
+      return {};
+  }
+}
+
+void TConnectionWindow::Apply(THostOptions& options) const {
+  const int kind = kind_->currentIndex();
+  options.demo = kind == kDemo;
+  options.db = Url();
+  if (kind != kDemo) options.reports = Text(reports_).toStdString();
+  options.branch = Text(branch_).toStdString();
+  options.password = password_->isEnabled() ? password_->text().toStdString() : std::string();
+}

@@ -1,0 +1,74 @@
+#include "app/KeysWindow.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "frm/ReportKeys.h"
+#include "qsl/BtnPesquisa.h"
+
+namespace {
+struct TKeyLine {
+  QString keys;
+  QString action;
+};
+
+QString Keys(const char* portable) {
+  return QKeySequence(QString::fromLatin1(portable), QKeySequence::PortableText)
+      .toString(QKeySequence::NativeText);
+}
+
+std::vector<TKeyLine> KeyLines() {
+  std::vector<TKeyLine> lines;
+  for (const TReportKey& key : kReportKeys) {
+    lines.push_back({Keys(key.keys), QString::fromUtf8(key.action)});
+  }
+  lines.push_back({Keys(kSearchKeys),
+                   QString::fromUtf8("Abrir a pesquisa do campo ou do filtro com o foco; numa "
+                                     "data, o calendário")});
+  lines.push_back({"Tab", QString::fromUtf8("Ir para o próximo campo")});
+  lines.push_back({"Shift+Tab", QString::fromUtf8("Voltar ao campo anterior")});
+  lines.push_back({QString::fromUtf8("↑ ↓"),
+                   QString::fromUtf8("Escolher a opção de um filtro, o relatório da lista ou o "
+                                     "dia do calendário")});
+  lines.push_back({Keys("Space"), QString::fromUtf8("Marcar ou desmarcar a linha da lista")});
+  lines.push_back(
+      {Keys("Return"), QString::fromUtf8("Escolher na pesquisa, confirmar a lista ou o dia")});
+  lines.push_back({Keys("Esc"), QString::fromUtf8("Cancelar a pesquisa, a lista ou o calendário")});
+  return lines;
+}
+}  // namespace
+
+void ShowKeys(QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setObjectName("appKeys");
+  dialog.setWindowTitle(QString::fromUtf8("Atalhos do teclado"));
+  auto* layout = new QVBoxLayout(&dialog);
+  const std::vector<TKeyLine> lines = KeyLines();
+  auto* table = new QTableWidget(static_cast<int>(lines.size()), 2, &dialog);
+  table->setObjectName("keys");
+  table->setHorizontalHeaderLabels({QString::fromUtf8("Tecla"), QString::fromUtf8("Ação")});
+  table->verticalHeader()->hide();
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
+    table->setItem(row, 0, new QTableWidgetItem(lines[static_cast<std::size_t>(row)].keys));
+    table->setItem(row, 1, new QTableWidgetItem(lines[static_cast<std::size_t>(row)].action));
+  }
+  table->resizeColumnsToContents();
+  table->horizontalHeader()->setStretchLastSection(true);
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  layout->addWidget(table);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  // Every line in sight.
+  const int rows = table->verticalHeader()->length() + table->horizontalHeader()->height();
+  table->setMinimumSize(table->horizontalHeader()->length() + 4, rows + 4);
+  dialog.exec();
+}

@@ -1,0 +1,159 @@
+// The connection window of a start without a database: what each kind of database makes of the
+// fields, what it refuses, and what it remembers for the next start (never the password).
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "MessageCatcher.h"
+#include "app/ConnectionWindow.h"
+#include "db/Connection.h"
+
+namespace {
+class ConnectionWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(config_.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
+  }
+  static void Set(TConnectionWindow& window, const char* field, const char* text) {
+    auto* edit = window.findChild<QLineEdit*>(field);
+    ASSERT_NE(edit, nullptr) << field;
+    edit->setText(QString::fromUtf8(text));
+  }
+  static QString Get(TConnectionWindow& window, const char* field) {
+    return window.findChild<QLineEdit*>(field)->text();
+  }
+  static void Choose(TConnectionWindow& window, int kind) {
+    window.findChild<QComboBox*>("cbbKind")->setCurrentIndex(kind);
+  }
+  QString StateFile() const { return config_.path() + "/backoffice/state.ini"; }
+
+  QTemporaryDir config_;
+};
+
+enum { kDemo, kSqlite, kPostgres, kFirebird };
+
+TEST_F(ConnectionWindow, EachKindOfDatabaseMakesItsAddress) {
+  struct Case {
+    int kind;
+    std::vector<std::pair<const char*, const char*>> fields;
+    const char* db;
+    const char* password;
+  };
+  const Case cases[] = {
+      {kDemo, {{"edtPassword", "ignored"}}, "", ""},
+      {kSqlite,
+       {{"edtSqliteFile", "/dados/vendas.sqlite"}, {"edtPassword", "ignored"}},
+       "sqlite:/dados/vendas.sqlite",
+       ""},
+      {kPostgres,
+       {{"edtPgHost", "db.example"},
+        {"edtPgDatabase", "vendas"},
+        {"edtPgUser", "leitor"},
+        {"edtPassword", "s3gr:e@do"}},
+       "postgresql://leitor@db.example:5433/vendas",
+       "s3gr:e@do"},
+      {kFirebird,
+       {{"edtFbFile", "/dados/vendas.fdb"}, {"edtFbUser", "LEITOR"}},
+       "firebird:LEITOR@/dados/vendas.fdb",
+       ""},
+      {kFirebird,
+       {{"edtFbHost", "fb.example"}, {"edtFbFile", "/srv/vendas.fdb"}, {"edtPassword", "x"}},
+       "firebird://fb.example/srv/vendas.fdb",
+       "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.db);
+    TConnectionWindow window;
+    Choose(window, c.kind);
+    window.findChild<QSpinBox*>("edtPgPort")->setValue(5433);
+    Set(window, "edtReports", "/dados/relatorios");
+    Set(window, "edtBranch", "0002");
+    for (const auto& [field, text] : c.fields) Set(window, field, text);
+    EXPECT_EQ(window.Problem(), "");
+    THostOptions options;
+    options.reports = "/given";
+    window.Apply(options);
+    EXPECT_EQ(options.demo, c.kind == kDemo);
+    EXPECT_EQ(options.db, c.db);
+    EXPECT_EQ(options.password, c.password);
+    EXPECT_EQ(options.branch, "0002");
+    // The demonstration brings its own reports.
+    EXPECT_EQ(options.reports, c.kind == kDemo ? "/given" : "/dados/relatorios");
+    if (c.kind != kDemo) {
+      const TDbLocation location = TDbLocation::Parse(options.db);
+      EXPECT_EQ(location.Describe(), c.db);
+    }
+  }
+}
+
+TEST_F(ConnectionWindow, WhatIsMissingOrCannotGoInAnAddressKeepsTheWindowOpenSayingSo) {
+  struct Case {
+    int kind;
+    std::vector<std::pair<const char*, const char*>> fields;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {kSqlite, {}, "Informe o arquivo SQLite."},
+      {kSqlite, {{"edtSqliteFile", "a.sqlite"}}, "Informe o diretório de relatórios."},
+      {kPostgres, {{"edtPgHost", ""}}, "Informe o servidor PostgreSQL."},
+      {kPostgres, {{"edtPgDatabase", "vendas"}}, "Informe o usuário do PostgreSQL."},
+      {kPostgres,
+       {{"edtPgDatabase", "vendas"}, {"edtPgUser", "eu@outro"}, {"edtReports", "/r"}},
+       "O usuário não pode conter @."},
+      {kPostgres,
+       {{"edtPgDatabase", "a/b"}, {"edtPgUser", "eu"}, {"edtReports", "/r"}},
+       "O banco não pode conter /."},
+      {kFirebird,
+       {{"edtFbFile", "/v.fdb"}, {"edtFbHost", "h/x"}, {"edtReports", "/r"}},
+       "O servidor não pode conter /."},
+      {kFirebird, {{"edtReports", "/r"}}, "Informe o arquivo do banco Firebird."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    TConnectionWindow window;
+    Choose(window, c.kind);
+    for (const auto& [field, text] : c.fields) Set(window, field, text);
+    EXPECT_EQ(window.Problem(), c.problem);
+    MessageCatcher messages;
+    window.show();
+    window.accept();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(messages.texts, (std::vector<std::string>{c.problem}));
+  }
+}
+
+TEST_F(ConnectionWindow, TheLastConnectionIsOfferedFirstWithoutItsPassword) {
+  {
+    TConnectionWindow first;
+    EXPECT_EQ(first.findChild<QComboBox*>("cbbKind")->currentIndex(), kDemo);
+    Choose(first, kPostgres);
+    Set(first, "edtPgHost", "db.example");
+    Set(first, "edtPgDatabase", "vendas");
+    Set(first, "edtPgUser", "leitor");
+    Set(first, "edtPassword", "segredo-que-fica");
+    Set(first, "edtReports", "/dados/relatorios");
+    Set(first, "edtBranch", "0003");
+    first.Remember();
+  }
+  TConnectionWindow next;
+  EXPECT_EQ(next.findChild<QComboBox*>("cbbKind")->currentIndex(), kPostgres);
+  EXPECT_EQ(Get(next, "edtPgHost"), "db.example");
+  EXPECT_EQ(Get(next, "edtPgDatabase"), "vendas");
+  EXPECT_EQ(Get(next, "edtPgUser"), "leitor");
+  EXPECT_EQ(Get(next, "edtReports"), "/dados/relatorios");
+  EXPECT_EQ(Get(next, "edtBranch"), "0003");
+  EXPECT_EQ(Get(next, "edtPassword"), "");
+  QFile state(StateFile());
+  ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+  const QByteArray text = state.readAll();
+  EXPECT_TRUE(text.contains("vendas"));
+  EXPECT_FALSE(text.contains("segredo"));
+}
+}  // namespace

@@ -1,0 +1,133 @@
+// The main window around the screens: its title and status bar say who works, in which branch and
+// on which database; the Janela menu lists the open child windows and arranges them; the Ajuda
+// menu lists the keys.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "HostFixture.h"
+#include "frm/ReportKeys.h"
+
+namespace {
+class MainWindow : public HostFixture {
+ protected:
+  QString StatusText(const char* name) {
+    auto* label = Window().statusBar()->findChild<QLabel*>(name);
+    return label ? label->text() : QString("(no %1)").arg(name);
+  }
+  QMenu* WindowMenu() { return Window().findChild<QMenu*>("mnuJanela"); }
+  // The open windows that the Janela menu lists, as it shows them; the checked one marked "*".
+  std::vector<std::string> ListedWindows() {
+    QMenu* menu = WindowMenu();
+    emit menu->aboutToShow();
+    std::vector<std::string> listed;
+    for (QAction* action : menu->actions()) {
+      if (!action->property("openWindow").isValid() || action->isSeparator()) continue;
+      listed.push_back((action->isChecked() ? "*" : "") + action->text().toStdString());
+    }
+    return listed;
+  }
+  QAction* ListedWindow(int index) {
+    QMenu* menu = WindowMenu();
+    emit menu->aboutToShow();
+    int n = 0;
+    for (QAction* action : menu->actions()) {
+      if (!action->property("openWindow").isValid() || action->isSeparator()) continue;
+      if (n++ == index) return action;
+    }
+    return nullptr;
+  }
+  QList<QMdiSubWindow*> SubWindows() {
+    return Window().findChild<QMdiArea*>("mdiArea")->subWindowList();
+  }
+};
+
+TEST_F(MainWindow, TheTitleAndTheStatusBarSayWhoWorksInWhichBranchOnWhichDatabase) {
+  StartHost();
+  EXPECT_EQ(Window().windowTitle(), "Backoffice - tester - Filial 0001 - SQLite tiny.sqlite");
+  EXPECT_EQ(StatusText("lblUsuario"), QString::fromUtf8("Usuário: tester"));
+  EXPECT_EQ(StatusText("lblFilial"), "Filial: 0001 Filial Natal");
+  EXPECT_EQ(StatusText("lblBanco"), "Banco: " + QString::fromStdString(options_.db));
+}
+
+TEST_F(MainWindow, AFixedBranchThatNoBranchHasShowsItsCodeOnly) {
+  options_.branch = "0099";
+  options_.fixedBranch = true;
+  StartHost();
+  EXPECT_EQ(Window().windowTitle(), "Backoffice - tester - Filial 0099 - SQLite tiny.sqlite");
+  EXPECT_EQ(StatusText("lblFilial"), "Filial: 0099 (fixa)");
+}
+
+TEST_F(MainWindow, JanelaListsTheOpenChildWindowsAndBringsTheChosenOneForward) {
+  StartHost();
+  EXPECT_EQ(ListedWindows(), (std::vector<std::string>{"*&1 Sessão"}));
+  ASSERT_TRUE(Play("open Pkg_Svc47100\n"));
+  EXPECT_EQ(ListedWindows(), (std::vector<std::string>{"&1 Sessão", "*&2 Consumo por Serviço"}));
+  ListedWindow(0)->trigger();
+  Settle();
+  ASSERT_NE(Screen->ActiveForm(), nullptr);
+  EXPECT_EQ(Screen->ActiveForm()->Name(), AnsiString("frmSessao"));
+  ASSERT_TRUE(Play("close frmConsumoServ\n"));
+  EXPECT_EQ(ListedWindows(), (std::vector<std::string>{"*&1 Sessão"}));
+}
+
+TEST_F(MainWindow, CascadeStepsTheWindowsAndTileLaysThemSideBySide) {
+  StartHost();
+  ASSERT_TRUE(Play("open Pkg_Svc47100\n"));
+  Window().findChild<QAction*>("actCascata")->trigger();
+  Settle();
+  QList<QMdiSubWindow*> windows = SubWindows();
+  ASSERT_EQ(windows.size(), 2);
+  EXPECT_LT(windows[0]->x(), windows[1]->x());
+  EXPECT_LT(windows[0]->y(), windows[1]->y());
+  EXPECT_TRUE(windows[0]->geometry().intersects(windows[1]->geometry()));
+  Window().findChild<QAction*>("actLadoALado")->trigger();
+  Settle();
+  EXPECT_FALSE(windows[0]->geometry().intersects(windows[1]->geometry()));
+  const QRect area = Window().findChild<QMdiArea*>("mdiArea")->viewport()->rect();
+  for (QMdiSubWindow* window : windows) EXPECT_TRUE(area.contains(window->geometry()));
+}
+
+TEST_F(MainWindow, TheWindowsOpenWhereThePersonLeftThemInTheRunBefore) {
+  StartHost();
+  const QRect defined = Window().geometry();
+  Window().setGeometry(40, 50, 900, 650);
+  ASSERT_TRUE(Play("open Pkg_Svc47100\n"));
+  ScreenForm()->SubWindow()->move(123, 45);
+  const int definedLeft = ScreenForm()->Left();
+  host_.reset();
+  Settle();
+
+  StartHost();
+  EXPECT_EQ(Window().geometry(), QRect(40, 50, 900, 650));
+  EXPECT_NE(Window().geometry(), defined);
+  ASSERT_TRUE(Play("open Pkg_Svc47100\n"));
+  EXPECT_EQ(ScreenForm()->SubWindow()->pos(), QPoint(123, 45));
+  // The screen itself opens as it is defined: its properties and its filters.
+  EXPECT_EQ(ScreenForm()->Left(), definedLeft);
+  EXPECT_TRUE(
+      Play("expect rdbLojaTodos.Checked \"true\"\nexpect cbbReportNames.ItemIndex \"0\"\n"));
+}
+
+TEST_F(MainWindow, AjudaListsEveryKeyOfTheReportButtonsAndTheSearchKey) {
+  StartHost();
+  QStringList keys;
+  QTimer::singleShot(0, [&keys] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    if (auto* table = dialog->findChild<QTableWidget*>("keys")) {
+      for (int row = 0; row < table->rowCount(); ++row) keys << table->item(row, 0)->text();
+    }
+    dialog->close();
+  });
+  Window().findChild<QAction*>("appKeys")->trigger();
+  for (const TReportKey& key : kReportKeys) EXPECT_TRUE(keys.contains(key.keys)) << key.keys;
+  EXPECT_TRUE(keys.contains("F2"));
+}
+}  // namespace

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The product as it is installed: from a temporary prefix laid out by cmake --install, or from the
+# Debian package unpacked; its program, on its own libraries and with the sample reports it
+# installs, prints the third report in a scripted session.
+#
+# Usage: installed-print.sh install|deb BUILD_DIR DATABASE WORK_DIR
+set -euo pipefail
+
+fail() {
+  echo "install: $*" >&2
+  exit 1
+}
+
+(($# == 4)) || fail "usage: installed-print.sh install|deb BUILD_DIR DATABASE WORK_DIR"
+readonly how=$1 build=$2 database=$3 work=$4
+[[ -n "$work" && "$work" != / ]] || fail "no work folder given"
+rm -rf "$work"
+mkdir -p "$work"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data"
+
+case "$how" in
+  install)
+    root="$work/prefix"
+    cmake --install "$build" --prefix "$root" >"$work/install.log" ||
+      fail "cmake --install failed (see $work/install.log)"
+    ;;
+  deb)
+    cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+      fail "cpack failed (see $work/cpack.log)"
+    deb=$(ls "$work"/package/backoffice_*.deb)
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for needed in libqt6widgets6 libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-ibase qt6-qpa-plugins \
+      qt6-translations-l10n; do
+      [[ "$depends" == *"$needed"* ]] || fail "the package does not depend on $needed: $depends"
+    done
+    dpkg-deb -x "$deb" "$work/root"
+    root="$work/root/usr"
+    ;;
+  *) fail "unknown way $how" ;;
+esac
+
+program="$root/bin/backoffice"
+[[ -L "$program" ]] || fail "$program is not the link to the host"
+grep -qx 'Exec=backoffice' "$root/share/applications/backoffice.desktop" ||
+  fail "the desktop entry does not start backoffice"
+grep -qx 'Icon=backoffice' "$root/share/applications/backoffice.desktop" ||
+  fail "the desktop entry has not the product's icon"
+[[ -s "$root/share/icons/hicolor/256x256/apps/backoffice.png" ]] || fail "no icon file"
+# Every library of the product comes from the installed folder, none from the build.
+if ldd "$root/lib/backoffice/backoffice" "$root/lib/backoffice/Pkg_Svc47100.so" |
+  grep -E "libhost_|not found" | grep -vF "$root/lib/backoffice/"; then
+  fail "the installed program does not take its libraries from $root/lib/backoffice"
+fi
+
+cat >"$work/print.script" <<'SCRIPT'
+open Pkg_Svc47100
+select cbbReportNames 2
+click depDataIni
+type "01012025"
+click depDataFim
+type "31122026"
+answer print pdf "installed.pdf"
+shortcut "Ctrl+P"
+SCRIPT
+(cd "$work" && "$program" -platform offscreen --db "sqlite:$database" \
+  --reports "$root/share/backoffice/reports" --branch 0001 --user tester --script print.script) ||
+  fail "the installed program's scripted session failed"
+printed=$(pdftotext "$work/installed.pdf" -)
+[[ "$printed" == *"Consumo por Serviço por Cliente e Tipo de Consumidor"* ]] ||
+  fail "the installed program printed no report"
+echo "install ($how): the installed program printed the third report"
