@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frm/ReportKeys.h"
+#include "qr/PreviewKeys.h"
 #include "qsl/BtnPesquisa.h"
 
 namespace {
@@ -25,6 +26,9 @@ QString Keys(const char* portable) {
 std::vector<TKeyLine> KeyLines() {
   std::vector<TKeyLine> lines;
   for (const TReportKey& key : kReportKeys) {
+    lines.push_back({Keys(key.keys), QString::fromUtf8(key.action)});
+  }
+  for (const TPreviewKey& key : kPreviewKeys) {
     lines.push_back({Keys(key.keys), QString::fromUtf8(key.action)});
   }
   lines.push_back({Keys(kSearchKeys),

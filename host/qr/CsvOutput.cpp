@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t kChunk = 1 << 16;
 
 [[noreturn]] void CannotWrite(const std::string& path, const QString& reason) {
-  throw Exception(AnsiString::FromUtf8("Cannot write the CSV file " + path + ": ") +
+  throw Exception(AnsiString::FromUtf8("Não foi possível gravar o arquivo CSV " + path + ": ") +
                   FromQString(reason));
 }
 

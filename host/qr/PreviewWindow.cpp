@@ -20,6 +20,7 @@
 #include "qr/ExportFile.h"
 #include "qr/PageRenderer.h"
 #include "qr/PageView.h"
+#include "qr/PreviewKeys.h"
 #include "qr/ReportPrinting.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
@@ -186,7 +187,7 @@ void TPreviewWindow::MakeButtons() {
   static_cast<QVBoxLayout*>(layout())->addLayout(bar);
   bar->addStretch();
   QPushButton* print = AddButton(bar, this, "btnPrint", QString::fromUtf8("Imprimir..."), "Ctrl+P");
-  connect(print, &QPushButton::clicked, this, [this] { Dispatch([this] { PrintPages(pages_); }); });
+  connect(print, &QPushButton::clicked, this, [this] { Act(TPreviewAction::paPrint); });
   for (const TExportKind& kind : ExportKinds()) {
     QPushButton* button =
         AddButton(bar, this, QString("btnExport%1").arg(kind.id).toLatin1().constData(),
@@ -198,23 +199,39 @@ void TPreviewWindow::MakeButtons() {
 }
 
 void TPreviewWindow::MakeShortcuts() {
-  const auto add = [this](const QKeySequence& keys, const std::function<void()>& act) {
-    connect(new QShortcut(keys, this), &QShortcut::activated, this, act);
-  };
-  add(QKeySequence::Print, [this] { Dispatch([this] { PrintPages(pages_); }); });
-  add(QKeySequence::ZoomIn, [this] { ZoomBy(kZoomStep); });
-  add(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ZoomBy(kZoomStep); });
-  add(QKeySequence::ZoomOut, [this] { ZoomBy(1 / kZoomStep); });
-  add(QKeySequence(Qt::Key_Home), [this] { GoTo(0); });
-  add(QKeySequence(Qt::Key_End), [this] { GoTo(view_->PageCount() - 1); });
-  add(QKeySequence(Qt::Key_PageUp), [this] { GoTo(view_->PageIndex() - 1); });
-  add(QKeySequence(Qt::Key_PageDown), [this] { GoTo(view_->PageIndex() + 1); });
-  add(QKeySequence::Find, [this] {
-    search_->setFocus();
-    search_->selectAll();
-  });
-  add(QKeySequence::FindNext, [this] { Find(1); });
-  add(QKeySequence::FindPrevious, [this] { Find(-1); });
+  for (const TPreviewKey& key : kPreviewKeys) {
+    auto* shortcut = new QShortcut(
+        QKeySequence(QString::fromLatin1(key.keys), QKeySequence::PortableText), this);
+    connect(shortcut, &QShortcut::activated, this, [this, does = key.does] { Act(does); });
+  }
+}
+
+void TPreviewWindow::Act(TPreviewAction action) {
+  switch (action) {
+    case TPreviewAction::paPrint:
+      Dispatch([this] { PrintPages(pages_); });
+      return;
+    case TPreviewAction::paZoomIn:
+      return ZoomBy(kZoomStep);
+    case TPreviewAction::paZoomOut:
+      return ZoomBy(1 / kZoomStep);
+    case TPreviewAction::paFirstPage:
+      return GoTo(0);
+    case TPreviewAction::paLastPage:
+      return GoTo(view_->PageCount() - 1);
+    case TPreviewAction::paPriorPage:
+      return GoTo(view_->PageIndex() - 1);
+    case TPreviewAction::paNextPage:
+      return GoTo(view_->PageIndex() + 1);
+    case TPreviewAction::paFind:
+      search_->setFocus();
+      search_->selectAll();
+      return;
+    case TPreviewAction::paFindNext:
+      return Find(1);
+    case TPreviewAction::paFindPrior:
+      return Find(-1);
+  }
 }
 
 void TPreviewWindow::Export(const TExportKind& kind) {
@@ -268,8 +285,8 @@ void TPreviewWindow::ZoomTo(double zoom, TFit fit) {
   const std::unique_ptr<QSettings> settings = UserSettings();
   settings->setValue(kZoomKey, view_->Zoom());
   settings->setValue(kFitKey, fit_ == TFit::fPageWidth   ? "pageWidth"
-                           : fit_ == TFit::fWholePage ? "wholePage"
-                                                      : "");
+                              : fit_ == TFit::fWholePage ? "wholePage"
+                                                         : "");
   if (hit_ >= 0) MarkHit();
 }
 

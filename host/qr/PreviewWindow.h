@@ -9,6 +9,7 @@
 #include "qr/ReportExport.h"
 #include "qr/ReportPages.h"
 
+enum class TPreviewAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -46,7 +47,9 @@ class TPreviewWindow : public QDialog {
 
   void MakeToolbar();
   void MakeButtons();
+  // The keys of kPreviewKeys, each doing its action.
   void MakeShortcuts();
+  void Act(TPreviewAction action);
   // Asks for a file of that kind and writes every page to it.
   void Export(const TExportKind& kind);
   void GoTo(int index);

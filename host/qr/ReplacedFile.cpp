@@ -44,6 +44,6 @@ void TReplacedFile::Commit() {
 }
 
 void TReplacedFile::Fail(const std::string& reason) const {
-  throw Exception(AnsiString::FromUtf8("Cannot write the " + std::string(kind_) + " file " + path_ +
-                                       ": " + reason));
+  throw Exception(AnsiString::FromUtf8("Não foi possível gravar o arquivo " + std::string(kind_) +
+                                       " " + path_ + ": " + reason));
 }

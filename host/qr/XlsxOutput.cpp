@@ -136,14 +136,14 @@ void WriteXlsx(const TReportPages& pages, const std::string& path, int first, in
   // Rows go to disk as they are written, so a long report takes no more memory than a short one.
   options.constant_memory = LXW_TRUE;
   std::unique_ptr<lxw_workbook, TWorkbookFree> book(workbook_new_opt(written.c_str(), &options));
-  if (!book) file.Fail("the spreadsheet cannot be started");
+  if (!book) file.Fail("a planilha não pôde ser iniciada");
   const std::string title = pages.title.ToUtf8();
   lxw_doc_properties properties{};
   properties.title = const_cast<char*>(title.c_str());
   properties.author = const_cast<char*>("backoffice");
   workbook_set_properties(book.get(), &properties);
   lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "Relatório");
-  if (!sheet) file.Fail("the sheet cannot be added");
+  if (!sheet) file.Fail("a folha não pôde ser criada");
 
   const TReportTable& table = pages.table;
   TFormats formats(book.get());

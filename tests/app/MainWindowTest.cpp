@@ -3,6 +3,7 @@
 // menu lists the keys.
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,6 +14,7 @@
 
 #include "HostFixture.h"
 #include "frm/ReportKeys.h"
+#include "qr/PreviewKeys.h"
 
 namespace {
 class MainWindow : public HostFixture {
@@ -115,8 +117,8 @@ TEST_F(MainWindow, TheWindowsOpenWhereThePersonLeftThemInTheRunBefore) {
       Play("expect rdbLojaTodos.Checked \"true\"\nexpect cbbReportNames.ItemIndex \"0\"\n"));
 }
 
-TEST_F(MainWindow, AjudaListsEveryKeyOfTheReportButtonsAndTheSearchKey) {
-  StartHost();
+// The keys that Ajuda > Atalhos do teclado lists.
+QStringList ListedKeys(TMainWindow& window) {
   QStringList keys;
   QTimer::singleShot(0, [&keys] {
     QWidget* dialog = QApplication::activeModalWidget();
@@ -126,8 +128,24 @@ TEST_F(MainWindow, AjudaListsEveryKeyOfTheReportButtonsAndTheSearchKey) {
     }
     dialog->close();
   });
-  Window().findChild<QAction*>("appKeys")->trigger();
+  window.findChild<QAction*>("appKeys")->trigger();
+  return keys;
+}
+
+TEST_F(MainWindow, AjudaListsEveryKeyOfTheReportButtonsAndTheSearchKey) {
+  StartHost();
+  const QStringList keys = ListedKeys(Window());
   for (const TReportKey& key : kReportKeys) EXPECT_TRUE(keys.contains(key.keys)) << key.keys;
   EXPECT_TRUE(keys.contains("F2"));
+}
+
+TEST_F(MainWindow, AjudaListsThePreviewsKeys) {
+  StartHost();
+  const QStringList keys = ListedKeys(Window());
+  for (const TPreviewKey& key : kPreviewKeys) {
+    const QString shown = QKeySequence(QString::fromLatin1(key.keys), QKeySequence::PortableText)
+                              .toString(QKeySequence::NativeText);
+    EXPECT_TRUE(keys.contains(shown)) << key.keys;
+  }
 }
 }  // namespace
