@@ -34,7 +34,10 @@ void TEngineCancel::Attach(TDbEngine engine, const QVariant& driverHandle) {
       }
       break;
     case TDbEngine::Firebird:
-      firebird_ = HandleAs<isc_db_handle>(driverHandle, "isc_db_handle");
+      // The driver gives the handle as the number it is.
+      if (driverHandle.metaType() == QMetaType::fromType<isc_db_handle>()) {
+        firebird_ = *static_cast<const isc_db_handle*>(driverHandle.constData());
+      }
       break;
     case TDbEngine::ODBC:
     case TDbEngine::None:
