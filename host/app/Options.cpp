@@ -23,6 +23,7 @@ const char* const kUsage =
     "  --dialect NAME     force the SQL dialect: default, oracle, mssql or interbase\n"
     "  --password-file F  read the database password from F (only its owner may read it);\n"
     "                     BACKOFFICE_DB_PASSWORD serves too\n"
+    "  --query-timeout S  stop a statement that runs longer than S seconds (off by default)\n"
     "  --demo             run on the demo database and reports (created once)\n"
     "  --script FILE      play a scripted session and exit with its result\n"
     "  --make-sample      create a sample database at --db ([--size tiny|demo|large] [--seed N]);\n"
@@ -65,7 +66,16 @@ THostOptions ParseOptions(const std::vector<std::string>& args) {
       o.sampleSize = value(i);
     else if (a == "--reader")
       o.reader = value(i);
-    else if (a == "--seed") {
+    else if (a == "--query-timeout") {
+      const std::string s = value(i);
+      char* end = nullptr;
+      const long seconds = std::strtol(s.c_str(), &end, 10);
+      if (s.empty() || *end || seconds < 0 || seconds > 86400) {
+        throw std::invalid_argument("The query timeout " + s +
+                                    " is not a number of seconds from 0 to 86400");
+      }
+      o.queryTimeout = static_cast<int>(seconds);
+    } else if (a == "--seed") {
       const std::string s = value(i);
       char* end = nullptr;
       const unsigned long seed = std::strtoul(s.c_str(), &end, 10);

@@ -12,6 +12,7 @@ struct THostOptions {
   std::string user;
   std::string dialect;  // forces the query dialect: default, oracle, mssql, interbase
   std::string passwordFile;
+  int queryTimeout = 0;  // --query-timeout SECONDS: the longest a statement runs; 0 sets no limit
   bool demo = false;
   std::string script;
   bool help = false;

@@ -52,6 +52,8 @@ class TScriptRunner : public QObject {
   TComponent* FindComponent(const std::string& path) const;
   TControl* FindControl(const std::string& path) const;
   void Settle();
+  // The steps begun so far, the one that runs included.
+  int StepsPlayed() const { return stepsPlayed_; }
 
  private:
   struct TAwaited {
@@ -65,6 +67,7 @@ class TScriptRunner : public QObject {
   std::map<std::string, TStepHandler> steps_;
   std::vector<std::string> offered_;
   std::vector<TStepFailed> deferred_;
+  int stepsPlayed_ = 0;
 
   static TScriptTokens Tokenize(const std::string& line, int lineNumber);
   void Step(const TScriptTokens& tokens);

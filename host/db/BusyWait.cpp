@@ -12,6 +12,8 @@
 namespace {
 // How often the waiting thread looks at the clock while the call runs.
 constexpr int kTickMs = 50;
+// How long the window thread waits for a statement before it serves its events.
+constexpr int kQuietWaitMs = 50;
 
 void SendCancel(const TBusyWaitSettings& settings, std::uint64_t statement) {
   if (statement == 0 || !settings.cancel) return;
@@ -20,6 +22,10 @@ void SendCancel(const TBusyWaitSettings& settings, std::uint64_t statement) {
 }  // namespace
 
 void WaitForCall(const std::shared_ptr<TDbCall>& call, const TBusyWaitSettings& settings) {
+  // A short statement, as most lookups are, ends before any event is served: the screen's code
+  // then runs in the order it would with no thread between, and focus and activation events that
+  // are on their way arrive after it, as they did.
+  if (call->WaitQuietly(kQuietWaitMs)) return;
   const bool withWindow =
       !settings.caption.IsEmpty() && qobject_cast<QApplication*>(QCoreApplication::instance());
   QElapsedTimer clock;

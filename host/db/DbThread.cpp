@@ -21,8 +21,17 @@ void TDbThread::Post(std::function<void()> work) {
 
 void TDbCall::Finish() {
   QThread* const waitingThread = waiter;
-  done = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done = true;
+  }
+  finished_.notify_all();
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(waitingThread)) {
     dispatcher->wakeUp();
   }
+}
+
+bool TDbCall::WaitQuietly(int ms) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return finished_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done.load(); });
 }

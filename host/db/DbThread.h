@@ -4,9 +4,11 @@
 #include <QObject>
 #include <QThread>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <mutex>
 
 class TDbThread {
  public:
@@ -33,4 +35,10 @@ struct TDbCall {
 
   // On the connection's thread: the work has ended; the waiting thread wakes.
   void Finish();
+  // On the waiting thread: waits up to ms milliseconds serving nothing; true once done.
+  bool WaitQuietly(int ms);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable finished_;
 };

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "FixtureDatabase.h"
+#include "app/Options.h"
 #include "db/BusyWait.h"
 #include "lib/DataModule.h"
 #include "qsl/ADOIBQuery.h"
@@ -45,7 +46,7 @@ class QueryCancel : public ::testing::TestWithParam<TTestEngine> {
 
   void Connect() {
     data_ = std::make_unique<TdtmDBGeral>(nullptr);
-    data_->Connect(TDbLocation::Parse(FixtureUrl(GetParam())), "");
+    data_->Connect(TDbLocation::Parse(FixtureUrl(GetParam())), ReadPassword(THostOptions{}));
   }
   TADOIBQuery& Query(const std::vector<AnsiString>& sql) {
     auto* query = new TADOIBQuery(&root_);
