@@ -7,6 +7,8 @@
 #include <cstring>
 
 namespace {
+// The driver's handle when its type has that name (the toolkit's name of the type: PGconn* is
+// "pg_conn*"), else none.
 template <class T>
 T HandleAs(const QVariant& handle, const char* typeName) {
   if (!handle.isValid() || std::strcmp(handle.typeName(), typeName) != 0) return T{};
@@ -29,7 +31,7 @@ void TEngineCancel::Attach(TDbEngine engine, const QVariant& driverHandle) {
     case TDbEngine::PostgreSQL:
       // The cancel object holds the server's address and the session's key; made here, on the
       // connection's thread, it is then used from any thread.
-      if (PGconn* connection = HandleAs<PGconn*>(driverHandle, "PGconn*")) {
+      if (PGconn* connection = HandleAs<PGconn*>(driverHandle, "pg_conn*")) {
         pgCancel_ = PQgetCancel(connection);
       }
       break;

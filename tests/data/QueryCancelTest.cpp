@@ -92,8 +92,8 @@ TEST_P(QueryCancel, CancelarStopsTheStatementWhileTheWindowThreadServesItsTimers
   EXPECT_EQ(caption, "Consultando cliente2...");
   EXPECT_FALSE(slow.Active());
   EXPECT_EQ(ShownBusyWindow(), nullptr);
-  // The statement ended at Cancelar, long before it would have on its own.
-  EXPECT_LT(clock.elapsed(), 1500 + kCancelGraceMs);
+  // The engine stopped the statement at Cancelar: the window did not wait out its grace.
+  EXPECT_LT(clock.elapsed(), 1500 + kCancelGraceMs / 2);
   // The timer fired all through the statement: about one tick each 20 ms of its 1.5 s.
   EXPECT_GT(ticks, 30);
   EXPECT_EQ(NextQuery(), before);
