@@ -96,6 +96,7 @@ void BenchCancel(const std::string& url) {
   const char* password = std::getenv("BACKOFFICE_DB_PASSWORD");
   data.Connect(TDbLocation::Parse(url), password ? password : "");
   std::vector<double> times;
+  times.reserve(kCancelRounds);
   for (int i = 0; i < kCancelRounds; ++i) times.push_back(CancelToFree(data));
   std::printf("%s (%s)\n", EngineName(data.ActiveConnection()->Engine()), url.c_str());
   Print("Cancelar to the window thread free", SpreadOf(times), "ms");

@@ -20,7 +20,7 @@ class TBusyWindow::TWidget : public QWidget {
   std::function<void()> cancel_;
 };
 
-TBusyWindow::TBusyWindow(const QString& caption, std::function<void()> cancel)
+TBusyWindow::TBusyWindow(const QString& caption, const std::function<void()>& cancel)
     : widget_(std::make_unique<TWidget>(scope_.Parent(), cancel)) {
   widget_->setObjectName("busyWindow");
   widget_->setWindowTitle(QString::fromUtf8("Aguarde"));

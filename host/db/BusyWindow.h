@@ -10,7 +10,7 @@
 
 class TBusyWindow {
  public:
-  TBusyWindow(const QString& caption, std::function<void()> cancel);
+  TBusyWindow(const QString& caption, const std::function<void()>& cancel);
   ~TBusyWindow();
   TBusyWindow(const TBusyWindow&) = delete;
   TBusyWindow& operator=(const TBusyWindow&) = delete;
