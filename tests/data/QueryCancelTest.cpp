@@ -46,7 +46,9 @@ class QueryCancel : public ::testing::TestWithParam<TTestEngine> {
 
   void Connect() {
     data_ = std::make_unique<TdtmDBGeral>(nullptr);
-    data_->Connect(TDbLocation::Parse(FixtureUrl(GetParam())), ReadPassword(THostOptions{}));
+    // The fixture puts the server's reading password where ReadPassword looks.
+    const std::string url = FixtureUrl(GetParam());
+    data_->Connect(TDbLocation::Parse(url), ReadPassword(THostOptions{}));
   }
   TADOIBQuery& Query(const std::vector<AnsiString>& sql) {
     auto* query = new TADOIBQuery(&root_);
