@@ -63,9 +63,9 @@ bool NeedsWindows(int argc, char** argv) {
 }  // namespace
 
 int RunHost(int argc, char** argv) {
-  const std::unique_ptr<QCoreApplication> qt = NeedsWindows(argc, argv)
-                                                   ? std::make_unique<QApplication>(argc, argv)
-                                                   : std::make_unique<QCoreApplication>(argc, argv);
+  const std::unique_ptr<QCoreApplication> qt =
+      NeedsWindows(argc, argv) ? std::make_unique<QApplication>(argc, argv)
+                               : std::make_unique<QCoreApplication>(argc, argv);
   QCoreApplication::setApplicationName("backoffice");
   std::vector<std::string> args;
   for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());
