@@ -52,6 +52,7 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
   }
   const TDbLocation location = DatabaseLocation(options);
   data_ = new TdtmDBGeral(application_.get());
+  SetQueryTimeout(options.queryTimeout);
   data_->Connect(location, ReadPassword(options));
   if (!options.dialect.empty()) data_->ForceDialect(ParseDialect(options.dialect));
   THostSession& session = Session();

@@ -31,6 +31,7 @@ const char* const kUsage =
     "  --dialect NOME     força o dialeto SQL: default, oracle, mssql ou interbase\n"
     "  --password-file A  lê a senha do banco no arquivo A (que só o dono pode ler);\n"
     "                     BACKOFFICE_DB_PASSWORD também serve\n"
+    "  --query-timeout S  interrompe uma consulta que passe de S segundos (sem limite por padrão)\n"
     "  --demo             usa o banco e os relatórios de demonstração (criados uma vez)\n"
     "  --script ARQUIVO   executa uma sessão roteirizada e termina com o seu resultado\n"
     "  --make-sample      cria um banco de exemplo em --db ([--size tiny|demo|large] [--seed N]);\n"
@@ -73,7 +74,15 @@ THostOptions ParseOptions(const std::vector<std::string>& args) {
       o.sampleSize = value(i);
     else if (a == "--reader")
       o.reader = value(i);
-    else if (a == "--seed") {
+    else if (a == "--query-timeout") {
+      const std::string s = value(i);
+      const std::optional<long long> seconds = ParseInteger(s, 0, 86400);
+      if (!seconds) {
+        throw std::invalid_argument("--query-timeout: " + s +
+                                    " não é um número de segundos de 0 a 86400.");
+      }
+      o.queryTimeout = static_cast<int>(*seconds);
+    } else if (a == "--seed") {
       const std::string s = value(i);
       constexpr unsigned kLargest = std::numeric_limits<unsigned>::max();
       const std::optional<long long> seed = ParseInteger(s, 0, kLargest);
@@ -146,8 +155,9 @@ std::string ReadPassword(const THostOptions& o) {
     throw std::runtime_error("O arquivo de senha " + name + " não é um arquivo comum.");
   }
   if (info.st_mode & (S_IRWXG | S_IRWXO)) {
-    throw std::runtime_error("O arquivo de senha " + name +
-                             " pode ser lido por outros; permita a leitura só ao dono (chmod 600).");
+    throw std::runtime_error(
+        "O arquivo de senha " + name +
+        " pode ser lido por outros; permita a leitura só ao dono (chmod 600).");
   }
   std::string text;
   char buffer[512];

@@ -15,6 +15,7 @@ struct THostOptions {
   std::string dialect;  // forces the query dialect: default, oracle, mssql, interbase
   std::string passwordFile;
   std::string password;  // typed in the connection window; never stored
+  int queryTimeout = 0;  // --query-timeout SECONDS: the longest a statement runs; 0 sets no limit
   bool demo = false;
   std::string script;
   bool help = false;

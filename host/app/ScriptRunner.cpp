@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "app/MainWindow.h"
+#include "app/ScriptBusySteps.h"
 #include "app/ScriptListSteps.h"
 #include "app/ScriptReportSteps.h"
 #include "rtl/NumberText.h"
@@ -71,6 +72,7 @@ TScriptRunner::TScriptRunner(TMainWindow& window) : window_(window) {
   qApp->installEventFilter(this);
   AddListSteps(*this);
   AddReportSteps(*this);
+  AddBusySteps(*this);
 }
 
 void TScriptRunner::AddStep(const std::string& words, TStepHandler handler) {
@@ -150,6 +152,7 @@ int TScriptRunner::RunText(const std::string& text, const std::string& name, std
       std::vector<std::string> words;
       for (const TScriptToken& t : step.tokens) words.push_back(t.text);
       if (!IsReadOnlyStep(words)) CheckNoPendingMessage();
+      ++stepsPlayed_;
       Step(step.tokens);
       Settle();
       if (!deferred_.empty()) {

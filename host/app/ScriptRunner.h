@@ -42,6 +42,8 @@ class TScriptRunner : public QObject {
   TComponent* FindComponent(const std::string& path) const;
   TControl* FindControl(const std::string& path) const;
   void Settle();
+  // The steps begun so far, the one that runs included.
+  int StepsPlayed() const { return stepsPlayed_; }
 
  private:
   struct TAwaited {
@@ -56,6 +58,7 @@ class TScriptRunner : public QObject {
   std::vector<std::string> offered_;
   std::vector<TStepFailed> deferred_;
   std::deque<std::string> dialogShots_;  // pictures of the next dialogs, as they open
+  int stepsPlayed_ = 0;
 
   void Step(const TScriptTokens& tokens);
 

@@ -1,17 +1,26 @@
 #include "db/Connection.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <cstdlib>
+#include <future>
 
+#include "db/BusyWait.h"
+#include "db/DbThread.h"
+#include "db/EngineCancel.h"
 #include "db/SqliteRows.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
 #include "vcl/Properties.h"
 
 namespace {
+std::atomic<int> queryTimeoutSeconds{0};
+
 [[noreturn]] void Fail(const std::string& what) {
   throw EDatabaseError(AnsiString::FromUtf8(what));
 }
@@ -47,6 +56,16 @@ void MakeReadOnly(QSqlDatabase& db) {
   }
 }
 
+// The session's statements stop once they pass the time limit, when one is set.
+void LimitStatementTime(QSqlDatabase& db) {
+  const int seconds = QueryTimeout();
+  if (seconds <= 0) return;
+  QSqlQuery query(db);
+  if (!query.exec(QString("SET statement_timeout = %1").arg(seconds * 1000))) {
+    Fail("Cannot set the statement time limit: " + query.lastError().text().toStdString());
+  }
+}
+
 // A connection attempt to PostgreSQL gives up after 10 seconds. Over TCP an idle connection is
 // probed after 30 seconds, every 10 seconds, three times, and one whose sent data stays
 // unacknowledged for 60 seconds is dropped: a server that went away shows as a lost connection
@@ -69,14 +88,24 @@ void Connect(QSqlDatabase& db, const TDbLocation& location) {
                      0);
     } else if (location.engine == TDbEngine::PostgreSQL) {
       MakeReadOnly(db);
+      LimitStatementTime(db);
     }
   } catch (const EDatabaseError& e) {
     db.close();
     if (location.engine != TDbEngine::SQLite) throw;
-    Fail("Não foi possível abrir o banco de dados " + location.Describe() + ": " + e.Message().ToUtf8());
+    Fail("Não foi possível abrir o banco de dados " + location.Describe() + ": " +
+         e.Message().ToUtf8());
   }
 }
 }  // namespace
+
+void SetQueryTimeout(int seconds) {
+  queryTimeoutSeconds = seconds;
+}
+
+int QueryTimeout() {
+  return queryTimeoutSeconds;
+}
 
 const char* EngineName(TDbEngine engine) {
   switch (engine) {
@@ -208,27 +237,36 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
     Fail("O arquivo de banco de dados " + location.path + " não existe.");
   }
   const std::string name = NextConnectionName();
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(driver, QString::fromStdString(name));
-    if (!db.isValid()) {
-      QSqlDatabase::removeDatabase(QString::fromStdString(name));
-      Fail(std::string("O driver do ") + EngineName(location.engine) + " não está instalado.");
-    }
-    db.setDatabaseName(QString::fromStdString(location.path));
-    if (!location.host.empty()) db.setHostName(QString::fromStdString(location.EngineHost()));
-    if (location.port) db.setPort(location.port);
-    if (!location.user.empty()) db.setUserName(QString::fromStdString(location.user));
-    if (!password.empty()) db.setPassword(QString::fromStdString(password));
-    // The host only reads: on SQLite the engine itself refuses writes.
-    if (location.engine == TDbEngine::SQLite) db.setConnectOptions("QSQLITE_OPEN_READONLY");
-    if (location.engine == TDbEngine::PostgreSQL) db.setConnectOptions(kPostgreSqlOptions);
-    try {
-      Connect(db, location);
-    } catch (...) {
-      db = QSqlDatabase();
-      QSqlDatabase::removeDatabase(QString::fromStdString(name));
-      throw;
-    }
+  thread_ = std::make_unique<TDbThread>();
+  cancel_ = std::make_shared<TEngineCancel>();
+  try {
+    Call({}, [&] {
+      QSqlDatabase db = QSqlDatabase::addDatabase(driver, QString::fromStdString(name));
+      if (!db.isValid()) {
+        QSqlDatabase::removeDatabase(QString::fromStdString(name));
+        Fail(std::string("O driver do ") + EngineName(location.engine) + " não está instalado.");
+      }
+      db.setDatabaseName(QString::fromStdString(location.path));
+      if (!location.host.empty()) db.setHostName(QString::fromStdString(location.EngineHost()));
+      if (location.port) db.setPort(location.port);
+      if (!location.user.empty()) db.setUserName(QString::fromStdString(location.user));
+      if (!password.empty()) db.setPassword(QString::fromStdString(password));
+      // The host only reads: on SQLite the engine itself refuses writes.
+      if (location.engine == TDbEngine::SQLite) db.setConnectOptions("QSQLITE_OPEN_READONLY");
+      if (location.engine == TDbEngine::PostgreSQL) db.setConnectOptions(kPostgreSqlOptions);
+      try {
+        Connect(db, location);
+      } catch (...) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QString::fromStdString(name));
+        throw;
+      }
+      cancel_->Attach(location.engine, db.driver()->handle());
+    });
+  } catch (...) {
+    cancel_.reset();
+    thread_.reset();
+    throw;
   }
   location_ = location;
   connectionName_ = name;
@@ -238,8 +276,10 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
 void TCustomConnection::ReopenIfLost() {
   if (!lost_) return;
   QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(connectionName_), false);
+  cancel_->Detach();
   db.close();
   Connect(db, location_);
+  cancel_->Attach(location_.engine, db.driver()->handle());
   lost_ = false;
 }
 
@@ -253,12 +293,66 @@ void TCustomConnection::NoteFailure() {
 
 void TCustomConnection::Close() {
   if (connectionName_.empty()) return;
-  {
-    QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(connectionName_), false);
-    db.close();
-  }
-  QSqlDatabase::removeDatabase(QString::fromStdString(connectionName_));
+  // Waits without serving events: a close is quick, and it also runs while windows are destroyed.
+  std::promise<void> closed;
+  thread_->Post([this, &closed] {
+    cancel_->Detach();
+    {
+      QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(connectionName_), false);
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QString::fromStdString(connectionName_));
+    closed.set_value();
+  });
+  closed.get_future().wait();
   connectionName_.clear();
+  cancel_.reset();
+  thread_.reset();
+}
+
+void TCustomConnection::Run(const AnsiString& caption,
+                            const std::function<void(const std::string&)>& work) {
+  if (!Connected())
+    throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados está aberto."));
+  Call(caption, [this, work, name = connectionName_] {
+    ReopenIfLost();
+    try {
+      work(name);
+    } catch (const EDatabaseError&) {
+      NoteFailure();
+      throw;
+    }
+  });
+}
+
+void TCustomConnection::Call(const AnsiString& caption, const std::function<void()>& work) {
+  auto call = std::make_shared<TDbCall>();
+  const int limitMs = caption.IsEmpty() ? 0 : QueryTimeout() * 1000;
+  // PostgreSQL stops a statement past the limit itself; the error then only needs its name.
+  const bool engineLimit = location_.engine == TDbEngine::PostgreSQL;
+  thread_->Post([call, cancel = cancel_, work, limitMs, engineLimit] {
+    QElapsedTimer clock;
+    clock.start();
+    try {
+      call->statement = cancel->Arm();
+      if (call->cancelled) Abort();
+      work();
+    } catch (...) {
+      call->error = std::current_exception();
+      if (engineLimit && limitMs > 0 && clock.elapsed() >= limitMs) call->timedOut = true;
+    }
+    cancel->Disarm();
+    call->Finish();
+  });
+  WaitForCall(call, {caption, engineLimit ? 0 : limitMs,
+                     [cancel = cancel_](std::uint64_t statement) { cancel->Request(statement); }});
+  if (!call->error) return;
+  if (call->timedOut) {
+    throw EDatabaseError(AnsiString::FromUtf8("A consulta passou do limite de " +
+                                              std::to_string(limitMs / 1000) +
+                                              " segundos (--query-timeout) e foi interrompida"));
+  }
+  std::rethrow_exception(call->error);
 }
 
 const TMetaClass& TADOConnection::StaticClass() {

@@ -2,9 +2,14 @@
 // Database connections: the general connection (SQLite, PostgreSQL, ODBC) and the InterBase-family
 // database with its transaction (served by Firebird). Each holds one toolkit connection, found by
 // its connection name.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "vcl/Classes.h"
+
+class TDbThread;
+class TEngineCancel;
 
 enum class TDbEngine { None, SQLite, PostgreSQL, Firebird, ODBC };
 // The SQL dialect a query text is written for.
@@ -32,6 +37,15 @@ struct TDbLocation {
   std::string EngineHost() const;
 };
 
+// The longest a statement may run, in seconds, for connections opened from now on; 0, the
+// default, sets no limit. PostgreSQL applies it itself (statement_timeout); on SQLite and Firebird
+// the statement is stopped in the engine when the time has passed. A statement stopped so fails
+// with an error that says the limit was reached.
+void SetQueryTimeout(int seconds);
+int QueryTimeout();
+
+// Each connection lives on a thread of its own, where it opens, runs its statements and closes;
+// the window thread waits for each of them serving its events (BusyWait.h).
 class TCustomConnection : public TComponent {
   VCL_DECLARE_CLASS(TCustomConnection)
  public:
@@ -46,12 +60,14 @@ class TCustomConnection : public TComponent {
   // it, and is never shown.
   void Open(const TDbLocation& location, const std::string& password);
   void Close();
-  // Before a statement: when an earlier statement lost the connection, opens it again, once, with
-  // the same settings. Throws EDatabaseError naming the database when it cannot.
-  void ReopenIfLost();
-  // After a statement failed: asks the driver whether the connection is still there; when it is
-  // not, the next statement reopens it.
-  void NoteFailure();
+  // Runs work on the connection's thread, given the toolkit's name of the connection, and returns
+  // when it has ended; meanwhile the calling thread serves its events, and after half a second
+  // shows the busy window with caption and Cancelar (none for an empty caption). Before the work,
+  // a connection that an earlier statement lost is opened again, once, with the same settings.
+  // Throws what work throws (EDatabaseError with the engine's error), EDatabaseError saying so
+  // when the statement passed the time limit, and EAbort when the person cancelled: the engine
+  // then stopped the statement and the connection serves the next one.
+  void Run(const AnsiString& caption, const std::function<void(const std::string&)>& work);
   TDbEngine Engine() const { return location_.engine; }
   const TDbLocation& Location() const { return location_; }
   // The toolkit's name for the open connection; only the host layer uses it.
@@ -63,7 +79,18 @@ class TCustomConnection : public TComponent {
  private:
   TDbLocation location_;
   std::string connectionName_;
-  bool lost_ = false;
+  bool lost_ = false;  // read and written on the connection's thread
+  std::unique_ptr<TDbThread> thread_;
+  std::shared_ptr<TEngineCancel> cancel_;
+
+  // On the connection's thread, before a statement: when an earlier statement lost the
+  // connection, opens it again. Throws EDatabaseError naming the database when it cannot.
+  void ReopenIfLost();
+  // On the connection's thread, after a statement failed: asks the driver whether the connection
+  // is still there; when it is not, the next statement reopens it.
+  void NoteFailure();
+  // Runs work on the connection's thread; the caller waits with the settings given.
+  void Call(const AnsiString& caption, const std::function<void()>& work);
 };
 
 class TADOConnection : public TCustomConnection {

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <memory>
 
 #include "db/ColumnText.h"
 #include "db/SqliteRows.h"
@@ -118,22 +119,15 @@ void TSqlDataSet::SetStatement(const AnsiString& sql, std::vector<TBoundValue> v
   values_ = std::move(values);
 }
 
-TResultRows TSqlDataSet::ReadRows() {
-  if (!connection_ || !connection_->Connected())
-    throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados está aberto."));
-  if (connection_->Engine() == TDbEngine::SQLite) {
-    return ReadSqliteRows(connection_->ConnectionName(), sql_, values_, maxRecords_);
-  }
-  connection_->ReopenIfLost();
-  QSqlQuery query(
-      QSqlDatabase::database(QString::fromStdString(connection_->ConnectionName()), false));
-  const auto fail = [&]() {
-    connection_->NoteFailure();
-    return EDatabaseError(FromQString(query.lastError().text()));
-  };
+namespace {
+// Runs on the connection's thread.
+TResultRows ReadDriverRows(const std::string& connectionName, const AnsiString& sql,
+                           const std::vector<TBoundValue>& values, int maxRecords) {
+  QSqlQuery query(QSqlDatabase::database(QString::fromStdString(connectionName), false));
+  const auto fail = [&]() { return EDatabaseError(FromQString(query.lastError().text())); };
   query.setForwardOnly(true);
-  if (!query.prepare(ToQString(sql_))) throw fail();
-  for (const TBoundValue& bound : values_) query.addBindValue(ToQVariant(bound));
+  if (!query.prepare(ToQString(sql))) throw fail();
+  for (const TBoundValue& bound : values) query.addBindValue(ToQVariant(bound));
   if (!query.exec()) throw fail();
 
   TResultRows rows;
@@ -144,7 +138,7 @@ TResultRows TSqlDataSet::ReadRows() {
     rows.columnTypes.push_back(ColumnType(record.field(i)));
   }
   int count = 0;
-  while ((maxRecords_ == 0 || count < maxRecords_) && query.next()) {
+  while ((maxRecords == 0 || count < maxRecords) && query.next()) {
     for (int i = 0; i < width; ++i) {
       rows.values.push_back(
           FromQVariant(query.value(i), rows.columns[static_cast<std::size_t>(i)]));
@@ -153,6 +147,22 @@ TResultRows TSqlDataSet::ReadRows() {
   }
   if (query.lastError().isValid()) throw fail();
   return rows;
+}
+}  // namespace
+
+TResultRows TSqlDataSet::ReadRows() {
+  if (!connection_ || !connection_->Connected())
+    throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados está aberto."));
+  // The work keeps copies of what it reads: a cancelled statement that the engine is slow to stop
+  // ends on the connection's thread after this dataset has moved on.
+  auto rows = std::make_shared<TResultRows>();
+  const bool sqlite = connection_->Engine() == TDbEngine::SQLite;
+  connection_->Run(busyCaption_, [rows, sqlite, sql = sql_, values = values_,
+                                  maxRecords = maxRecords_](const std::string& name) {
+    *rows = sqlite ? ReadSqliteRows(name, sql, values, maxRecords)
+                   : ReadDriverRows(name, sql, values, maxRecords);
+  });
+  return std::move(*rows);
 }
 
 AnsiString ValuePlaceholder(TDbEngine engine, TFieldType dataType) {

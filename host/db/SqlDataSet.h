@@ -25,6 +25,8 @@ class TSqlDataSet : public TDataSet {
   // The most rows Open reads; 0 reads them all.
   int MaxRecords() const { return maxRecords_; }
   void SetMaxRecords(int value) { maxRecords_ = value; }
+  // What the busy window says while the statement runs long.
+  void SetBusyCaption(const AnsiString& caption) { busyCaption_ = caption; }
 
  protected:
   TResultRows ReadRows() override;
@@ -34,6 +36,7 @@ class TSqlDataSet : public TDataSet {
   AnsiString sql_;
   std::vector<TBoundValue> values_;
   int maxRecords_ = 0;
+  AnsiString busyCaption_ = AnsiString::FromUtf8("Consultando...");
 };
 
 // How a statement for the engine writes the place of a value of that type. A text goes in as a

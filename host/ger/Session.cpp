@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <memory>
 
 #include "lib/DataModule.h"
 #include "rtl/Exceptions.h"
@@ -16,18 +17,21 @@ THostSession& Session() {
 AnsiString CurrentBranchName() {
   TCustomConnection* connection = dtmDBGeral ? dtmDBGeral->ActiveConnection() : nullptr;
   if (!connection) return {};
-  connection->ReopenIfLost();
-  QSqlQuery query(
-      QSqlDatabase::database(QString::fromStdString(connection->ConnectionName()), false));
-  bool done = query.prepare("SELECT NMFILIAL FROM FILIAL WHERE CDFILIAL = ?");
-  if (done) {
-    query.addBindValue(ToQString(Session().branch));
-    done = query.exec();
-  }
-  if (!done) {
-    connection->NoteFailure();
-    throw EDatabaseError(AnsiString::FromUtf8("Não foi possível ler a filial ") + Session().branch +
-                         ": " + FromQString(query.lastError().text()));
-  }
-  return query.next() ? FromQString(query.value(0).toString()).TrimRight() : AnsiString();
+  auto name = std::make_shared<AnsiString>();
+  connection->Run(
+      AnsiString::FromUtf8("Consultando a filial..."),
+      [name, branch = Session().branch](const std::string& connectionName) {
+        QSqlQuery query(QSqlDatabase::database(QString::fromStdString(connectionName), false));
+        bool done = query.prepare("SELECT NMFILIAL FROM FILIAL WHERE CDFILIAL = ?");
+        if (done) {
+          query.addBindValue(ToQString(branch));
+          done = query.exec();
+        }
+        if (!done) {
+          throw EDatabaseError(AnsiString::FromUtf8("Não foi possível ler a filial ") + branch +
+                               ": " + FromQString(query.lastError().text()));
+        }
+        if (query.next()) *name = FromQString(query.value(0).toString()).TrimRight();
+      });
+  return *name;
 }

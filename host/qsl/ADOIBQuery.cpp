@@ -1,12 +1,22 @@
 #include "qsl/ADOIBQuery.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "lib/DataModule.h"
 #include "qsl/SqlParameters.h"
 #include "vcl/Properties.h"
 
 namespace {
+// "Consultando cliente..." for qryCliente: what the query reads, after its name.
+AnsiString BusyCaptionOf(const AnsiString& name) {
+  std::string what = name.bytes();
+  if (what.size() > 3 && SameText(AnsiString(what.substr(0, 3)), "qry")) what = what.substr(3);
+  // A component's name is an identifier, in ASCII letters.
+  for (char& c : what) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return AnsiString::FromUtf8("Consultando ") + AnsiString(what) + "...";
+}
+
 template <class T>
 using TSetting = T TADOSettings::*;
 
@@ -263,6 +273,7 @@ void TADOIBQuery::Open() {
   query_->SetConnection(connection);
   query_->SetStatement(AnsiString(std::move(sql)), std::move(values));
   query_->SetMaxRecords(settings_.maxRecords);
+  query_->SetBusyCaption(busyCaption_.IsEmpty() ? BusyCaptionOf(Name()) : busyCaption_);
   try {
     query_->Open();
   } catch (const EDatabaseError& e) {

@@ -90,6 +90,9 @@ class TADOIBQuery : public TComponent, public TFieldsHolder {
   void SetActive(bool value);
   bool IsEmpty() const { return query_->IsEmpty(); }
   TSqlDataSet* Query() const { return query_.get(); }
+  // What the busy window says while Open runs long; when empty, it names what the query reads
+  // after its name: "Consultando cliente..." for qryCliente.
+  void SetBusyCaption(const AnsiString& caption) { busyCaption_ = caption; }
 
   TComponent* FindSubComponent(const AnsiString& name) const override;
   TDataSet* HeldDataSet() const override { return query_.get(); }
@@ -106,6 +109,7 @@ class TADOIBQuery : public TComponent, public TFieldsHolder {
   bool paramCheck_ = true;
   bool openWhenLoaded_ = false;
   TParams params_;
+  AnsiString busyCaption_;
 
   void SetText(std::vector<AnsiString>& text, const std::vector<AnsiString>& lines);
   // Makes the parameter collection follow the texts, when ParamCheck asks for it.

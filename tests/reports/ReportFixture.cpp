@@ -131,19 +131,22 @@ std::string ReportFixture::Temp(const std::string& name) const {
 }
 
 std::vector<std::vector<QVariant>> ReportFixture::Hand(const std::string& sql) {
-  QSqlDatabase db = QSqlDatabase::database(
-      QString::fromStdString(dtmDBGeral->ActiveConnection()->ConnectionName()));
-  QSqlQuery query(db);
   std::vector<std::vector<QVariant>> rows;
-  if (!query.exec(QString::fromStdString(sql))) {
-    ADD_FAILURE() << sql << ": " << query.lastError().text().toStdString();
-    return rows;
-  }
-  while (query.next()) {
-    std::vector<QVariant> row;
-    for (int i = 0; i < query.record().count(); ++i) row.push_back(query.value(i));
-    rows.push_back(row);
-  }
+  std::string error;
+  // The host's connection answers on its own thread.
+  dtmDBGeral->ActiveConnection()->Run({}, [&](const std::string& name) {
+    QSqlQuery query(QSqlDatabase::database(QString::fromStdString(name)));
+    if (!query.exec(QString::fromStdString(sql))) {
+      error = query.lastError().text().toStdString();
+      return;
+    }
+    while (query.next()) {
+      std::vector<QVariant> row;
+      for (int i = 0; i < query.record().count(); ++i) row.push_back(query.value(i));
+      rows.push_back(row);
+    }
+  });
+  if (!error.empty()) ADD_FAILURE() << sql << ": " << error;
   return rows;
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// The thread that owns one connection of the toolkit (a connection belongs to the thread that
+// opened it), and one piece of work handed to it as both threads see it.
+#include <QObject>
+#include <QThread>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+
+class TDbThread {
+ public:
+  TDbThread();
+  // Ends the thread once the work posted to it has ended.
+  ~TDbThread();
+  TDbThread(const TDbThread&) = delete;
+  TDbThread& operator=(const TDbThread&) = delete;
+  // Runs work on the thread, after the work posted before it.
+  void Post(std::function<void()> work);
+
+ private:
+  QThread thread_;
+  QObject* context_;  // lives on thread_: what posted work is queued to
+};
+
+struct TDbCall {
+  std::atomic<bool> done{false};
+  std::atomic<bool> cancelled{false};
+  std::atomic<bool> timedOut{false};
+  std::atomic<std::uint64_t> statement{0};  // the engine's statement, once it runs
+  std::exception_ptr error;                 // written before done
+  QThread* waiter = QThread::currentThread();
+
+  // On the connection's thread: the work has ended; the waiting thread wakes.
+  void Finish();
+  // On the waiting thread: waits up to ms milliseconds serving nothing; true once done.
+  bool WaitQuietly(int ms);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable finished_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Stops the statement that runs on one connection, from any thread, in the engine itself: SQLite
+// through sqlite3_interrupt, PostgreSQL through the client library's cancel request, Firebird
+// through fb_cancel_operation. Each statement is armed while it runs, so that a request meant for
+// one statement never stops the next.
+#include <QVariant>
+#include <cstdint>
+#include <mutex>
+
+#include "db/Connection.h"
+
+class TEngineCancel {
+ public:
+  TEngineCancel() = default;
+  ~TEngineCancel();
+  TEngineCancel(const TEngineCancel&) = delete;
+  TEngineCancel& operator=(const TEngineCancel&) = delete;
+
+  // On the connection's thread, once the driver's connection is open (again): driverHandle is
+  // the toolkit driver's handle of it.
+  void Attach(TDbEngine engine, const QVariant& driverHandle);
+  // On the connection's thread, before the driver's connection closes.
+  void Detach();
+  // Around one statement, on the connection's thread; Arm returns the statement's number.
+  std::uint64_t Arm();
+  void Disarm();
+  // Stops statement number `statement` if it still runs; may wait on the network (PostgreSQL and
+  // a Firebird server take the request over a connection of their own).
+  void Request(std::uint64_t statement);
+
+ private:
+  std::mutex mutex_;
+  TDbEngine engine_ = TDbEngine::None;
+  void* sqlite_ = nullptr;    // sqlite3*
+  void* pgCancel_ = nullptr;  // PGcancel*
+  unsigned firebird_ = 0;     // isc_db_handle
+  std::uint64_t armed_ = 0;   // the running statement, 0 between statements
+  std::uint64_t last_ = 0;
+
+  void Release();
+};
