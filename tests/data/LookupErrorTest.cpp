@@ -49,11 +49,8 @@ class WrongDialect : public ScreenFixture, public ::testing::WithParamInterface<
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ScreenFixture::SetUp());
-    if (!EngineAvailable(GetParam().engine)) {
-      GTEST_SKIP() << "no " << TestEngineName(GetParam().engine)
-                   << " here: the test script starts it";
-    }
-    ASSERT_NO_FATAL_FAILURE(OpenScreen(FixtureUrl(GetParam().engine), GetParam().dialect));
+    ASSERT_NO_FATAL_FAILURE(OpenScreenOn(
+        GetParam().engine, [] { return FixtureUrl(GetParam().engine); }, GetParam().dialect));
   }
 };
 

@@ -34,12 +34,9 @@ class MixedWidthCodes : public ScreenFixture, public ::testing::WithParamInterfa
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ScreenFixture::SetUp());
-    if (!EngineAvailable(GetParam().engine)) {
-      GTEST_SKIP() << "no " << TestEngineName(GetParam().engine)
-                   << " here: the test script starts it";
-    }
-    ASSERT_NO_FATAL_FAILURE(
-        OpenScreen(MixedWidthUrl(GetParam().engine, GetParam().columns), GetParam().dialect));
+    ASSERT_NO_FATAL_FAILURE(OpenScreenOn(
+        GetParam().engine, [] { return MixedWidthUrl(GetParam().engine, GetParam().columns); },
+        GetParam().dialect));
   }
 };
 

@@ -9,6 +9,14 @@ void ScreenFixture::OpenScreen(const std::string& url, const std::string& dialec
   ASSERT_NE(ScreenForm(), nullptr) << "the screen did not open";
 }
 
+void ScreenFixture::OpenScreenOn(TTestEngine engine, const std::function<std::string()>& make,
+                                 const std::string& dialect) {
+  if (!EngineAvailable(engine)) {
+    GTEST_SKIP() << "no " << TestEngineName(engine) << " here: the test script starts it";
+  }
+  OpenScreen(make(), dialect);
+}
+
 void ScreenFixture::OpenWith(TADOIBQuery& query,
                              const std::vector<std::pair<const char*, const char*>>& texts) {
   query.Close();
