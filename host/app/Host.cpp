@@ -11,6 +11,7 @@
 #include "app/Demo.h"
 #include "app/SampleMaker.h"
 #include "app/ScriptRunner.h"
+#include "db/EngineShutdown.h"
 #include "ger/Session.h"
 #include "icon/ProductIcon.h"
 #include "rtl/Exceptions.h"
@@ -137,6 +138,8 @@ std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
 }  // namespace
 
 int RunHost(int argc, char** argv) {
+  // Declared first, so it goes last: after the host has closed its connections.
+  const TDatabaseEnginesScope engines;
   const std::unique_ptr<QCoreApplication> qt = NeedsWindows(argc, argv)
                                                    ? std::make_unique<QApplication>(argc, argv)
                                                    : std::make_unique<QCoreApplication>(argc, argv);
