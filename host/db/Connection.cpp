@@ -62,7 +62,8 @@ void LimitStatementTime(QSqlDatabase& db) {
   if (seconds <= 0) return;
   QSqlQuery query(db);
   if (!query.exec(QString("SET statement_timeout = %1").arg(seconds * 1000))) {
-    Fail("Cannot set the statement time limit: " + query.lastError().text().toStdString());
+    Fail("Não foi possível limitar o tempo das consultas: " +
+         query.lastError().text().toStdString());
   }
 }
 
