@@ -1,5 +1,6 @@
 #include "vcl/MdiArea.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -43,9 +44,15 @@ class TFormSubWindow : public QMdiSubWindow {
 };
 }  // namespace
 
-TMdiArea::TMdiArea()
-    : area_(new QMdiArea),
-      windowIcon_(area_->style()->standardIcon(QStyle::SP_TitleBarMenuButton)) {
+namespace {
+// The application's own icon when it has one, the style's otherwise.
+QIcon ChildWindowIcon(const QWidget& area) {
+  const QIcon product = QApplication::windowIcon();
+  return product.isNull() ? area.style()->standardIcon(QStyle::SP_TitleBarMenuButton) : product;
+}
+}  // namespace
+
+TMdiArea::TMdiArea() : area_(new QMdiArea), windowIcon_(ChildWindowIcon(*area_)) {
   area_->setObjectName("mdiArea");
   QObject::connect(area_, &QMdiArea::subWindowActivated,
                    [this](QMdiSubWindow* window) { SubWindowActivated(window); });

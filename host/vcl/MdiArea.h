@@ -35,8 +35,8 @@ class TMdiArea {
 
  private:
   QMdiArea* area_;
-  // One title-bar icon for every child window: the style caches the drawings of an icon by its
-  // pixmaps, so each window's own copy of the style's icon would leave a drawing in the cache.
+  // One title-bar icon for every child window, the product's: the style caches the drawings of an
+  // icon by its pixmaps, so each window's own copy of an icon would leave a drawing in the cache.
   QIcon windowIcon_;
   TForm* active_ = nullptr;
   void SubWindowActivated(QMdiSubWindow* window);
