@@ -1,16 +1,40 @@
 #include "qsl/BtnPesquisa.h"
 
 #include <QAbstractButton>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include "db/DataSet.h"
 #include "db/DataSource.h"
+#include "qsl/PickSummary.h"
 #include "qsl/Routines.h"
 #include "qsl/SearchList.h"
+#include "rtl/QtText.h"
 #include "vcl/KeyShortcuts.h"
 #include "vcl/Properties.h"
 #include "vcl/StdCtrls.h"
 
 const char* const kSearchKeys = "F2";
+
+namespace {
+// Shows the button's summary as the tooltip of the widgets it watches; without one, the widget's
+// own tooltip (its Hint) shows as before.
+class TSummaryTip : public QObject {
+ public:
+  TSummaryTip(QObject* parent, const TBtnPesquisa& button) : QObject(parent), button_(button) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    const AnsiString summary = button_.ChosenSummary();
+    if (summary.IsEmpty()) return false;
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ToQString(summary),
+                       static_cast<QWidget*>(watched));
+    return true;
+  }
+
+ private:
+  const TBtnPesquisa& button_;
+};
+}  // namespace
 
 const TMetaClass& TBtnPesquisa::StaticClass() {
   static const TMetaClass meta(
@@ -46,14 +70,23 @@ void TBtnPesquisa::Loaded() {
   for (TWinControl* target : targets) {
     ClickOnKeys(button, target->FocusWidget(), Qt::WidgetShortcut, kSearchKeys);
   }
+  auto* tip = new TSummaryTip(button, *this);
+  button->installEventFilter(tip);
+  if (associate_) associate_->Widget()->installEventFilter(tip);
+}
+
+AnsiString TBtnPesquisa::ChosenSummary() const {
+  return chosenIn_ && *chosenIn_ == chosenText_ ? chosenSummary_ : AnsiString();
 }
 
 void TBtnPesquisa::Click() {
-  if (OnClick) {
-    OnClick(this);
-  } else {
-    Search();
-  }
+  if (!OnClick) return Search();
+  const unsigned picks = PickCount();
+  OnClick(this);
+  if (PickCount() == picks) return;
+  chosenIn_ = LastPick().selection;
+  chosenText_ = LastPick().written;
+  chosenSummary_ = LastPick().summary;
 }
 
 void TBtnPesquisa::Search() {

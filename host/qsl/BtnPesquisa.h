@@ -1,7 +1,9 @@
 #pragma once
 // The search button: a speed button beside the control it searches for. Without a click handler
 // of its own it runs its own search over its data source for one choice. F2 on the control it
-// searches for (on a radio button: on any radio of its group) acts as a click on it.
+// searches for (on a radio button: on any radio of its group) acts as a click on it. After its
+// click confirmed a pick list, its tooltip and that control's tell what the list holds, for as
+// long as the selection text holds what the pick list wrote.
 #include "vcl/Buttons.h"
 
 class TDataSource;
@@ -30,6 +32,9 @@ class TBtnPesquisa : public TSpeedButton {
   TNotifyEvent OnAfterPesq;
 
   void Click() override;
+  // What the last pick list of its click chose, while its selection text still holds it; empty
+  // otherwise.
+  AnsiString ChosenSummary() const;
 
  protected:
   void Loaded() override;
@@ -39,6 +44,11 @@ class TBtnPesquisa : public TSpeedButton {
   AnsiString title_;
   TDataSource* dataSource_ = nullptr;
   AnsiString emptyError_;
+  // The pick list's record; its selection text lives in the screen's package, which outlives the
+  // button.
+  const AnsiString* chosenIn_ = nullptr;
+  AnsiString chosenText_;
+  AnsiString chosenSummary_;
   void Search();
 };
 

@@ -111,7 +111,7 @@ TEST_F(Lists, PickListWritesTheChosenKeysInTheListsOrderSeparatedByCommas) {
     QTest::mouseClick(d.findChild<QPushButton*>("selectNone"), Qt::LeftButton);
     Tick(d, 3);  // Shopping, 012
     Tick(d, 0);  // Bairro, 12
-    EXPECT_EQ(d.findChild<QLabel*>("count")->text().toStdString(), "2 selecionados");
+    EXPECT_EQ(d.findChild<QLabel*>("count")->text().toStdString(), "2 de 4 selecionados");
     Press(d, QDialogButtonBox::Ok);
   });
   PesquisaLista(&source, "CDLOJA", "Loja", false, selection);
