@@ -16,7 +16,7 @@
 #include "vcl/ModalScope.h"
 
 namespace {
-// In the locate box Return chooses the row found, the keypad's Enter goes to the next row that
+// In the locate box Return chooses the row found, F3 and the keypad's Enter go to the next row that
 // holds the words, and the arrows move through the rows.
 class TLocateBox : public QLineEdit {
  public:
@@ -31,7 +31,7 @@ class TLocateBox : public QLineEdit {
       if (OnReturn) OnReturn();
       return;
     }
-    if (event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_F3) {
       if (OnNext) OnNext();
       return;
     }
@@ -83,7 +83,9 @@ bool ChooseOneRow(TDataSet& dataset, const AnsiString& title) {
     if (found >= 0) select(found);
   };
   locate->OnNext = next;
-  auto* findNext = new QShortcut(QKeySequence(Qt::Key_F3), &dialog);
+  // F3 goes on where the list itself has the focus too.
+  auto* findNext = new QShortcut(QKeySequence(Qt::Key_F3), view);
+  findNext->setContext(Qt::WidgetShortcut);
   QObject::connect(findNext, &QShortcut::activated, &dialog, next);
   locate->OnArrow = [&](int step) { select(current() + step); };
   auto choose = [&] {
