@@ -146,10 +146,17 @@ struct TToolkitFilter {
 };
 
 void BenchFilter(TSqlDataSet& dataset) {
-  std::vector<double> first;
+  // The texts are folded while the list waits for the first letter; typed before that, the
+  // first step folds them itself.
+  std::vector<double> folding, first;
   for (int round = 0; round < 3; ++round) {
-    TRowsModel model(dataset, "CDCLIENTE");
-    first.push_back(Millis([&] { model.Filter("p"); }));
+    TRowsModel idle(dataset, "CDCLIENTE");
+    folding.push_back(Millis([&] {
+      while (!idle.PrepareFilter(8000)) {
+      }
+    }));
+    TRowsModel eager(dataset, "CDCLIENTE");
+    first.push_back(Millis([&] { eager.Filter("p"); }));
   }
   TRowsModel model(dataset, "CDCLIENTE");
   model.Filter("p");
@@ -169,7 +176,8 @@ void BenchFilter(TSqlDataSet& dataset) {
   }
   std::printf("filter over %d rows (\"padaria sol\" shows %d), %d rounds of %zu steps\n",
               model.TotalRows(), shown, kStepRounds, steps.size());
-  Print("first filter step, texts folded first", first);
+  Print("folding every row's texts, in idle steps", folding);
+  Print("first filter step typed before the folding ended", first);
   Print("one filter step, every word, case and accents aside", ours);
   Print("QSortFilterProxyModel step, case aside", qt);
   PrintRatio("ratio list / Qt", ours, qt);

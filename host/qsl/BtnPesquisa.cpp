@@ -28,6 +28,7 @@ class TSummaryTip : public QObject {
     if (summary.IsEmpty()) return false;
     QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ToQString(summary),
                        static_cast<QWidget*>(watched));
+    event->accept();
     return true;
   }
 

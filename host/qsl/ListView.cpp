@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTimer>
 
 #include "qsl/RowsModel.h"
 #include "vcl/UserSettings.h"
@@ -24,6 +25,8 @@ constexpr int kCellMargin = 12;
 constexpr int kHeaderMargin = 28;
 // The first column of a pick list carries the check box.
 constexpr int kCheckBoxWidth = 20;
+// Rows folded in one idle step: some milliseconds.
+constexpr int kRowsPerIdleStep = 8000;
 }  // namespace
 
 QTableView* MakeListView(QWidget* parent, TRowsModel& model, const QString& listName) {
@@ -65,4 +68,13 @@ void RememberColumnWidths(const QTableView& view, const QString& listName) {
   for (int c = 0; c < view.model()->columnCount(); ++c)
     widths << QString::number(view.columnWidth(c));
   UserSettings()->setValue(WidthsKey(view, listName), widths);
+}
+
+void PrepareFilterWhileIdle(QWidget* list, const TRowsModel& model) {
+  if (model.PrepareFilter(0)) return;
+  auto* timer = new QTimer(list);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, &model] {
+    if (model.PrepareFilter(kRowsPerIdleStep)) timer->deleteLater();
+  });
+  timer->start(0);
 }

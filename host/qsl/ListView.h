@@ -13,3 +13,6 @@ class TRowsModel;
 QTableView* MakeListView(QWidget* parent, TRowsModel& model, const QString& listName);
 // Keeps the column widths the person left in the view for the next time that list opens.
 void RememberColumnWidths(const QTableView& view, const QString& listName);
+// Folds the model's texts for its filter a few thousand rows at a time while the application is
+// idle, so that the first letter typed finds them ready.
+void PrepareFilterWhileIdle(QWidget* list, const TRowsModel& model);

@@ -134,6 +134,7 @@ void PesquisaLista(TDataSource* source, const AnsiString& keyField, const AnsiSt
   QObject::connect(none, &QPushButton::clicked, &dialog, [&] { model.CheckShown(false); });
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  PrepareFilterWhileIdle(view, model);
   filter->setFocus();
   const bool accepted = dialog.exec() == QDialog::Accepted;
   RememberColumnWidths(*view, listName);

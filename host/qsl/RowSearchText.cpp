@@ -32,25 +32,30 @@ std::vector<std::string> FoldedWords(const AnsiString& text) {
   return words;
 }
 
-void TRowSearchText::AddRow() {
-  if (text_.size() > UINT32_MAX) throw std::length_error("The list's texts exceed 4 GB.");
+void TRowSearchText::Add(std::string_view text) {
+  if (text_.size() + text.size() >= UINT32_MAX)
+    throw std::length_error("The list's texts exceed 4 GB.");
   starts_.push_back(static_cast<std::uint32_t>(text_.size()));
-}
-
-void TRowSearchText::AddText(std::string_view text) {
   Win1252::AppendFolded(text_, text);
   text_ += kSeparator;
 }
 
-std::string_view TRowSearchText::Row(int row) const {
-  const auto at = static_cast<std::size_t>(row);
-  const std::size_t end = at + 1 < starts_.size() ? starts_[at + 1] : text_.size();
-  return std::string_view(text_).substr(starts_[at], end - starts_[at]);
+// The texts from the one at first to the one before end, separators included.
+std::string_view TRowSearchText::Span(std::size_t first, std::size_t end) const {
+  const std::size_t to = end < starts_.size() ? starts_[end] : text_.size();
+  return std::string_view(text_).substr(starts_[first], to - starts_[first]);
 }
 
-int TRowSearchText::RowAt(std::size_t position) const {
-  const auto after = std::upper_bound(starts_.begin(), starts_.end(), position);
-  return static_cast<int>(after - starts_.begin()) - 1;
+std::string_view TRowSearchText::Row(int row) const {
+  const auto first = static_cast<std::size_t>(row) * static_cast<std::size_t>(textsPerRow_);
+  return Span(first, first + static_cast<std::size_t>(textsPerRow_));
+}
+
+std::string_view TRowSearchText::Text(int row, int place) const {
+  const auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(textsPerRow_) +
+                  static_cast<std::size_t>(place);
+  const std::string_view text = Span(at, at + 1);
+  return text.substr(0, text.size() - 1);
 }
 
 bool TRowSearchText::Holds(int row, const std::vector<std::string>& words) const {
@@ -58,21 +63,26 @@ bool TRowSearchText::Holds(int row, const std::vector<std::string>& words) const
 }
 
 void TRowSearchText::Match(const std::vector<std::string>& words, std::vector<char>& marks) const {
-  marks.assign(starts_.size(), 0);
-  if (words.empty() || starts_.empty()) return;
+  const int rows = Rows();
+  marks.assign(static_cast<std::size_t>(rows), 0);
+  if (words.empty() || rows == 0) return;
   // The first word is looked for in the whole text at once; a row where it stands is then checked
   // for the other words, and the search goes on from the next row.
   const std::string& first = words.front();
   const char* const begin = text_.data();
   const char* const end = begin + text_.size();
   const char* from = begin;
+  const auto perRow = static_cast<std::size_t>(textsPerRow_);
   while (from < end) {
     const void* hit =
         memmem(from, static_cast<std::size_t>(end - from), first.data(), first.size());
     if (!hit) break;
-    const int row = RowAt(static_cast<std::size_t>(static_cast<const char*>(hit) - begin));
-    if (HoldsAll(Row(row), words, 1)) marks[static_cast<std::size_t>(row)] = 1;
-    const auto next = static_cast<std::size_t>(row) + 1;
+    const auto position = static_cast<std::uint32_t>(static_cast<const char*>(hit) - begin);
+    const auto text = static_cast<std::size_t>(
+        std::upper_bound(starts_.begin(), starts_.end(), position) - starts_.begin() - 1);
+    const std::size_t row = text / perRow;
+    if (HoldsAll(Row(static_cast<int>(row)), words, 1)) marks[row] = 1;
+    const std::size_t next = (row + 1) * perRow;
     from = next < starts_.size() ? begin + starts_[next] : end;
   }
 }

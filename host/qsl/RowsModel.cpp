@@ -7,43 +7,38 @@
 #include "db/Fields.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
-#include "rtl/Win1252.h"
 
 namespace {
-// What a row is sorted by in one column: nulls first, then numbers and dates by value, then texts.
+// What a row is sorted by in one column: nulls first, then numbers and dates by value, then texts
+// folded.
 struct TSortKey {
   int rank = 0;
   double number = 0;
-  std::string text;
-  bool operator<(const TSortKey& other) const {
-    if (rank != other.rank) return rank < other.rank;
-    return rank == 1 ? number < other.number : text < other.text;
-  }
+  std::string_view text;
 };
 
-std::string Digits(const std::string& text) {
-  std::string digits;
-  std::copy_if(text.begin(), text.end(), std::back_inserter(digits),
-               [](char c) { return c >= '0' && c <= '9'; });
-  return digits;
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
-// The current row's key in the field's column.
-TSortKey SortKeyOf(const TField& field) {
-  TSortKey key;
-  const Variant& value = field.AsVariant();
-  if (value.IsNull()) return key;
-  if (value.IsNumber() || value.IsDateTime()) {
-    key.rank = 1;
-    key.number = value.IsNumber() ? value.AsNumber() : value.AsDateTime().Value();
-    return key;
+// Compares the digits of two texts, the other characters left out: -1, 0 or 1.
+int CompareDigits(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    while (i < a.size() && !IsDigit(a[i])) ++i;
+    while (j < b.size() && !IsDigit(b[j])) ++j;
+    if (i == a.size() || j == b.size()) return (i == a.size() ? 0 : 1) - (j == b.size() ? 0 : 1);
+    if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
+    ++i;
+    ++j;
   }
-  key.rank = 2;
-  const AnsiString shown = field.DisplayText();
-  // A text the field writes itself, such as a number through its mask, goes by its digits.
-  if (field.OnGetText) key.text = Digits(shown.bytes());
-  if (key.text.empty()) Win1252::AppendFolded(key.text, shown.bytes());
-  return key;
+}
+
+TSortKey SortKeyOf(const Variant& value, std::string_view folded) {
+  if (value.IsNull()) return {};
+  if (value.IsNumber()) return {1, value.AsNumber(), {}};
+  if (value.IsDateTime()) return {1, value.AsDateTime().Value(), {}};
+  return {2, 0, folded};
 }
 }  // namespace
 
@@ -52,9 +47,15 @@ TRowsModel::TRowsModel(TDataSet& dataset, const AnsiString& keyField) : dataset_
     throw EDatabaseError(AnsiString::FromUtf8("O conjunto de dados da lista não está aberto."));
   if (dataset.FieldCount() == 0)
     throw EDatabaseError(AnsiString::FromUtf8("O conjunto de dados da lista não tem campos."));
+  int places = 0;
   for (int i = 0; i < dataset.FieldCount(); ++i) {
-    if (dataset.Fields(i)->Visible()) fields_.push_back(dataset.Fields(i));
+    TField* field = dataset.Fields(i);
+    if (!field->Visible()) continue;
+    fields_.push_back(field);
+    places_.push_back(places);
+    places += field->OnGetText ? 2 : 1;
   }
+  search_ = TRowSearchText(std::max(places, 1));
   key_ = keyField.IsEmpty() ? dataset.Fields(0) : dataset.FieldByName(keyField);
   rows_ = dataset.RecordCount();
   const auto rows = static_cast<std::size_t>(rows_);
@@ -167,18 +168,22 @@ void TRowsModel::CheckShown(bool checked) {
   if (OnCheckedChanged) OnCheckedChanged();
 }
 
-const TRowSearchText& TRowsModel::SearchText() const {
-  if (searchBuilt_) return search_;
-  for (int row = 0; row < rows_; ++row) {
+bool TRowsModel::PrepareFilter(int rows) const {
+  const int end = std::min(rows_, search_.Rows() + rows);
+  for (int row = search_.Rows(); row < end; ++row) {
     MoveTo(row);
-    search_.AddRow();
+    if (fields_.empty()) search_.Add({});
     for (const TField* field : fields_) {
-      search_.AddText(field->DisplayText().bytes());
+      search_.Add(field->DisplayText().bytes());
       // A text the field writes itself (a number through its mask) is found by its value too.
-      if (field->OnGetText) search_.AddText(field->AsString().bytes());
+      if (field->OnGetText) search_.Add(field->AsString().bytes());
     }
   }
-  searchBuilt_ = true;
+  return search_.Rows() == rows_;
+}
+
+const TRowSearchText& TRowsModel::SearchText() const {
+  PrepareFilter(rows_);
   return search_;
 }
 
@@ -219,17 +224,30 @@ void TRowsModel::sort(int column, Qt::SortOrder order) {
   std::iota(order_.begin(), order_.end(), 0);
   if (column >= 0 && column < columnCount()) {
     const TField& field = *fields_[static_cast<std::size_t>(column)];
+    const int place = places_[static_cast<std::size_t>(column)];
+    const TRowSearchText& folded = SearchText();
     std::vector<TSortKey> keys(static_cast<std::size_t>(rows_));
     for (int row = 0; row < rows_; ++row) {
       MoveTo(row);
-      keys[static_cast<std::size_t>(row)] = SortKeyOf(field);
+      keys[static_cast<std::size_t>(row)] = SortKeyOf(field.AsVariant(), folded.Text(row, place));
     }
-    const bool ascending = order == Qt::AscendingOrder;
-    std::stable_sort(order_.begin(), order_.end(), [&keys, ascending](int a, int b) {
+    // A text the field writes itself, such as a number through its mask, goes by its digits.
+    const bool byDigits = static_cast<bool>(field.OnGetText);
+    const auto less = [&keys, byDigits](int a, int b) {
       const TSortKey& x = keys[static_cast<std::size_t>(a)];
       const TSortKey& y = keys[static_cast<std::size_t>(b)];
-      return ascending ? x < y : y < x;
-    });
+      if (x.rank != y.rank) return x.rank < y.rank;
+      if (x.rank == 1) return x.number < y.number;
+      if (byDigits) {
+        if (const int digits = CompareDigits(x.text, y.text)) return digits < 0;
+      }
+      return x.text < y.text;
+    };
+    if (order == Qt::AscendingOrder) {
+      std::stable_sort(order_.begin(), order_.end(), less);
+    } else {
+      std::stable_sort(order_.begin(), order_.end(), [&less](int a, int b) { return less(b, a); });
+    }
   }
   beginResetModel();
   ApplyShown();

@@ -36,6 +36,9 @@ class TRowsModel : public QAbstractTableModel {
   void Filter(const QString& text);
   // Shows only the checked rows as well, or every row that the filter lets through.
   void ShowCheckedOnly(bool only);
+  // Folds the texts of up to that many more rows for the filter, so that its first step need not;
+  // true once every row is folded.
+  bool PrepareFilter(int rows) const;
   // The first shown row, from shownRow on and round to the beginning again, that holds every
   // word of the text as the filter reads it; -1 when none does.
   int FindShown(const QString& text, int shownRow) const;
@@ -78,8 +81,10 @@ class TRowsModel : public QAbstractTableModel {
   int checkedCount_ = 0;
   bool checkable_ = false;
   bool checkedOnly_ = false;
-  mutable TRowSearchText search_;  // folded when a filter first needs it
-  mutable bool searchBuilt_ = false;
+  // Per column, the place of its shown text among a row's folded texts; a field that writes its
+  // own text (a masked number) has its value folded at the next place too.
+  std::vector<int> places_;
+  mutable TRowSearchText search_;  // folded ahead (PrepareFilter) or when first needed
 
   void MoveTo(int sourceRow) const;
   const TRowSearchText& SearchText() const;

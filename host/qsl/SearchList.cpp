@@ -96,6 +96,7 @@ bool ChooseOneRow(TDataSet& dataset, const AnsiString& title) {
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   QObject::connect(view, &QTableView::doubleClicked, &dialog, &QDialog::accept);
   QObject::connect(view, &QTableView::activated, &dialog, &QDialog::accept);
+  PrepareFilterWhileIdle(view, model);
   locate->setFocus();
   const bool chosen = dialog.exec() == QDialog::Accepted && view->currentIndex().isValid();
   RememberColumnWidths(*view, listName);
