@@ -9,36 +9,50 @@
 #include "rtl/QtText.h"
 
 namespace {
-// What a row is sorted by in one column: nulls first, then numbers and dates by value, then texts
-// folded.
-struct TSortKey {
-  int rank = 0;
-  double number = 0;
-  std::string_view text;
-};
-
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Compares the digits of two texts, the other characters left out: -1, 0 or 1.
-int CompareDigits(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  for (;;) {
-    while (i < a.size() && !IsDigit(a[i])) ++i;
-    while (j < b.size() && !IsDigit(b[j])) ++j;
-    if (i == a.size() || j == b.size()) return (i == a.size() ? 0 : 1) - (j == b.size() ? 0 : 1);
-    if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
-    ++i;
-    ++j;
-  }
+// The text with only its digits, or the text itself when it has none.
+std::string_view DigitsOrText(std::string_view text, std::string& digits) {
+  digits.clear();
+  std::copy_if(text.begin(), text.end(), std::back_inserter(digits), IsDigit);
+  return digits.empty() ? text : std::string_view(digits);
 }
 
-TSortKey SortKeyOf(const Variant& value, std::string_view folded) {
-  if (value.IsNull()) return {};
-  if (value.IsNumber()) return {1, value.AsNumber(), {}};
-  if (value.IsDateTime()) return {1, value.AsDateTime().Value(), {}};
-  return {2, 0, folded};
+// What a row is sorted by in one column: nulls first, then numbers and dates by value, then texts
+// by their bytes folded. A text's first bytes stand in a number of their own, which settles most
+// comparisons without reading the text.
+struct TSortKey {
+  int rank = 0;
+  double number = 0;
+  std::uint64_t head = 0;
+  std::string_view text;
+  int row = 0;
+
+  bool operator<(const TSortKey& other) const {
+    if (rank != other.rank) return rank < other.rank;
+    if (rank == 1) return number < other.number;
+    if (head != other.head) return head < other.head;
+    return text < other.text;
+  }
+};
+
+TSortKey SortKeyOf(const Variant& value, std::string_view text, int row) {
+  TSortKey key;
+  key.row = row;
+  if (value.IsNull()) return key;
+  if (value.IsNumber() || value.IsDateTime()) {
+    key.rank = 1;
+    key.number = value.IsNumber() ? value.AsNumber() : value.AsDateTime().Value();
+    return key;
+  }
+  key.rank = 2;
+  key.text = text;
+  for (std::size_t i = 0; i < sizeof key.head; ++i) {
+    key.head = (key.head << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+  }
+  return key;
 }
 }  // namespace
 
@@ -226,28 +240,24 @@ void TRowsModel::sort(int column, Qt::SortOrder order) {
     const TField& field = *fields_[static_cast<std::size_t>(column)];
     const int place = places_[static_cast<std::size_t>(column)];
     const TRowSearchText& folded = SearchText();
-    std::vector<TSortKey> keys(static_cast<std::size_t>(rows_));
-    for (int row = 0; row < rows_; ++row) {
-      MoveTo(row);
-      keys[static_cast<std::size_t>(row)] = SortKeyOf(field.AsVariant(), folded.Text(row, place));
-    }
     // A text the field writes itself, such as a number through its mask, goes by its digits.
     const bool byDigits = static_cast<bool>(field.OnGetText);
-    const auto less = [&keys, byDigits](int a, int b) {
-      const TSortKey& x = keys[static_cast<std::size_t>(a)];
-      const TSortKey& y = keys[static_cast<std::size_t>(b)];
-      if (x.rank != y.rank) return x.rank < y.rank;
-      if (x.rank == 1) return x.number < y.number;
-      if (byDigits) {
-        if (const int digits = CompareDigits(x.text, y.text)) return digits < 0;
-      }
-      return x.text < y.text;
-    };
-    if (order == Qt::AscendingOrder) {
-      std::stable_sort(order_.begin(), order_.end(), less);
-    } else {
-      std::stable_sort(order_.begin(), order_.end(), [&less](int a, int b) { return less(b, a); });
+    std::vector<std::string> digits(byDigits ? order_.size() : 0);
+    std::vector<TSortKey> keys(order_.size());
+    for (int row = 0; row < rows_; ++row) {
+      MoveTo(row);
+      const auto at = static_cast<std::size_t>(row);
+      std::string_view text = folded.Text(row, place);
+      if (byDigits) text = DigitsOrText(text, digits[at]);
+      keys[at] = SortKeyOf(field.AsVariant(), text, row);
     }
+    if (order == Qt::AscendingOrder) {
+      std::stable_sort(keys.begin(), keys.end());
+    } else {
+      std::stable_sort(keys.begin(), keys.end(),
+                       [](const TSortKey& a, const TSortKey& b) { return b < a; });
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) order_[i] = keys[i].row;
   }
   beginResetModel();
   ApplyShown();
