@@ -10,7 +10,6 @@
 #include <QDialog>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -84,7 +83,7 @@ class TCloseOnShow : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* dialog = qobject_cast<QDialog*>(watched);
     if (event->type() == QEvent::Show && dialog && dialog->objectName() == "vclPickList")
-      QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+      QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
     return false;
   }
 };

@@ -39,7 +39,7 @@ QString PickCountText(int checked, int total) {
 }
 
 QString CountedNoun(const QString& title, int count) {
-  const QString noun = title.trimmed().toLower();
+  QString noun = title.trimmed().toLower();
   if (noun.isEmpty()) return count == 1 ? QString::fromUtf8("item") : QString::fromUtf8("itens");
   if (count == 1) return noun;
   const qsizetype blank = noun.indexOf(' ');

@@ -149,7 +149,7 @@ bool TRowsModel::setData(const QModelIndex& index, const QVariant& value, int ro
 void TRowsModel::SetChecked(int sourceRow, bool checked) {
   const auto at = static_cast<std::size_t>(sourceRow);
   if (static_cast<bool>(checked_.at(at)) == checked) return;
-  checked_[at] = checked;
+  checked_[at] = checked ? 1 : 0;
   checkedCount_ += checked ? 1 : -1;
   const int shown = ShownRowOf(sourceRow);
   if (checkedOnly_ && !checked && shown >= 0) {
@@ -167,7 +167,7 @@ void TRowsModel::CheckShown(bool checked) {
   for (int row : shown_) {
     const auto at = static_cast<std::size_t>(row);
     if (static_cast<bool>(checked_[at]) != checked) {
-      checked_[at] = checked;
+      checked_[at] = checked ? 1 : 0;
       checkedCount_ += checked ? 1 : -1;
     }
   }
