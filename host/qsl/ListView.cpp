@@ -25,8 +25,8 @@ constexpr int kCellMargin = 12;
 constexpr int kHeaderMargin = 28;
 // The first column of a pick list carries the check box.
 constexpr int kCheckBoxWidth = 20;
-// Rows folded in one idle step: some milliseconds.
-constexpr int kRowsPerIdleStep = 8000;
+// Rows folded in one idle step: a few milliseconds, so that typing and scrolling go on between.
+constexpr int kRowsPerIdleStep = 2000;
 }  // namespace
 
 QTableView* MakeListView(QWidget* parent, TRowsModel& model, const QString& listName) {
