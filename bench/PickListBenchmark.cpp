@@ -102,7 +102,7 @@ TField& Field(TComponent& screen, const char* name) {
 
 void BenchOpen(const char* what, TADOIBQuery& query, TDataSource& source, const TRawSqlite& raw,
                const char* sql, const std::vector<std::string>& texts) {
-  std::vector<double> opened, read, engine;
+  std::vector<double> opened, read, shown, engine;
   std::size_t rawRows = 0;
   int listed = 0;
   TCloseOnShow closer;
@@ -119,10 +119,15 @@ void BenchOpen(const char* what, TADOIBQuery& query, TDataSource& source, const 
       query.Close();
       query.Open();
     }));
+    shown.push_back(Millis([&] {
+      AnsiString selection;
+      PesquisaLista(&source, "CDCLIENTE", "Cliente", false, selection);
+    }));
   }
   std::printf("%s: %zu rows (listed %d), %d rounds\n", what, rawRows, listed, kOpenRounds);
   Print("pick list opened (rows read, list shown)", opened);
   Print("of which the rows read by the query", read);
+  Print("of which the list shown over rows read", shown);
   Print("sqlite3 stepping through every value", engine);
   PrintRatio("ratio opened / sqlite3", opened, engine);
   PrintRatio("ratio rows read / sqlite3", read, engine);

@@ -27,15 +27,28 @@ constexpr int kHeaderMargin = 28;
 constexpr int kCheckBoxWidth = 20;
 // Rows folded in one idle step: a few milliseconds, so that typing and scrolling go on between.
 constexpr int kRowsPerIdleStep = 2000;
+// The folding starts once the list has shown and drawn its first rows.
+constexpr int kFoldingDelayMs = 50;
+// The widths a list opened with, to write the settings only when the person changed them.
+constexpr const char* kOpenedWidths = "openedWidths";
+
+QStringList ColumnWidths(const QTableView& view) {
+  QStringList widths;
+  for (int c = 0; c < view.model()->columnCount(); ++c)
+    widths << QString::number(view.columnWidth(c));
+  return widths;
+}
 }  // namespace
 
 QTableView* MakeListView(QWidget* parent, TRowsModel& model, const QString& listName) {
   auto* view = new QTableView(parent);
   view->setObjectName("rows");
+  // Rows of one height and no row header before the rows come: nothing is measured per row.
+  view->verticalHeader()->hide();
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view->setModel(&model);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->verticalHeader()->hide();
   QHeaderView* header = view->horizontalHeader();
   header->setStretchLastSection(true);
   header->setSectionsClickable(true);
@@ -60,13 +73,13 @@ QTableView* MakeListView(QWidget* parent, TRowsModel& model, const QString& list
     if (c == 0 && model.Checkable()) fit += kCheckBoxWidth;
     view->setColumnWidth(c, fit);
   }
+  view->setProperty(kOpenedWidths, ColumnWidths(*view));
   return view;
 }
 
 void RememberColumnWidths(const QTableView& view, const QString& listName) {
-  QStringList widths;
-  for (int c = 0; c < view.model()->columnCount(); ++c)
-    widths << QString::number(view.columnWidth(c));
+  const QStringList widths = ColumnWidths(view);
+  if (widths == view.property(kOpenedWidths).toStringList()) return;
   UserSettings()->setValue(WidthsKey(view, listName), widths);
 }
 
@@ -74,7 +87,8 @@ void PrepareFilterWhileIdle(QWidget* list, const TRowsModel& model) {
   if (model.PrepareFilter(0)) return;
   auto* timer = new QTimer(list);
   QObject::connect(timer, &QTimer::timeout, timer, [timer, &model] {
+    timer->setInterval(0);
     if (model.PrepareFilter(kRowsPerIdleStep)) timer->deleteLater();
   });
-  timer->start(0);
+  timer->start(kFoldingDelayMs);
 }
