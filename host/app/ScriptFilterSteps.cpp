@@ -45,7 +45,7 @@ void AnswerSave(TScriptRunner& runner, QWidget* dialog, QComboBox& name, const s
   QLineEdit* line = name.lineEdit();
   line->setFocus();
   line->selectAll();
-  QTest::keyClicks(line, QString::fromStdString(text));
+  TypeInto(line, QString::fromStdString(text));
   ClickOk(dialog);
 }
 

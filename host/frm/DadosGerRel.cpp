@@ -138,11 +138,11 @@ void TfrmDadosGerRel::LoadFilters() {
   const std::vector<std::string> notes = ReplayFilters(*this, set);
   if (notes.empty()) return;
   std::string text = "Os filtros \"" + set.name + "\" foram carregados com diferenças";
-  if (set.database != Session().database.ToUtf8()) {
+  if (!set.database.empty() && set.database != Session().database.ToUtf8()) {
     text += " (salvos no banco " + set.database + "; este é " + Session().database.ToUtf8() + ")";
   }
-  text += ":";
-  for (const std::string& note : notes) text += "\n- " + note;
+  text += ".";
+  for (const std::string& note : notes) text += " " + note;
   ShowMessageBox(AnsiString::FromUtf8(text), TMsgDlgType::mtWarning);
 }
 

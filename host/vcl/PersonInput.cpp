@@ -53,10 +53,23 @@ bool PressKey(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers)
   return true;
 }
 
+namespace {
+void SendCharacter(QWidget* target, QChar c) {
+  const Qt::KeyboardModifiers modifiers = c.isUpper() ? Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                                      : Qt::KeyboardModifiers(Qt::NoModifier);
+  QTest::sendKeyEvent(QTest::Click, target, KeyOf(c), QString(c), modifiers);
+}
+}  // namespace
+
 bool TypeCharacter(QChar c) {
-  return PressKey(KeyOf(c), QString(c),
-                  c.isUpper() ? Qt::KeyboardModifiers(Qt::ShiftModifier)
-                              : Qt::KeyboardModifiers(Qt::NoModifier));
+  QWidget* target = KeyTarget();
+  if (!target) return false;
+  SendCharacter(target, c);
+  return true;
+}
+
+void TypeInto(QWidget* widget, const QString& text) {
+  for (QChar c : text) SendCharacter(widget, c);
 }
 
 bool ChooseItem(QComboBox* combo, int index) {

@@ -21,6 +21,8 @@ bool ClickControl(TControl* control);
 bool PressKey(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Types one character on the key target, a capital with Shift; false when there is none.
 bool TypeCharacter(QChar c);
+// Types the text into the widget, character by character as above.
+void TypeInto(QWidget* widget, const QString& text);
 // Opens the combo box's list with a click and takes the item at index with the arrow keys and
 // Return; false when the list did not open.
 bool ChooseItem(QComboBox* combo, int index);
