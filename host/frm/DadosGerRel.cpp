@@ -87,7 +87,7 @@ void TfrmDadosGerRel::SaveFilters() {
   TFilterSet set = CollectFilters(*this);
   const TPeriodFields period = PeriodFieldsOf(*this);
   std::vector<TPeriodChoice> periods;
-  if (period.start) {
+  if (period.start && period.end) {
     periods.push_back({"Datas fixas (" + period.start->EditText().ToUtf8() + " a " +
                            period.end->EditText().ToUtf8() + ")",
                        std::string()});
@@ -96,13 +96,14 @@ void TfrmDadosGerRel::SaveFilters() {
     }
   }
   std::vector<std::string> names;
+  names.reserve(sets.size());
   for (const TFilterSet& saved : sets) names.push_back(saved.name);
   TSaveChoice choice;
   if (!AskFilterSetToSave(names, periods, choice)) return;
   set.name = choice.name;
   set.saved = QDateTime::currentDateTime().toString("dd/MM/yyyy hh:mm").toStdString();
   set.database = Session().database.ToUtf8();
-  if (!choice.period.empty()) {
+  if (!choice.period.empty() && period.start && period.end) {
     set.period = choice.period;
     set.periodStart = period.start->Name().ToUtf8();
     set.periodEnd = period.end->Name().ToUtf8();

@@ -116,11 +116,12 @@ bool AskFilterSetToLoad(const std::vector<TFilterSet>& sets, std::string& name) 
   QObject::connect(list, &QListWidget::currentRowChanged, details, [&sets, details](int row) {
     if (row < 0) return details->clear();
     const TFilterSet& set = sets[static_cast<std::size_t>(row)];
-    QString text =
-        QString::fromUtf8("Salvos em %1, no banco %2.").arg(Q(set.saved), Q(set.database));
-    if (!set.report.empty()) text += QString::fromUtf8("\nRelatório: %1").arg(Q(set.report));
-    if (!set.period.empty()) text += QString::fromUtf8("\nPeríodo: %1").arg(Q(set.period));
-    details->setText(text);
+    QStringList lines;
+    if (!set.saved.empty()) lines << QString::fromUtf8("Salvos em %1").arg(Q(set.saved));
+    if (!set.database.empty()) lines << QString::fromUtf8("Banco: %1").arg(Q(set.database));
+    if (!set.report.empty()) lines << QString::fromUtf8("Relatório: %1").arg(Q(set.report));
+    if (!set.period.empty()) lines << QString::fromUtf8("Período: %1").arg(Q(set.period));
+    details->setText(lines.join('\n'));
   });
   QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
   list->setCurrentRow(0);

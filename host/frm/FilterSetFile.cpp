@@ -12,7 +12,7 @@
 #include "rtl/Exceptions.h"
 
 namespace {
-constexpr std::size_t kLargestFile = 64 * 1024 * 1024;
+constexpr std::size_t kLargestFile = std::size_t{64} * 1024 * 1024;
 constexpr int kLongestName = 60;
 
 // A fault of the file's contents: its place, then what is wrong.
@@ -34,7 +34,7 @@ std::string TextOf(const QJsonObject& object, const char* key, const std::string
 std::vector<std::string> TextsOf(const QJsonValue& value, const std::string& where) {
   if (!value.isArray()) throw TContentFault{where + " não é uma lista de textos"};
   std::vector<std::string> texts;
-  for (const QJsonValue& item : value.toArray()) {
+  for (const auto& item : value.toArray()) {
     if (!item.isString()) throw TContentFault{where + " não é uma lista de textos"};
     texts.push_back(item.toString().toStdString());
   }

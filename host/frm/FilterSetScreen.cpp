@@ -70,7 +70,7 @@ std::string Listed(const std::vector<std::string>& items) {
 
 // The text of a field as a person typed it; a masked field with nothing typed is empty.
 std::string FieldText(const TCustomEdit& edit) {
-  const std::string text = Utf8(edit.Text());
+  std::string text = Utf8(edit.Text());
   if (dynamic_cast<const TCustomMaskEdit*>(&edit) &&
       std::none_of(text.begin(), text.end(),
                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {

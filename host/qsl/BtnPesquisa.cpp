@@ -18,8 +18,8 @@ namespace {
 // The search button whose click handler runs, innermost first.
 TBtnPesquisa* clicking = nullptr;
 
-// The keys picked through each button, by its screen's class and its name, for the life of the
-// process, as the screens keep their selections beyond one screen.
+// The keys picked through each button, by its screen's class and its name, kept beyond one screen
+// as the screens keep their selections.
 std::map<std::string, std::vector<AnsiString>>& PickedByButton() {
   static std::map<std::string, std::vector<AnsiString>> picked;
   return picked;
@@ -34,6 +34,10 @@ std::string ButtonKey(const TBtnPesquisa& button) {
 
 void NotePickedSelection(const AnsiString& selection) {
   if (clicking) PickedByButton()[ButtonKey(*clicking)] = SelectionKeys(selection);
+}
+
+void ForgetPickedKeys() {
+  PickedByButton().clear();
 }
 
 const std::vector<AnsiString>* TBtnPesquisa::PickedKeys() const {

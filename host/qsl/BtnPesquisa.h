@@ -52,6 +52,8 @@ class TBtnPesquisa : public TSpeedButton {
 // Called by the pick list with what it wrote: the search button whose click opened it keeps the
 // keys; a pick list opened otherwise is kept by nobody.
 void NotePickedSelection(const AnsiString& selection);
+// The keys picked so far are forgotten, as when the package that kept the selections unloads.
+void ForgetPickedKeys();
 
 // The flat speed button of the base screens' button bars.
 class TButtonFlat : public TSpeedButton {

@@ -32,6 +32,7 @@ int RowOfKey(const TRowsModel& model, const std::string& key) {
 
 std::vector<std::string> OfferedKeys(const TRowsModel& model) {
   std::vector<std::string> keys;
+  keys.reserve(static_cast<std::size_t>(model.TotalRows()));
   for (int row = 0; row < model.TotalRows(); ++row) keys.push_back(model.Key(row).ToUtf8());
   return keys;
 }
@@ -51,6 +52,7 @@ void ChooseSearchRow(const TListWidgets& list, int row) {
 std::vector<std::string> CheckPickRows(QWidget* dialog, const std::vector<std::string>& keys,
                                        bool all) {
   const TListWidgets list = ListWidgetsOf(dialog);
+  if (!list.model) return keys;
   if (auto* button = dialog->findChild<QPushButton*>(all ? "selectAll" : "selectNone")) {
     QTest::mouseClick(button, Qt::LeftButton);
   }

@@ -92,11 +92,16 @@ class FilterSets : public ScreenFixture {
   }
 };
 
-class FilterSetsOnEngine : public FilterSets, public ::testing::WithParamInterface<TTestEngine> {};
+class FilterSetsOnEngine : public FilterSets, public ::testing::WithParamInterface<TTestEngine> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(FilterSets::SetUp());
+    ASSERT_NO_FATAL_FAILURE(OpenScreenOn(
+        GetParam(), [] { return SampleUrl(GetParam()); }, ""));
+  }
+};
 
 TEST_P(FilterSetsOnEngine, ASavedSetLoadsOnAFreshScreenAsTheFiltersChosenByHand) {
-  ASSERT_NO_FATAL_FAILURE(OpenScreenOn(
-      GetParam(), [] { return SampleUrl(GetParam()); }, ""));
   ASSERT_TRUE(Play(kByHand + Save("Mensal") + Print() + kReceivedByHand));
 
   const std::vector<TFilterSet> sets = ReadFilterSets(SetsFile());
@@ -255,6 +260,23 @@ TEST_F(FilterSets, ASavedNameIsReplacedOnlyAfterTheQuestionAndANameIsNeverAPath)
                              }),
               files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"XDG_CONFIG_HOME/backoffice/filters/Svc47100.json"}));
+}
+
+TEST_F(FilterSets, ASelectionThatOutlivesItsScreenIsSavedUntilThePackageUnloads) {
+  ASSERT_NO_FATAL_FAILURE(OpenScreen(options_.db, ""));
+  // A screen opened again brings the earlier customers back with the list radio, no search.
+  ASSERT_TRUE(
+      Play("click rbtListaClie\nanswer pick \"000005\"\nclick btpCliente\n"
+           "close frmConsumoServ\nopen Pkg_Svc47100\nclick rbtListaClie\n" +
+           Save("Reaberta") +
+           "close frmConsumoServ\nunload Pkg_Svc47100\nopen Pkg_Svc47100\n"
+           "click rbtListaClie\n" +
+           Save("Descarregada")));
+  const std::vector<TFilterSet> sets = ReadFilterSets(SetsFile());
+  ASSERT_EQ(sets.size(), 2U);
+  using Lists = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  EXPECT_EQ(sets[0].lists, (Lists{{"btpCliente", {"000005"}}}));
+  EXPECT_EQ(sets[1].lists, Lists{});
 }
 
 TEST(FilterSetNames, ThoseThatCannotNameASetSayWhy) {
