@@ -331,6 +331,12 @@ TEST_F(FilterSets, TheMenuActsOnTheActiveReportScreenAndTheScreenOffersItToo) {
                       "\"Salvar filtros...\", \"Carregar filtros...\""),
             std::string::npos)
       << missing.message();
+  // Any entry of the main window's menus, by its captions.
+  EXPECT_TRUE(Play("menu \"Janela > Em cascata\"\n"));
+  const ::testing::AssertionResult alone = Play("menu \"Ajuda\"\n");
+  EXPECT_NE(std::string(alone.message()).find("expected: a menu entry as \"MENU > ENTRY\""),
+            std::string::npos)
+      << alone.message();
   const ::testing::AssertionResult form = Play("answer filters \"a\" period\n");
   EXPECT_NE(std::string(form.message()).find("expected: answer filters \"NAME\""),
             std::string::npos)
