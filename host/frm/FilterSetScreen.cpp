@@ -175,11 +175,15 @@ class TReplay {
       if (control == screen_.cbbReportNames) continue;
       if (auto* edit = dynamic_cast<TCustomEdit*>(control)) {
         auto text = texts.find(Utf8(edit->Name()));
-        if (text != texts.end() && !EnterField(*edit, text->second)) break;
+        if (text == texts.end()) continue;
+        const bool accepted = EnterField(*edit, text->second);
+        texts.erase(text);
+        if (!accepted) return notes_;
       } else if (auto* radio = dynamic_cast<TRadioButton*>(control)) {
         if (groups.insert(radio->Parent()).second) ChooseInGroup(*radio->Parent());
       }
     }
+    NoteUnknown(texts);
     return notes_;
   }
 
@@ -188,6 +192,26 @@ class TReplay {
   const TFilterSet& set_;
   TReplayWatch watch_;
   std::vector<std::string> notes_;
+
+  // Names of the set that the screen has no control for, as a set saved on another version of
+  // the screen may hold.
+  void NoteUnknown(const std::map<std::string, std::string>& unusedFields) {
+    std::vector<std::string> unknown;
+    for (const auto& field : unusedFields) unknown.push_back(field.first);
+    for (const std::string& radio : set_.radios) {
+      if (!dynamic_cast<TRadioButton*>(screen_.FindComponent(AnsiString::FromUtf8(radio)))) {
+        unknown.push_back(radio);
+      }
+    }
+    for (const auto& list : set_.lists) {
+      if (!dynamic_cast<TBtnPesquisa*>(screen_.FindComponent(AnsiString::FromUtf8(list.first)))) {
+        unknown.push_back(list.first);
+      }
+    }
+    if (!unknown.empty()) {
+      notes_.push_back("Esta tela não tem " + Listed(unknown) + "; ficaram de fora.");
+    }
+  }
 
   void ChooseReport() {
     if (set_.report.empty()) return;

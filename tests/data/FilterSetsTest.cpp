@@ -234,6 +234,17 @@ TEST_F(FilterSets, ABranchTheScreenRefusesEndsTheLoadingThere) {
                    "expect rbtTodosClie.Checked \"true\"\nexpect focus edtCdFilial\n"));
 }
 
+TEST_F(FilterSets, NamesTheScreenDoesNotHaveAreLeftOutAndSaid) {
+  WriteSetsFile(R"({"sets": [{"name": "Outra versão", "fields": {"edtVelho": "1"},
+    "radios": ["rbtListaClie", "rbtVelho"], "lists": {"btpVelho": ["01"]}}]})");
+  ASSERT_NO_FATAL_FAILURE(OpenScreen(options_.db, ""));
+  EXPECT_TRUE(Play(Load("Outra versão") +
+                   "expect message \"Os filtros \\\"Outra versão\\\" foram carregados com "
+                   "diferenças. Esta tela não tem edtVelho, rbtVelho e btpVelho; ficaram de "
+                   "fora.\"\n"
+                   "expect rbtListaClie.Checked \"true\"\n"));
+}
+
 TEST_F(FilterSets, ASavedNameIsReplacedOnlyAfterTheQuestionAndANameIsNeverAPath) {
   ASSERT_NO_FATAL_FAILURE(OpenScreen(options_.db, ""));
   ASSERT_TRUE(Play("click rbtListaClie\nanswer pick \"000001\"\nclick btpCliente\n" +
