@@ -197,6 +197,7 @@ class TReplay {
   // the screen may hold.
   void NoteUnknown(const std::map<std::string, std::string>& unusedFields) {
     std::vector<std::string> unknown;
+    unknown.reserve(unusedFields.size());
     for (const auto& field : unusedFields) unknown.push_back(field.first);
     for (const std::string& radio : set_.radios) {
       if (!dynamic_cast<TRadioButton*>(screen_.FindComponent(AnsiString::FromUtf8(radio)))) {
