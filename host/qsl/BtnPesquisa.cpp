@@ -3,10 +3,11 @@
 #include <QAbstractButton>
 #include <QHelpEvent>
 #include <QToolTip>
+#include <map>
 
 #include "db/DataSet.h"
 #include "db/DataSource.h"
-#include "qsl/PickSummary.h"
+#include "qsl/PesquisaLista.h"
 #include "qsl/Routines.h"
 #include "qsl/SearchList.h"
 #include "rtl/QtText.h"
@@ -17,6 +18,30 @@
 const char* const kSearchKeys = "F2";
 
 namespace {
+// The search button whose click handler runs, innermost first.
+TBtnPesquisa* clicking = nullptr;
+
+// What a button's last pick list chose: the keys, and the selection text it wrote with what it
+// wrote there and the summary of it.
+struct TPicked {
+  std::vector<AnsiString> keys;
+  const AnsiString* selection = nullptr;
+  AnsiString written;
+  AnsiString summary;
+};
+
+// The picks through each button, by its screen's class and its name, kept beyond one screen as
+// the screens keep their selections.
+std::map<std::string, TPicked>& PickedByButton() {
+  static std::map<std::string, TPicked> picked;
+  return picked;
+}
+
+std::string ButtonKey(const TBtnPesquisa& button) {
+  const TComponent* screen = button.Owner();
+  return (screen ? screen->ClassName().ToUtf8() : std::string()) + "." +
+         button.Name().UpperCase().ToUtf8();
+}
 // Shows the button's summary as the tooltip of the widgets it watches; without one, the widget's
 // own tooltip (its Hint) shows as before.
 class TSummaryTip : public QObject {
@@ -36,6 +61,28 @@ class TSummaryTip : public QObject {
   const TBtnPesquisa& button_;
 };
 }  // namespace
+
+void NotePickedSelection(const AnsiString& selection, const AnsiString& summary) {
+  if (clicking)
+    PickedByButton()[ButtonKey(*clicking)] = {SelectionKeys(selection), &selection, selection,
+                                              summary};
+}
+
+void ForgetPickedKeys() {
+  PickedByButton().clear();
+}
+
+const std::vector<AnsiString>* TBtnPesquisa::PickedKeys() const {
+  auto it = PickedByButton().find(ButtonKey(*this));
+  return it == PickedByButton().end() ? nullptr : &it->second.keys;
+}
+
+AnsiString TBtnPesquisa::ChosenSummary() const {
+  auto it = PickedByButton().find(ButtonKey(*this));
+  if (it == PickedByButton().end()) return {};
+  const TPicked& picked = it->second;
+  return *picked.selection == picked.written ? picked.summary : AnsiString();
+}
 
 const TMetaClass& TBtnPesquisa::StaticClass() {
   static const TMetaClass meta(
@@ -76,18 +123,20 @@ void TBtnPesquisa::Loaded() {
   if (associate_) associate_->Widget()->installEventFilter(tip);
 }
 
-AnsiString TBtnPesquisa::ChosenSummary() const {
-  return chosenIn_ && *chosenIn_ == chosenText_ ? chosenSummary_ : AnsiString();
-}
-
 void TBtnPesquisa::Click() {
-  if (!OnClick) return Search();
-  const unsigned picks = PickCount();
-  OnClick(this);
-  if (PickCount() == picks) return;
-  chosenIn_ = LastPick().selection;
-  chosenText_ = LastPick().written;
-  chosenSummary_ = LastPick().summary;
+  if (OnClick) {
+    TBtnPesquisa* outer = clicking;
+    clicking = this;
+    try {
+      OnClick(this);
+    } catch (...) {
+      clicking = outer;
+      throw;
+    }
+    clicking = outer;
+  } else {
+    Search();
+  }
 }
 
 void TBtnPesquisa::Search() {

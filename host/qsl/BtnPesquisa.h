@@ -4,6 +4,8 @@
 // searches for (on a radio button: on any radio of its group) acts as a click on it. After its
 // click confirmed a pick list, its tooltip and that control's tell what the list holds, for as
 // long as the selection text holds what the pick list wrote.
+#include <vector>
+
 #include "vcl/Buttons.h"
 
 class TDataSource;
@@ -32,8 +34,13 @@ class TBtnPesquisa : public TSpeedButton {
   TNotifyEvent OnAfterPesq;
 
   void Click() override;
-  // What the last pick list of its click chose, while its selection text still holds it; empty
-  // otherwise.
+
+  // The keys that the last pick list opened by a click of this button wrote when it was
+  // confirmed; a button that has not opened one gives those of the button of its name on an
+  // earlier screen of the same class. Null before any.
+  const std::vector<AnsiString>* PickedKeys() const;
+  // What that pick list chose, told at a glance ("3 clientes: ..."), while its selection text
+  // still holds what it wrote; empty otherwise.
   AnsiString ChosenSummary() const;
 
  protected:
@@ -44,13 +51,15 @@ class TBtnPesquisa : public TSpeedButton {
   AnsiString title_;
   TDataSource* dataSource_ = nullptr;
   AnsiString emptyError_;
-  // The pick list's record; its selection text lives in the screen's package, which outlives the
-  // button.
-  const AnsiString* chosenIn_ = nullptr;
-  AnsiString chosenText_;
-  AnsiString chosenSummary_;
   void Search();
 };
+
+// Called by the pick list with the selection text it wrote and the summary of what it chose: the
+// search button whose click opened it keeps them; a pick list opened otherwise is kept by nobody.
+// The selection text lives in the package that opened the list, until ForgetPickedKeys.
+void NotePickedSelection(const AnsiString& selection, const AnsiString& summary);
+// The keys picked so far are forgotten, as when the package that kept the selections unloads.
+void ForgetPickedKeys();
 
 // The flat speed button of the base screens' button bars.
 class TButtonFlat : public TSpeedButton {

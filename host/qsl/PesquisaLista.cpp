@@ -13,6 +13,7 @@
 
 #include "db/DataSet.h"
 #include "db/DataSource.h"
+#include "qsl/BtnPesquisa.h"
 #include "qsl/ListView.h"
 #include "qsl/PickSummary.h"
 #include "qsl/RowsModel.h"
@@ -59,7 +60,7 @@ void WriteChosen(const TRowsModel& model, const QString& caption, AnsiString& se
     names.push_back(ToQString(name.IsEmpty() ? key : name));
   }
   selection = written;
-  RecordPick({&selection, written, FromQString(PickSummary(caption, names))});
+  NotePickedSelection(selection, FromQString(PickSummary(caption, names)));
 }
 }  // namespace
 

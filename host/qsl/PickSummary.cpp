@@ -22,15 +22,6 @@ QString Plural(const QString& word) {
   if (word.endsWith('s') || word.endsWith('x')) return word;
   return word + "s";
 }
-
-struct TPicks {
-  TPickRecord last;
-  unsigned count = 0;
-};
-TPicks& Picks() {
-  static TPicks picks;
-  return picks;
-}
 }  // namespace
 
 QString PickCountText(int checked, int total) {
@@ -54,17 +45,4 @@ QString PickSummary(const QString& title, const std::vector<QString>& names) {
     text += (i == 0 ? ": " : ", ") + names[static_cast<std::size_t>(i)];
   if (count > shown) text += " e mais " + Number(count - shown);
   return text;
-}
-
-void RecordPick(TPickRecord record) {
-  Picks().last = std::move(record);
-  ++Picks().count;
-}
-
-const TPickRecord& LastPick() {
-  return Picks().last;
-}
-
-unsigned PickCount() {
-  return Picks().count;
 }

@@ -5,7 +5,6 @@
 #include <QString>
 #include <vector>
 
-#include "rtl/AnsiString.h"
 
 // The count under a pick list: "1.234 de 29.018 selecionados".
 QString PickCountText(int checked, int total);
@@ -15,15 +14,3 @@ QString PickCountText(int checked, int total);
 QString CountedNoun(const QString& title, int count);
 // The count, the noun and the names.
 QString PickSummary(const QString& title, const std::vector<QString>& names);
-
-// The choice a pick list last confirmed: the selection text it wrote into, what it wrote there
-// and the summary of the names it showed for those rows.
-struct TPickRecord {
-  const AnsiString* selection = nullptr;
-  AnsiString written;
-  AnsiString summary;
-};
-void RecordPick(TPickRecord record);
-const TPickRecord& LastPick();
-// How many choices were recorded so far: a caller compares it before and after a search.
-unsigned PickCount();

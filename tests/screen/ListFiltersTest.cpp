@@ -209,4 +209,12 @@ TEST_F(ListFilters, TheListRadioAndTheSearchButtonTellWhatTheListHoldsWhileItHol
   ASSERT_TRUE(Play("click rdbLojaTodos\nclick rdbLojaLista\n"));
   EXPECT_EQ(TooltipOf(ScreenComponent("rdbLojaLista")), "");
 }
+TEST_F(ListFilters, AScreenOpenedAgainTellsWhatTheListsItKeptHold) {
+  ASSERT_TRUE(Play("click rbtListaClie\nanswer pick \"000001\"\nclick btpCliente\n"));
+  const std::string summary = TooltipOf(ScreenComponent("rbtListaClie"));
+  EXPECT_EQ(summary.rfind("1 cliente: ", 0), 0u) << summary;
+  ASSERT_TRUE(Play("close frmConsumoServ\nopen Pkg_Svc47100\nclick rbtListaClie\n"));
+  EXPECT_EQ(TooltipOf(ScreenComponent("rbtListaClie")), summary);
+  EXPECT_EQ(TooltipOf(ScreenComponent("btpCliente")), summary);
+}
 }  // namespace
