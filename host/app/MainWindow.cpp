@@ -6,9 +6,11 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "app/KeysWindow.h"
 #include "app/SessionForm.h"
+#include "db/BusyRun.h"
 #include "ger/Session.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
@@ -18,6 +20,8 @@
 
 namespace {
 const char* const kGeometryKey = "mainWindow/geometry";
+// How often a close asked while actions end looks again.
+constexpr int kCloseRetryMs = 50;
 }  // namespace
 
 TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
@@ -129,8 +133,16 @@ QAction* TMainWindow::PackageAction(const std::string& package) const {
 }
 
 void TMainWindow::OpenPackage(const std::string& package) {
-  loader_.Load(package);
-  loader_.Entry(package, "IniProc")();
+  // A package whose entry waits on a statement is not entered again under itself.
+  if (!entering_.insert(package).second) return;
+  try {
+    loader_.Load(package);
+    loader_.Entry(package, "IniProc")();
+  } catch (...) {
+    entering_.erase(package);
+    throw;
+  }
+  entering_.erase(package);
 }
 
 void TMainWindow::ShowSession() {
@@ -139,6 +151,14 @@ void TMainWindow::ShowSession() {
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
+  // The screens are not destroyed under code that waits: the actions that wait are cancelled,
+  // and the window closes once they have ended.
+  if (TBusyRun::AnyRunning()) {
+    TBusyRun::CancelAll();
+    event->ignore();
+    QTimer::singleShot(kCloseRetryMs, this, [this] { close(); });
+    return;
+  }
   for (TForm* form : area_.Forms()) Dispatch([form] { form->Close(); });
   loader_.UnloadAll();
   event->accept();

@@ -4,7 +4,10 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <sys/socket.h>
+
 #include <cstring>
+#include <utility>
 
 namespace {
 // The driver's handle when its type has that name (the toolkit's name of the type: PGconn* is
@@ -33,6 +36,7 @@ void TEngineCancel::Attach(TDbEngine engine, const QVariant& driverHandle) {
       // connection's thread, it is then used from any thread.
       if (PGconn* connection = HandleAs<PGconn*>(driverHandle, "pg_conn*")) {
         pgCancel_ = PQgetCancel(connection);
+        pgSocket_ = PQsocket(connection);
       }
       break;
     case TDbEngine::Firebird:
@@ -55,6 +59,7 @@ void TEngineCancel::Detach() {
 void TEngineCancel::Release() {
   if (pgCancel_) PQfreeCancel(static_cast<PGcancel*>(pgCancel_));
   pgCancel_ = nullptr;
+  pgSocket_ = -1;
   sqlite_ = nullptr;
   firebird_ = 0;
   engine_ = TDbEngine::None;
@@ -96,4 +101,35 @@ void TEngineCancel::Request(std::uint64_t statement) {
     case TDbEngine::None:
       break;
   }
+}
+
+void TEngineCancel::Cut(std::uint64_t statement) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (statement == 0 || armed_ != statement) return;
+  switch (engine_) {
+    case TDbEngine::PostgreSQL:
+      // The client library's wait on the socket ends; the descriptor stays the library's to close.
+      if (pgSocket_ >= 0) {
+        shutdown(pgSocket_, SHUT_RDWR);
+        cut_ = true;
+      }
+      break;
+    case TDbEngine::Firebird:
+      if (firebird_) {
+        ISC_STATUS_ARRAY status;
+        isc_db_handle handle = firebird_;
+        fb_cancel_operation(status, &handle, fb_cancel_abort);
+        cut_ = true;
+      }
+      break;
+    case TDbEngine::SQLite:
+    case TDbEngine::ODBC:
+    case TDbEngine::None:
+      break;
+  }
+}
+
+bool TEngineCancel::TakeCut() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::exchange(cut_, false);
 }

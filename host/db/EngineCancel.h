@@ -27,15 +27,24 @@ class TEngineCancel {
   // Stops statement number `statement` if it still runs; may wait on the network (PostgreSQL and
   // a Firebird server take the request over a connection of their own).
   void Request(std::uint64_t statement);
+  // Stops statement number `statement`, if it still runs, by cutting the session's link to the
+  // server, for an engine that did not answer Request (a server that stopped): the statement
+  // then fails on its thread, which is free again, and the session must be opened anew. An
+  // engine in this process has no link to cut.
+  void Cut(std::uint64_t statement);
+  // Whether a statement was cut since the last call; the connection is then lost.
+  bool TakeCut();
 
  private:
   std::mutex mutex_;
   TDbEngine engine_ = TDbEngine::None;
   void* sqlite_ = nullptr;    // sqlite3*
   void* pgCancel_ = nullptr;  // PGcancel*
+  int pgSocket_ = -1;         // the session's socket to the server
   unsigned firebird_ = 0;     // isc_db_handle
   std::uint64_t armed_ = 0;   // the running statement, 0 between statements
   std::uint64_t last_ = 0;
+  bool cut_ = false;
 
   void Release();
 };

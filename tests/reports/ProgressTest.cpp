@@ -24,7 +24,7 @@ const char* const kLayingOut = "Preparando o relatório";
 const char* const kWriting = "Gerando o PDF";
 
 std::string ProgressWindow(const char* step) {
-  return std::string("qrProgress: ") + step;
+  return std::string("busyWindow: ") + step;
 }
 
 void Cancel(QWidget* progress) {
@@ -55,7 +55,7 @@ class Progress : public ReportFixture {
   // Exports the preview to the file, clicking the progress window of that title's cancel button.
   void ExportCancellingAt(DialogHook& dialogs, const std::string& pdf, const char* cancelAt,
                           bool& previewShown) {
-    dialogs.AwaitWindow("qrProgress", cancelAt, Cancel);
+    dialogs.AwaitWindow("busyWindow", cancelAt, Cancel);
     dialogs.Await("qrPreview", [&dialogs, pdf, &previewShown](QWidget* preview) {
       previewShown = true;
       dialogs.Await("qrPdfFileDialog", [pdf](QWidget* files) {
@@ -138,7 +138,7 @@ TEST_F(Progress, ACancelledPdfLeavesTheFileThatWasThereAndAFinishedOneReplacesIt
   const std::set<std::string> before = FileNames(dir_.path().toStdString());
   {
     DialogHook dialogs;
-    dialogs.AwaitWindow("qrProgress", kWriting, Cancel);
+    dialogs.AwaitWindow("busyWindow", kWriting, Cancel);
     EXPECT_THROW(WritePdf(pages, pdf), EAbort);
   }
   EXPECT_EQ(FileText(pdf), "what was there");
@@ -164,7 +164,7 @@ TEST_F(Progress, ACancelledSpreadsheetLeavesTheFileThatWasThereAndAFinishedOneRe
     const std::set<std::string> before = FileNames(dir_.path().toStdString());
     {
       DialogHook dialogs;
-      dialogs.AwaitWindow("qrProgress", c.step, Cancel);
+      dialogs.AwaitWindow("busyWindow", c.step, Cancel);
       EXPECT_THROW(c.write(pages, file), EAbort);
       EXPECT_EQ(dialogs.windows, std::vector<std::string>{ProgressWindow(c.step)});
     }
