@@ -58,7 +58,6 @@ TBusyWindow::TBusyWindow(const QString& title, const QString& caption,
   QObject::connect(&clock_, &QTimer::timeout, widget_.get(), [this] { ShowElapsed(); });
   clock_.start(kClockMs);
   widget_->show();
-  widget_->raise();
   widget_->activateWindow();
   button->setFocus();
 }
