@@ -1,8 +1,13 @@
-// A long run shows its progress and can be cancelled; a cancelled PDF, spreadsheet or CSV leaves
-// nothing half written and whatever was at its path as it was.
+// A long run shows its progress and can be cancelled, in one busy window from the report's query to
+// its last page; a cancelled PDF, spreadsheet or CSV leaves nothing half written and whatever was at its path as it was.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -108,6 +113,76 @@ TEST_F(Progress, CancellingTheLayoutShowsNoPagesAndCancellingTheWritingWritesNoF
     EXPECT_TRUE(dialogs.unexpected.empty());
   }
   EXPECT_EQ(FileNames(dir_.path().toStdString()), before);
+}
+
+// The third report's query made slow on purpose: a condition that holds, over a recursive count
+// of that many rows that the engine runs once (a million and a half take about a second).
+void SlowQueryOf(const std::string& file, const char* rows) {
+  std::string text = FileText(file);
+  const std::string where = "'WHERE'\n      '  (V.CDFILIAL = :P_CDFILIAL)";
+  ASSERT_NE(text.find(where), std::string::npos);
+  text.replace(text.find(where), where.size(),
+               "'WHERE'\n      '  ((SELECT COUNT(*) FROM (WITH RECURSIVE r(n) AS (SELECT 1 UNION "
+               "ALL SELECT n + 1 FROM r WHERE n < " +
+                   std::string(rows) + ") SELECT n FROM r)) > 0) AND (V.CDFILIAL = :P_CDFILIAL)");
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// What the busy windows say as they show, and as their page progress shows in them.
+class BusyWindowWatch : public QObject {
+ public:
+  BusyWindowWatch() { qApp->installEventFilter(this); }
+  ~BusyWindowWatch() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    if (window->objectName() != "busyWindow") return false;
+    const std::string caption = window->findChild<QLabel*>("lblOperacao")->text().toStdString();
+    if (watched == window) said.push_back(caption);
+    if (watched->objectName() == "lblProgresso") said.push_back(caption + " / pages");
+    return false;
+  }
+  std::vector<std::string> said;
+};
+
+TEST_F(Progress, ALongQueryAndItsLayoutShowOneBusyWindowFromTheQueryToTheLastPage) {
+  SlowQueryOf(Shipped(2), "1500000");
+  DialogHook dialogs;
+  BusyWindowWatch watch;
+  bool previewShown = false;
+  dialogs.Await("qrPreview", [&previewShown](QWidget* preview) {
+    previewShown = true;
+    ClickButton(preview, "btnClose");
+  });
+  ClickControl("sbtPreview");
+  EXPECT_TRUE(previewShown);
+  EXPECT_EQ(dialogs.windows, std::vector<std::string>{ProgressWindow(kLayingOut)});
+  EXPECT_EQ(watch.said, (std::vector<std::string>{"Executando o relatório...",
+                                                  "Preparando o relatório / pages"}));
+}
+
+TEST_F(Progress, CancelarWhileTheReportQueryRunsEndsTheActionAsIfNeverStarted) {
+  SlowQueryOf(Shipped(2), "100000000");
+  DialogHook dialogs;
+  MessageCatcher messages;
+  std::string caption;
+  dialogs.AwaitWindow("busyWindow", kLayingOut, [&caption](QWidget* window) {
+    caption = window->findChild<QLabel*>("lblOperacao")->text().toStdString();
+    QTimer::singleShot(0, window, [window] { Cancel(window); });
+  });
+  bool previewShown = false;
+  dialogs.Await("qrPreview", [&previewShown](QWidget* preview) {
+    previewShown = true;
+    ClickButton(preview, "btnClose");
+  });
+  QElapsedTimer clock;
+  clock.start();
+  ClickControl("sbtPreview");
+  EXPECT_EQ(caption, "Executando o relatório...");
+  EXPECT_FALSE(previewShown);
+  EXPECT_TRUE(messages.texts.empty());
+  // The engine stopped the query at once: far from the query's own minute.
+  EXPECT_LT(clock.elapsed(), kBusyWindowDelayMs + 1000);
 }
 
 // Pages enough for the progress to show, each with a line of text that is also a row of its table.
