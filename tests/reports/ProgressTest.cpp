@@ -1,5 +1,6 @@
 // A long run shows its progress and can be cancelled, in one busy window from the report's query to
-// its last page; a cancelled PDF, spreadsheet or CSV leaves nothing half written and whatever was at its path as it was.
+// its last page; a cancelled PDF, spreadsheet or CSV leaves nothing half written and whatever was
+// at its path as it was.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
