@@ -9,6 +9,7 @@
 // every path, a failing one included.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/types.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,23 +35,23 @@ QWidget* ShownBusyWindow() {
   return nullptr;
 }
 
-long FirstNumberOf(const std::string& file) {
+pid_t FirstNumberOf(const std::string& file) {
   std::ifstream in(file);
-  long number = 0;
+  pid_t number = 0;
   in >> number;
   return number;
 }
 
 // The parent of a process, from the kernel's status line of it (after the command's name, which
 // may hold spaces, in parentheses).
-long ParentOf(long pid) {
+pid_t ParentOf(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::size_t end = line.rfind(')');
   if (end == std::string::npos) return 0;
   std::istringstream rest(line.substr(end + 1));
   std::string state;
-  long parent = 0;
+  pid_t parent = 0;
   rest >> state >> parent;
   return parent;
 }
@@ -58,7 +59,7 @@ long ParentOf(long pid) {
 // A backend stopped for as long as the object lives.
 class TStoppedBackend {
  public:
-  explicit TStoppedBackend(long pid) : pid_(pid) { stopped_ = kill(pid_, SIGSTOP) == 0; }
+  explicit TStoppedBackend(pid_t pid) : pid_(pid) { stopped_ = kill(pid_, SIGSTOP) == 0; }
   ~TStoppedBackend() { Continue(); }
   TStoppedBackend(const TStoppedBackend&) = delete;
   TStoppedBackend& operator=(const TStoppedBackend&) = delete;
@@ -69,7 +70,7 @@ class TStoppedBackend {
   }
 
  private:
-  long pid_;
+  pid_t pid_;
   bool stopped_ = false;
 };
 
@@ -99,8 +100,8 @@ class ServerStop : public ::testing::Test {
     return query.Query()->FieldByName("V")->AsString().ToUtf8();
   }
   // This session's backend, checked to be one of the test cluster's.
-  long Backend() {
-    const long pid = std::stol(Value("SELECT pg_backend_pid() AS V"));
+  pid_t Backend() {
+    const pid_t pid = std::stoi(Value("SELECT pg_backend_pid() AS V"));
     EXPECT_EQ(ParentOf(pid), postmaster_) << "backend " << pid << " is not the test cluster's";
     return ParentOf(pid) == postmaster_ ? pid : 0;
   }
@@ -138,14 +139,14 @@ class ServerStop : public ::testing::Test {
   }
 
   std::unique_ptr<TdtmDBGeral> data_;
-  long postmaster_ = 0;
+  pid_t postmaster_ = 0;
   std::string busyCaption_;
   qint64 elapsedMs_ = 0;
 };
 
 TEST_F(ServerStop, CancelarOnAStoppedServerGivesControlBackAndANewSessionServesTheNextStatement) {
   Connect();
-  const long backend = Backend();
+  const pid_t backend = Backend();
   ASSERT_GT(backend, 0);
   TStoppedBackend stopped(backend);
   ASSERT_TRUE(stopped.Stopped());
@@ -161,7 +162,7 @@ TEST_F(ServerStop, CancelarOnAStoppedServerGivesControlBackAndANewSessionServesT
 
 TEST_F(ServerStop, ACancelThatTheServerTakesOnWakingKeepsTheSession) {
   Connect();
-  const long backend = Backend();
+  const pid_t backend = Backend();
   ASSERT_GT(backend, 0);
   TStoppedBackend stopped(backend);
   ASSERT_TRUE(stopped.Stopped());
@@ -175,7 +176,7 @@ TEST_F(ServerStop, ACancelThatTheServerTakesOnWakingKeepsTheSession) {
 TEST_F(ServerStop, TheStatementTimeLimitGivesControlBackFromAStoppedServer) {
   SetQueryTimeout(1);
   Connect();  // the session takes the limit when it opens
-  const long backend = Backend();
+  const pid_t backend = Backend();
   ASSERT_GT(backend, 0);
   TStoppedBackend stopped(backend);
   ASSERT_TRUE(stopped.Stopped());
