@@ -3,9 +3,8 @@
 // the step, the page reached, a bar and Cancelar, shown once the run passes kManyPages pages, or
 // at once when the window already shows (the report's query took long). A short run shows
 // nothing.
-#include <optional>
-
 #include <QElapsedTimer>
+#include <optional>
 
 #include "db/BusyRun.h"
 #include "rtl/AnsiString.h"
