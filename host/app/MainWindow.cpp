@@ -29,6 +29,7 @@ TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
   setCentralWidget(area_.Widget());
   Application->SetMdiArea(&area_);
   QMenu* reports = menuBar()->addMenu(QString::fromUtf8("&Relatórios"));
+  reports->setObjectName("mnuRelatorios");
   AddPackageEntry(reports, QString::fromUtf8("Consumo por Serviço"), "Pkg_Svc47100");
   AddWindowMenu();
   QMenu* help = menuBar()->addMenu(QString::fromUtf8("&Ajuda"));
@@ -133,16 +134,8 @@ QAction* TMainWindow::PackageAction(const std::string& package) const {
 }
 
 void TMainWindow::OpenPackage(const std::string& package) {
-  // A package whose entry waits on a statement is not entered again under itself.
-  if (!entering_.insert(package).second) return;
-  try {
-    loader_.Load(package);
-    loader_.Entry(package, "IniProc")();
-  } catch (...) {
-    entering_.erase(package);
-    throw;
-  }
-  entering_.erase(package);
+  loader_.Load(package);
+  loader_.Entry(package, "IniProc")();
 }
 
 void TMainWindow::ShowSession() {

@@ -1,10 +1,7 @@
 #pragma once
 // The host's main window: the menu of screens and the area where their child windows live.
 #include <QMainWindow>
-#include <map>
 #include <memory>
-#include <set>
-#include <string>
 
 #include "app/PackageLoader.h"
 #include "vcl/MdiArea.h"
@@ -33,7 +30,6 @@ class TMainWindow : public QMainWindow {
   TMdiArea area_;
   TfrmSessao* sessionForm_ = nullptr;
   std::map<std::string, QAction*> packageActions_;
-  std::set<std::string> entering_;  // the packages whose entry runs now
   void AddPackageEntry(QMenu* menu, const QString& caption, const std::string& package);
   // The title and the status bar say who works, in which branch, on which database.
   void ShowSessionState();

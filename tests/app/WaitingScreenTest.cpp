@@ -2,7 +2,8 @@
 // and clicks to the screen are refused; the menus open and arrange the windows; a second
 // statement on the same connection waits its turn behind the first, in a busy window of its own,
 // and a cancel of either stops only that one; the screen that waits is activated only once it is
-// free; closing the main window cancels the wait first.
+// free, also when its menu entry brings it forward; closing the main window cancels the wait
+// first.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -203,6 +204,28 @@ TEST_F(WaitingScreen, IsActivatedOnlyOnceItIsFree) {
   });
   EXPECT_EQ(Count("qryContagem", kLong), "cancelled");
   // The screen's activation ran no code of it while it waited.
+  EXPECT_EQ(activeInBetween, "frmSessao");
+  Settle();
+  EXPECT_EQ(ActiveChild(), "frmConsumoServ");
+}
+
+TEST_F(WaitingScreen, ItsMenuEntryBringsItForwardAndItsActivationWaits) {
+  std::string activeInBetween;
+  QMdiSubWindow* frontInBetween = nullptr;
+  bool menuOpened = false;
+  QTimer::singleShot(700, [&] {
+    ActivateChild("frmSessao");
+    Settle();
+    menuOpened =
+        ClickMenuEntry(Window(), "mnuRelatorios", QString::fromUtf8("Consumo por Serviço"));
+    Settle();
+    activeInBetween = ActiveChild();
+    frontInBetween = Window().findChild<QMdiArea*>("mdiArea")->activeSubWindow();
+    CancelBusyWindow("Consultando contagem...");
+  });
+  EXPECT_EQ(Count("qryContagem", kLong), "cancelled");
+  EXPECT_TRUE(menuOpened);
+  EXPECT_EQ(frontInBetween, ScreenForm()->SubWindow());
   EXPECT_EQ(activeInBetween, "frmSessao");
   Settle();
   EXPECT_EQ(ActiveChild(), "frmConsumoServ");
