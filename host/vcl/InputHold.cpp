@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QMdiSubWindow>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -65,9 +64,9 @@ const QWidget* WidgetOf(const QObject* object) {
 }
 }  // namespace
 
-TInputHold::TInputHold(QWidget* window) : window_(window) {
-  if (!window) return;
-  if (HeldWindows().empty() && qApp) {
+TInputHold::TInputHold(QWidget* window) : window_(window), holds_(window && qApp) {
+  if (!holds_) return;
+  if (HeldWindows().empty()) {
     Filter() = new THoldFilter;
     qApp->installEventFilter(Filter());
   }
@@ -75,8 +74,9 @@ TInputHold::TInputHold(QWidget* window) : window_(window) {
 }
 
 TInputHold::~TInputHold() {
-  if (HeldWindows().empty() || !Filter()) return;
+  if (!holds_) return;
   auto& held = HeldWindows();
+  // A window that went meanwhile is a null entry: any one of them is this hold's.
   const auto it = std::find(held.begin(), held.end(), window_);
   if (it != held.end()) held.erase(it);
   if (held.empty()) {

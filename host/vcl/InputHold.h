@@ -28,4 +28,5 @@ class TInputHold {
 
  private:
   QPointer<QWidget> window_;
+  bool holds_;
 };
