@@ -11,6 +11,7 @@
 #include "app/KeysWindow.h"
 #include "app/SessionForm.h"
 #include "db/BusyRun.h"
+#include "frm/FilterSetMenu.h"
 #include "ger/Session.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
@@ -31,6 +32,7 @@ TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
   QMenu* reports = menuBar()->addMenu(QString::fromUtf8("&Relatórios"));
   reports->setObjectName("mnuRelatorios");
   AddPackageEntry(reports, QString::fromUtf8("Consumo por Serviço"), "Pkg_Svc47100");
+  AddFilterSetMenu(*menuBar(), area_);
   AddWindowMenu();
   QMenu* help = menuBar()->addMenu(QString::fromUtf8("&Ajuda"));
   QAction* keys = help->addAction(QString::fromUtf8("&Atalhos do teclado"));

@@ -2,8 +2,8 @@
 // and clicks to the screen are refused; the menus open and arrange the windows; a second
 // statement on the same connection waits its turn behind the first, in a busy window of its own,
 // and a cancel of either stops only that one; the screen that waits is activated only once it is
-// free, also when its menu entry brings it forward; closing the main window cancels the wait
-// first.
+// free, also when its menu entry brings it forward; the menu Filtros does not act on it; closing
+// the main window cancels the wait first.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -229,6 +229,33 @@ TEST_F(WaitingScreen, ItsMenuEntryBringsItForwardAndItsActivationWaits) {
   EXPECT_EQ(activeInBetween, "frmSessao");
   Settle();
   EXPECT_EQ(ActiveChild(), "frmConsumoServ");
+}
+
+// The entries of the main window's menu Filtros that are enabled as the menu opens.
+std::vector<std::string> EnabledFilterEntries(QMainWindow& window) {
+  auto* menu = window.findChild<QMenu*>("mnuFiltros");
+  QMenuBar* bar = window.menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+  std::vector<std::string> enabled;
+  for (QAction* action : menu->actions()) {
+    if (action->isEnabled()) enabled.push_back(action->objectName().toStdString());
+  }
+  if (!menu->isVisible()) enabled.push_back("(the menu did not open)");
+  menu->close();
+  return enabled;
+}
+
+TEST_F(WaitingScreen, TheFilterMenuDoesNotActOnIt) {
+  const std::vector<std::string> all{"actSalvarFiltros", "actCarregarFiltros"};
+  ASSERT_EQ(EnabledFilterEntries(Window()), all);
+  std::vector<std::string> whileWaiting{"not looked at"};
+  QTimer::singleShot(700, [&] {
+    whileWaiting = EnabledFilterEntries(Window());
+    CancelBusyWindow("Consultando contagem...");
+  });
+  EXPECT_EQ(Count("qryContagem", kLong), "cancelled");
+  EXPECT_TRUE(whileWaiting.empty()) << whileWaiting.front();
+  EXPECT_EQ(EnabledFilterEntries(Window()), all);
 }
 
 TEST_F(WaitingScreen, ClosingTheMainWindowCancelsTheWaitAndThenCloses) {
