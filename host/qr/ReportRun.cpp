@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "db/DataSet.h"
+#include "db/Fields.h"
 #include "lib/DataModule.h"
 #include "qr/ReportDefinition.h"
 #include "qr/ReportLayout.h"
@@ -29,8 +31,8 @@ void UseHostDatabase(TADOIBQuery& query) {
 }
 }  // namespace
 
-TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
-                       std::vector<TTakenParam>& taken) {
+void OpenReportQuery(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
+                     std::vector<TTakenParam>& taken) {
   TADOIBQuery& query = *definition.Query();
   query.Close();
   UseHostDatabase(query);
@@ -44,8 +46,25 @@ TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParam
   }
   query.SetBusyCaption(AnsiString::FromUtf8("Executando o relatório..."));
   query.Open();
+}
+
+TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
+                       std::vector<TTakenParam>& taken, std::vector<TQueryColumn>& columns) {
+  OpenReportQuery(definition, before, taken);
+  TADOIBQuery& query = *definition.Query();
+  TDataSet& rows = *query.Query();
+  columns.clear();
+  for (int i = 0; i < rows.FieldCount(); ++i) {
+    columns.push_back({rows.Fields(i)->FieldName(), rows.Fields(i)->DataType()});
+  }
   TReportProgress progress(AnsiString::FromUtf8("Preparando o relatório"));
-  TReportPages pages = LayOutReport(definition, *query.Query(), params, Now(), &progress);
+  TReportPages pages = LayOutReport(definition, rows, *query.GetIBParams(), Now(), &progress);
   query.Close();
   return pages;
+}
+
+TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
+                       std::vector<TTakenParam>& taken) {
+  std::vector<TQueryColumn> columns;
+  return RunReport(definition, before, taken, columns);
 }

@@ -17,7 +17,7 @@ constexpr int kMaxNesting = 100;
 
 class Parser {
  public:
-  explicit Parser(const std::string& text) : s_(text) {}
+  Parser(const std::string& text, int firstLine) : s_(text), line_(firstLine) {}
 
   TDfmObject Document() {
     SkipSpace();
@@ -30,7 +30,7 @@ class Parser {
  private:
   const std::string& s_;
   std::size_t pos_ = 0;
-  int line_ = 1;
+  int line_;
   int depth_ = 0;
 
   // One level of nesting while it is read.
@@ -424,8 +424,8 @@ void WriteObject(std::string& out, const TDfmObject& obj, int depth) {
 
 }  // namespace
 
-TDfmObject ParseDfm(const std::string& text) {
-  return Parser(text).Document();
+TDfmObject ParseDfm(const std::string& text, int firstLine) {
+  return Parser(text, firstLine).Document();
 }
 
 std::string WriteDfm(const TDfmObject& root) {

@@ -52,7 +52,8 @@ struct TDfmObject {
 
 // Parses a definition text; throws EReadError with the line at fault. Objects, lists and
 // collections nest at most 100 levels; numbers are whole numbers of 64 bits and finite doubles.
-TDfmObject ParseDfm(const std::string& text);
+// The text's first line is numbered firstLine.
+TDfmObject ParseDfm(const std::string& text, int firstLine = 1);
 // Writes a tree back in the same text form, so that ParseDfm reads it again unchanged.
 std::string WriteDfm(const TDfmObject& root);
 // Writes one value as WriteDfm writes it for a property at that depth of nesting.

@@ -112,6 +112,13 @@ void TDefinitionSource::SetProperty(TSourceEdit& edit, const TDfmObject& object,
   edit.Insert(at, Indent(depth) + name.bytes() + " = " + WriteDfmValue(value, depth) + "\n");
 }
 
+void TDefinitionSource::RemoveProperty(TSourceEdit& edit, const TDfmObject& object,
+                                       const AnsiString& name) const {
+  if (const TDfmProperty* p = PropertyOf(object, name)) {
+    edit.Replace(LineStart(p->begin), AfterLine(p->value.end), "");
+  }
+}
+
 void TDefinitionSource::Remove(TSourceEdit& edit, const TDfmObject& object) const {
   const auto [begin, end] = LinesOf(object, object);
   edit.Replace(begin, end, "");

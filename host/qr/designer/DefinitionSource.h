@@ -44,6 +44,8 @@ class TDefinitionSource {
   // own after the object's last property.
   void SetProperty(TSourceEdit& edit, const TDfmObject& object, const AnsiString& name,
                    const TDfmValue& value) const;
+  // Takes the lines of the property in force out of the text; the object then takes its default.
+  void RemoveProperty(TSourceEdit& edit, const TDfmObject& object, const AnsiString& name) const;
   // Takes the object's lines out of the text.
   void Remove(TSourceEdit& edit, const TDfmObject& object) const;
   // Puts the object, as the writer writes it, in the parent as its child number index (after the
