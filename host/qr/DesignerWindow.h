@@ -45,6 +45,8 @@ class TDesignerWindow : public QDialog {
   bool Modified() const;
   TDesignerModel& Model() { return *model_; }
   TPageTab& Page() { return *page_; }
+  // The pages of the last try-out.
+  const TReportPages& Pages() const { return pages_; }
 
   // Closing (Fechar, Escape, the window's own button) with unsaved edits asks whether to save
   // them: Salvar, Descartar or Cancelar.

@@ -17,7 +17,7 @@
 namespace {
 constexpr int kRuler = 22;         // pixels
 constexpr int kBorder = 10;        // pixels around the paper
-constexpr int kCaptionRoom = 190;  // pixels right of the paper, for the bands' names
+constexpr int kCaptionRoom = 240;  // pixels right of the paper, for the bands' names
 constexpr int kHandle = 6;         // pixels
 constexpr double kSnapPixels = 4;
 const QColor kSelection(0, 90, 200);
@@ -425,7 +425,7 @@ void TDesignView::paintEvent(QPaintEvent*) {
   painter.fillRect(paper, Qt::white);
   // The bands' names right of the paper, each beside its band.
   QFont captionFont = font();
-  captionFont.setPixelSize(11);
+  captionFont.setPixelSize(10);
   painter.setFont(captionFont);
   for (const TDesignedBand& placed : design_.bands) {
     const QRectF box(WidgetPoint(placed.box.topLeft()), WidgetPoint(placed.box.bottomRight()));
@@ -434,9 +434,11 @@ void TDesignView::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor(150, 150, 150), 0, Qt::DashLine));
     painter.drawLine(QPointF(paper.left(), box.bottom()), QPointF(paper.right(), box.bottom()));
     painter.setPen(selected ? kSelection : palette().brightText().color());
-    painter.drawText(
-        QRectF(paper.right() + 6, box.top(), kCaptionRoom - 8, std::max(14.0, box.height())),
-        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, ToQString(BandCaption(*placed.band)));
+    // One line beside the band's top, shortened to the room there is.
+    const QString caption = painter.fontMetrics().elidedText(ToQString(BandCaption(*placed.band)),
+                                                             Qt::ElideRight, kCaptionRoom - 10);
+    painter.drawText(QPointF(paper.right() + 6, box.top() + painter.fontMetrics().ascent() + 1),
+                     caption);
   }
   painter.setPen(QPen(QColor(200, 200, 200), 0, Qt::DotLine));
   painter.drawRect(
