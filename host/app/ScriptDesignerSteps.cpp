@@ -134,6 +134,11 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
     if (!Click(&designer, verb == "undo" ? "btnUndo" : "btnRedo")) {
       StepFailed("an edit to " + verb, "none");
     }
+  } else if (verb == "screenshot" && t.size() == 3 && t[2].quoted) {
+    runner.Settle();
+    if (!designer.grab().save(QString::fromStdString(t[2].text), "PNG")) {
+      StepFailed("a screenshot saved to " + t[2].text, "a file that cannot be written");
+    }
   } else if (verb == "save" && t.size() == 2) {
     Click(&designer, "btnSave");
   } else if (verb == "close" && t.size() == 2) {
@@ -149,7 +154,8 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
     session.unsaved.reset();
     Click(&designer, "btnClose");
   } else {
-    StepFailed("designer select|set|drag|add|undo|redo|save|close with its words", Written(t));
+    StepFailed("designer select|set|drag|add|undo|redo|save|close|screenshot with its words",
+               Written(t));
   }
 }
 }  // namespace

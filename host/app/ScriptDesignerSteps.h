@@ -20,6 +20,7 @@ class TScriptRunner;
 // designer undo                 Desfazer
 // designer redo                 Refazer
 // designer save                 Salvar
+// designer screenshot "FILE"   a picture (PNG) of the designer as it is
 // designer close                Fechar; fails while there are unsaved edits unless answer unsaved
 //                               came before
 // expect designer NAME PROPERTY "VALUE"  the property of the element, band or report NAME has
