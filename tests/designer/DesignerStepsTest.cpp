@@ -35,30 +35,32 @@ TEST_F(DesignerSteps, ClosingWithUnsavedEditsFailsUnlessAnAnswerCameFirst) {
   EXPECT_NE(std::string(refused.message()).find("found: unsaved edits"), std::string::npos);
   EXPECT_EQ(FileText(Shipped(2)), before);
 
-  ASSERT_TRUE(Design("designer drag fldValor -10 0\nexpect designer fldValor Left \"425\"\n"
-                     "answer unsaved discard\ndesigner close\n"));
+  ASSERT_TRUE(
+      Design("designer drag fldValor -10 0\nexpect designer fldValor Left \"425\"\n"
+             "answer unsaved discard\ndesigner close\n"));
   EXPECT_EQ(FileText(Shipped(2)), before);
 
-  ASSERT_TRUE(Design("designer drag fldValor -10 0\nanswer unsaved save\ndesigner close\n"
-                     "expect cbbReportNames.ItemIndex \"2\"\n"));
+  ASSERT_TRUE(
+      Design("designer drag fldValor -10 0\nanswer unsaved save\ndesigner close\n"
+             "expect cbbReportNames.ItemIndex \"2\"\n"));
   EXPECT_EQ(LeftOf("fldValor"), 425);
 }
 
 TEST_F(DesignerSteps, UndoRedoAndSaveActAsTheirButtons) {
-  ASSERT_TRUE(Design("designer drag fldValor -10 0\n"
-                     "designer drag fldValor -10 0\n"
-                     "expect designer fldValor Left \"415\"\n"
-                     "designer undo\n"
-                     "expect designer fldValor Left \"425\"\n"
-                     "designer undo\n"
-                     "expect designer fldValor Left \"435\"\n"
-                     "designer redo\n"
-                     "designer save\n"
-                     "designer close\n"));
+  ASSERT_TRUE(
+      Design("designer drag fldValor -10 0\n"
+             "designer drag fldValor -10 0\n"
+             "expect designer fldValor Left \"415\"\n"
+             "designer undo\n"
+             "expect designer fldValor Left \"425\"\n"
+             "designer undo\n"
+             "expect designer fldValor Left \"435\"\n"
+             "designer redo\n"
+             "designer save\n"
+             "designer close\n"));
   EXPECT_EQ(LeftOf("fldValor"), 425);
   // Nothing left to undo fails the step.
-  const ::testing::AssertionResult nothing =
-      Design("designer undo\n");
+  const ::testing::AssertionResult nothing = Design("designer undo\n");
   ASSERT_FALSE(nothing);
   EXPECT_NE(std::string(nothing.message()).find("an edit to undo"), std::string::npos)
       << nothing.message();
