@@ -103,6 +103,8 @@ TDesignerWindow::TDesignerWindow(std::string file, TRuns runs, QWidget* parent)
   }
   connect(title_, &QLineEdit::textChanged, this, [this] { ShowState(); });
   model_->OnChanged = [this] { Sync(); };
+  // A step's text shows before the steps count it; their own count enables undo and redo.
+  connect(&model_->Steps(), &QUndoStack::indexChanged, this, [this] { ShowState(); });
   MakeKeys();
   Sync();
   resize(1200, 800);

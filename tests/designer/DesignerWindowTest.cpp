@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <regex>
 
@@ -325,4 +328,50 @@ TEST_F(DesignerWindow, AlignCopyPasteAndDeleteWorkOnTheSelection) {
     EXPECT_EQ(model.Definition().FindComponent(name), nullptr);
   });
 }
+TEST_F(DesignerWindow, TestarRunsTheQueryOnTheFiltersAndShowsItsRowsOrTheEnginesError) {
+  const std::size_t rows =
+      Hand(
+          "SELECT COUNT(*) FROM (SELECT V.CDLOJA, I.CDSERVFILI FROM VENDA V, ITVENDA I "
+          "WHERE V.CDFILIAL = '0001' AND I.CDFILIAL = V.CDFILIAL AND I.CDCAIXA = V.CDCAIXA AND "
+          "I.NRVENDA = V.NRVENDA GROUP BY V.CDLOJA, I.CDSERVFILI)")[0][0]
+          .toULongLong();
+  Design(0, [&](TDesignerWindow& designer) {
+    seenParams.clear();
+    ClickButton(&designer, "btnTestQuery");
+    EXPECT_EQ(seenParams.size(), 1u);
+    auto* table = designer.findChild<QTableWidget*>("tblRows");
+    EXPECT_EQ(static_cast<std::size_t>(table->rowCount()), rows);
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text().toStdString(), "CDLOJA");
+    auto* params = designer.findChild<QTableWidget*>("tblParams");
+    EXPECT_EQ(params->item(0, 0)->text().toStdString(), "P_CDFILIAL");
+    EXPECT_EQ(params->item(0, 2)->text().toStdString(), "0001");
+    auto* sql = designer.findChild<QPlainTextEdit*>("edtSql");
+    sql->setPlainText("SELECT\n  NOPE\nFROM LOJA");
+    ClickButton(&designer, "btnTestQuery");
+    EXPECT_NE(designer.findChild<QLabel*>("lblQueryError")->text().toStdString().find("NOPE"),
+              std::string::npos);
+    EXPECT_EQ(table->rowCount(), 0);
+    // The text went into the definition as an edit of its own.
+    EXPECT_TRUE(designer.isWindowModified());
+    ClickButton(&designer, "btnUndo");
+    EXPECT_FALSE(designer.Model().Modified());
+    EXPECT_FALSE(designer.isWindowModified()) << sql->toPlainText().toStdString();
+    EXPECT_EQ(sql->toPlainText().split('\n').first().toStdString(), "SELECT");
+  });
+}
+
+TEST_F(DesignerWindow, AGroupsNewFieldTakesItsFooterAlongAndGroupsChangePlaces) {
+  Design(2, [](TDesignerWindow& designer) {
+    const TDesignerModel& model = designer.Model();
+    designer.Page().View().Select({"bndGrupoTipo"});
+    ASSERT_TRUE(designer.Page().Grid().Set("GroupField", "CDSERVFILI"));
+    EXPECT_EQ(model.Definition().GroupFooter("CDSERVFILI")->Name().bytes(), "bndRodapeTipo");
+    ClickButton(&designer, "btnGroupUp");
+    const std::vector<TReportBand*> headers = model.Definition().GroupHeaders();
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_EQ(headers[0]->Name().bytes(), "bndGrupoTipo");
+    EXPECT_EQ(headers[1]->Name().bytes(), "bndGrupoCliente");
+  });
+}
+
 }  // namespace

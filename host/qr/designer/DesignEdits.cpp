@@ -123,7 +123,17 @@ void SetBounds(TDesignerModel& model, const std::vector<std::pair<AnsiString, TB
 void SetProperty(TDesignerModel& model, const TNames& objects, const AnsiString& property,
                  const TDfmValue& value) {
   TSourceEdit edit;
-  for (const AnsiString& name : objects) {
+  TNames changed = objects;
+  // A group's footer follows its header to the new field.
+  if (SameText(property, "GroupField")) {
+    for (const AnsiString& name : objects) {
+      const auto* header = dynamic_cast<const TReportBand*>(model.Definition().FindComponent(name));
+      if (!header || header->BandType() != TBandType::rbGroupHeader) continue;
+      const TReportBand* footer = model.Definition().GroupFooter(header->GroupField());
+      if (footer) changed.push_back(footer->Name());
+    }
+  }
+  for (const AnsiString& name : changed) {
     model.Source().SetProperty(edit, Object(model, name), property, value);
   }
   model.Apply(edit, QString::fromUtf8("Alterar ") + QString::fromStdString(property.bytes()));
