@@ -44,7 +44,7 @@ bool IsBand(const TDfmObject& object) {
 }
 }  // namespace
 
-TDesignerWindow::TDesignerWindow(std::string file, TRuns runs, QWidget* parent)
+TDesignerWindow::TDesignerWindow(const std::string& file, TRuns runs, QWidget* parent)
     : QDialog(parent), model_(std::make_unique<TDesignerModel>(file)), runs_(std::move(runs)) {
   setObjectName("qrDesigner");
   caption_ = QString::fromUtf8("Editar relatório - ") +

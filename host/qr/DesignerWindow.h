@@ -33,7 +33,7 @@ class TDesignerWindow : public QDialog {
     std::function<void(TReportDefinition&)> query;
   };
   // Throws EReadError when the file does not read.
-  TDesignerWindow(std::string file, TRuns runs, QWidget* parent);
+  TDesignerWindow(const std::string& file, TRuns runs, QWidget* parent);
   ~TDesignerWindow() override;
 
   // Runs the definition as the editors hold it and shows its pages when show is true; a

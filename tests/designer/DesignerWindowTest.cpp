@@ -114,6 +114,20 @@ TEST_F(DesignerWindow, MouseKeysAndGridChangeOnlyTheirLinesAndUndoRedoGiveBackTh
            Drag(view, middle, Moved(view, middle, -20, 0));
          },
          {"      Left = 435 ->       Left = 415"}},
+        {"a move that ends by another band's element snaps to its edge, not to the grid",
+         [&] {
+           const QPointF middle = view.WidgetBox("fldValor").center();
+           Drag(view, middle, Moved(view, middle, 26, 0));
+         },
+         {"      Left = 415 ->       Left = 439"}},
+        {"a move with the grid and guides off goes where the mouse went",
+         [&] {
+           view.SetGrid(false);
+           const QPointF middle = view.WidgetBox("fldValor").center();
+           Drag(view, middle, Moved(view, middle, -1, 0));
+           view.SetGrid(true);
+         },
+         {"      Left = 439 ->       Left = 438"}},
         {"a resize by the right handle of the selection",
          [&] {
            view.Select({"fldItens"});

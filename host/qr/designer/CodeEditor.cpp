@@ -83,7 +83,7 @@ TCodeEditor::TCodeEditor(QWidget* parent, const char* name, bool sql)
 }
 
 int TCodeEditor::NumbersWidth() const {
-  const int digits = QString::number(std::max(1, blockCount())).size();
+  const auto digits = static_cast<int>(QString::number(std::max(1, blockCount())).size());
   return 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(2, digits);
 }
 

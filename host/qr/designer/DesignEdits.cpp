@@ -60,7 +60,7 @@ class TNewNames {
   explicit TNewNames(const TReportDefinition& definition) : definition_(definition) {}
   AnsiString Next(const AnsiString& prefix) {
     for (int n = 1;; ++n) {
-      const AnsiString name = prefix + IntToStr(n);
+      AnsiString name = prefix + IntToStr(n);
       if (!definition_.FindComponent(name) && given_.insert(name.UpperCase().bytes()).second) {
         return name;
       }

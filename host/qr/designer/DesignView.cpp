@@ -28,7 +28,7 @@ QPointF Origin() {
 
 int Rounded(double value, bool snap) {
   const double step = snap ? TDesignView::kGrid : 1;
-  return static_cast<int>(std::lround(value / step) * step);
+  return static_cast<int>(std::round(value / step) * step);
 }
 
 // The eight handles of a box, from the top left corner clockwise.
@@ -101,7 +101,7 @@ QSize TDesignView::sizeHint() const {
 
 void TDesignView::SetZoom(double zoom) {
   zoom_ = std::clamp(zoom, 0.25, 4.0);
-  resize(sizeHint());
+  adjustSize();
   update();
 }
 
@@ -118,7 +118,7 @@ void TDesignView::Refresh() {
   }
   const bool changed = kept.size() != selection_.size();
   selection_ = std::move(kept);
-  resize(sizeHint());
+  adjustSize();
   update();
   if (changed && OnSelectionChanged) OnSelectionChanged();
 }
@@ -200,9 +200,9 @@ QPointF TDesignView::SnappedMove(const QPointF& raw) const {
   const std::optional<double> y =
       snap_ ? Nearest({box.top(), box.bottom()}, tops, reach) : std::nullopt;
   const double dx =
-      x ? std::lround(raw.x() + *x) : Rounded(grabbed->Left() + raw.x(), snap_) - grabbed->Left();
+      x ? std::round(raw.x() + *x) : Rounded(grabbed->Left() + raw.x(), snap_) - grabbed->Left();
   const double dy =
-      y ? std::lround(raw.y() + *y) : Rounded(grabbed->Top() + raw.y(), snap_) - grabbed->Top();
+      y ? std::round(raw.y() + *y) : Rounded(grabbed->Top() + raw.y(), snap_) - grabbed->Top();
   return QPointF(dx, dy);
 }
 

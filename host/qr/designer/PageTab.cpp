@@ -97,7 +97,7 @@ TPageTab::TPageTab(TDesignerModel& model, QWidget* parent) : QWidget(parent), mo
   rightLayout->addWidget(MakeBandActions());
   split->addWidget(right);
   split->setStretchFactor(1, 1);
-  split->setSizes({170, 640, 300});
+  split->setSizes({170, 600, 400});
   layout->addWidget(split);
   view_->OnSelectionChanged = [this] { grid_->Show(view_->Selection()); };
   const std::pair<TDesignerAction, void (TPageTab::*)()> clipboard[] = {
@@ -218,6 +218,7 @@ void TPageTab::Refresh() {
 void TPageTab::SetColumns(const std::vector<TQueryColumn>& columns) {
   fields_->SetColumns(columns);
   std::vector<AnsiString> names;
+  names.reserve(columns.size());
   for (const TQueryColumn& column : columns) names.push_back(column.name);
   grid_->SetFieldNames(names);
 }

@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFormLayout>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -100,8 +100,9 @@ void TPropertyGrid::SetFieldNames(std::vector<AnsiString> names) {
 }
 
 std::vector<AnsiString> TPropertyGrid::ParamNames() const {
-  std::vector<AnsiString> names;
   TParams& params = *model_.Definition().Query()->GetIBParams();
+  std::vector<AnsiString> names;
+  names.reserve(static_cast<std::size_t>(params.Count()));
   for (int i = 0; i < params.Count(); ++i) names.push_back(params.Items(i)->Name());
   return names;
 }
@@ -162,7 +163,7 @@ TPropertyGrid::TRow TPropertyGrid::MakeRow(const TPropertyKind& kind, QWidget* p
   TRow row;
   row.kind = kind;
   // Each editor applies its value through Dispatch, as every handler of the host runs.
-  auto apply = [this, kind](std::function<TDfmValue()> value) {
+  auto apply = [this, kind](const std::function<TDfmValue()>& value) {
     Dispatch([this, kind, value] { Apply(kind, value()); });
   };
   switch (kind.editor) {
@@ -223,13 +224,14 @@ TPropertyGrid::TRow TPropertyGrid::MakeRow(const TPropertyKind& kind, QWidget* p
     }
     case TEditorKind::ekFontStyle: {
       auto* box = new QWidget(parent);
-      auto* line = new QHBoxLayout(box);
-      line->setContentsMargins(0, 0, 0, 0);
+      auto* grid = new QGridLayout(box);
+      grid->setContentsMargins(0, 0, 0, 0);
       std::vector<QCheckBox*> checks;
       for (const auto& style : kStyles) {
         auto* check = new QCheckBox(QString::fromUtf8(style[1]), box);
         check->setObjectName(style[0]);
-        line->addWidget(check);
+        const int at = static_cast<int>(checks.size());
+        grid->addWidget(check, at / 2, at % 2);
         checks.push_back(check);
       }
       auto value = [checks] {
