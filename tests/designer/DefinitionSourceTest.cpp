@@ -56,7 +56,7 @@ class DefinitionSource : public ::testing::Test {
   QTemporaryDir dir_;
   // A copy of a shipped definition that the test may change.
   std::string Copy(const char* file) {
-    const std::string copy = dir_.path().toStdString() + "/" + file;
+    std::string copy = dir_.path().toStdString() + "/" + file;
     std::filesystem::copy_file(ShippedPath(file), copy);
     return copy;
   }
@@ -189,5 +189,59 @@ TEST_F(DefinitionSource, AnEditWhoseTextDoesNotReadIsRefusedAndChangesNothing) {
   }
   EXPECT_EQ(model.Text(), before);
   EXPECT_FALSE(model.Steps().canUndo());
+}
+// A definition written by hand on few lines: each edit still gives a text that reads, with the
+// change made.
+TEST_F(DefinitionSource, EditsOfADefinitionWrittenOnFewLinesStillRead) {
+  const std::string text =
+      "object r: TReportDefinition Title = 'a'\n"
+      "  object q: TADOIBQuery SQL.Strings = ('SELECT 1 AS X') end\n"
+      "  object d: TReportBand BandType = rbDetail object l: TReportLabel Caption = 'x' end end\n"
+      "end";
+  const TDefinitionSource source(text);
+  TDfmObject label;
+  label.name = "lblNovo";
+  label.className = "TReportLabel";
+  struct Case {
+    const char* edit;
+    std::function<void(TSourceEdit&)> make;
+    std::function<bool(const TReportDefinition&)> holds;
+  };
+  auto element = [](const TReportDefinition& d, const char* name) {
+    return dynamic_cast<const TReportLabel*>(d.FindComponent(name));
+  };
+  const Case cases[] = {
+      {"a property of the root after its header's line",
+       [&](TSourceEdit& e) { source.SetProperty(e, source.Root(), "ReportCode", TextValue("R")); },
+       [](const TReportDefinition& d) { return d.ReportCode() == "R"; }},
+      {"a property after a value that shares its line",
+       [&](TSourceEdit& e) { source.SetProperty(e, *source.Find("l"), "Left", IntegerValue(7)); },
+       [&](const TReportDefinition& d) { return element(d, "l")->Left() == 7; }},
+      {"an element after one whose end shares its line",
+       [&](TSourceEdit& e) { source.Insert(e, *source.Find("d"), 9, label); },
+       [&](const TReportDefinition& d) { return element(d, "lblNovo") != nullptr; }},
+      {"an element before one that does not start its line",
+       [&](TSourceEdit& e) { source.Insert(e, *source.Find("d"), 0, label); },
+       [&](const TReportDefinition& d) {
+         return d.BandOf(TBandType::rbDetail)->Elements().front()->Name() == "lblNovo";
+       }},
+      {"a property in the middle of a line taken out",
+       [&](TSourceEdit& e) { source.RemoveProperty(e, *source.Find("l"), "Caption"); },
+       [&](const TReportDefinition& d) { return element(d, "l")->Caption().IsEmpty(); }},
+      {"an element in the middle of a line taken out",
+       [&](TSourceEdit& e) { source.Remove(e, *source.Find("l")); },
+       [&](const TReportDefinition& d) { return element(d, "l") == nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    TSourceEdit edit;
+    c.make(edit);
+    const std::string after = edit.AppliedTo(text);
+    try {
+      EXPECT_TRUE(c.holds(*TReportDefinition::Read(after, c.edit))) << after;
+    } catch (const EReadError& e) {
+      ADD_FAILURE() << e.Message().ToUtf8() << "\n" << after;
+    }
+  }
 }
 }  // namespace

@@ -95,9 +95,21 @@ std::size_t TDefinitionSource::LineStart(std::size_t at) const {
   return start == 0 || text_[start - 1] == '\n' ? start : at;
 }
 
-std::size_t TDefinitionSource::AfterLine(std::size_t at) const {
-  const std::size_t end = text_.find('\n', at);
-  return end == std::string::npos ? text_.size() : end + 1;
+std::size_t TDefinitionSource::LineEnd(std::size_t at) const {
+  std::size_t end = at;
+  while (end < text_.size() && Blank(text_[end])) ++end;
+  return end < text_.size() && text_[end] == '\n' ? end + 1 : std::string::npos;
+}
+
+void TDefinitionSource::InsertLines(TSourceEdit& edit, std::size_t after, std::string lines) const {
+  const std::size_t end = LineEnd(after);
+  if (end != std::string::npos) {
+    edit.Insert(end, std::move(lines));
+    return;
+  }
+  // More follows on the line: the lines go in on a line of their own, and what followed goes on.
+  if (!lines.empty() && lines.back() == '\n') lines.pop_back();
+  edit.Insert(after, "\n" + lines + "\n");
 }
 
 void TDefinitionSource::SetProperty(TSourceEdit& edit, const TDfmObject& object,
@@ -107,15 +119,21 @@ void TDefinitionSource::SetProperty(TSourceEdit& edit, const TDfmObject& object,
     edit.Replace(p->value.begin, p->value.end, WriteDfmValue(value, depth));
     return;
   }
-  const std::size_t at =
-      AfterLine(object.properties.empty() ? object.headerEnd : object.properties.back().value.end);
-  edit.Insert(at, Indent(depth) + name.bytes() + " = " + WriteDfmValue(value, depth) + "\n");
+  InsertLines(edit,
+              object.properties.empty() ? object.headerEnd : object.properties.back().value.end,
+              Indent(depth) + name.bytes() + " = " + WriteDfmValue(value, depth) + "\n");
 }
 
 void TDefinitionSource::RemoveProperty(TSourceEdit& edit, const TDfmObject& object,
                                        const AnsiString& name) const {
-  if (const TDfmProperty* p = PropertyOf(object, name)) {
-    edit.Replace(LineStart(p->begin), AfterLine(p->value.end), "");
+  const TDfmProperty* p = PropertyOf(object, name);
+  if (!p) return;
+  // Its whole line when it has one to itself, else its own bytes.
+  const std::size_t start = LineStart(p->begin), end = LineEnd(p->value.end);
+  if ((start == 0 || text_[start - 1] == '\n') && end != std::string::npos) {
+    edit.Replace(start, end, "");
+  } else {
+    edit.Replace(p->begin, p->value.end, "");
   }
 }
 
@@ -126,22 +144,29 @@ void TDefinitionSource::Remove(TSourceEdit& edit, const TDfmObject& object) cons
 
 std::pair<std::size_t, std::size_t> TDefinitionSource::LinesOf(const TDfmObject& from,
                                                                const TDfmObject& to) const {
-  std::size_t end = to.end;
-  while (end < text_.size() && Blank(text_[end])) ++end;
-  end = end < text_.size() && text_[end] == '\n' ? end + 1 : to.end;
-  return {LineStart(from.begin), end};
+  const std::size_t end = LineEnd(to.end);
+  return {LineStart(from.begin), end == std::string::npos ? to.end : end};
 }
 
-std::size_t TDefinitionSource::InsertionPoint(const TDfmObject& parent, std::size_t index) const {
-  if (index < parent.children.size()) return LineStart(parent.children[index].begin);
-  if (!parent.children.empty()) return AfterLine(parent.children.back().end);
-  if (!parent.properties.empty()) return AfterLine(parent.properties.back().value.end);
-  return AfterLine(parent.headerEnd);
+void TDefinitionSource::InsertChild(TSourceEdit& edit, const TDfmObject& parent, std::size_t index,
+                                    std::string lines) const {
+  if (index < parent.children.size()) {
+    // Before the child: at the start of its line, or on a line of its own before it.
+    const std::size_t at = parent.children[index].begin;
+    const std::size_t start = LineStart(at);
+    const bool ownLine = start == 0 || text_[start - 1] == '\n';
+    edit.Insert(start, ownLine ? std::move(lines) : "\n" + lines);
+    return;
+  }
+  const std::size_t after = !parent.children.empty()     ? parent.children.back().end
+                            : !parent.properties.empty() ? parent.properties.back().value.end
+                                                         : parent.headerEnd;
+  InsertLines(edit, after, std::move(lines));
 }
 
 void TDefinitionSource::Insert(TSourceEdit& edit, const TDfmObject& parent, std::size_t index,
                                const TDfmObject& object) const {
-  edit.Insert(InsertionPoint(parent, index), Indented(WriteDfm(object), DepthOf(parent) + 1));
+  InsertChild(edit, parent, index, Indented(WriteDfm(object), DepthOf(parent) + 1));
 }
 
 void TDefinitionSource::Move(TSourceEdit& edit, const TDfmObject& object, const TDfmObject& parent,
@@ -150,7 +175,7 @@ void TDefinitionSource::Move(TSourceEdit& edit, const TDfmObject& object, const 
   std::string lines = text_.substr(begin, end - begin);
   if (lines.empty() || lines.back() != '\n') lines += '\n';
   edit.Replace(begin, end, "");
-  edit.Insert(InsertionPoint(parent, index), std::move(lines));
+  InsertChild(edit, parent, index, std::move(lines));
 }
 
 TDfmValue IntegerValue(long long value) {

@@ -63,9 +63,14 @@ class TDefinitionSource {
   TDfmObject root_;
 
   int DepthOf(const TDfmObject& object) const;
+  // Where the line that holds at starts, when only blanks stand before at on it; else at.
   std::size_t LineStart(std::size_t at) const;
-  std::size_t AfterLine(std::size_t at) const;
-  std::size_t InsertionPoint(const TDfmObject& parent, std::size_t index) const;
+  // Past the line break when only blanks follow at on its line; else npos.
+  std::size_t LineEnd(std::size_t at) const;
+  // Whole lines after the line that at ends, or on a line of their own after at when more follows.
+  void InsertLines(TSourceEdit& edit, std::size_t after, std::string lines) const;
+  void InsertChild(TSourceEdit& edit, const TDfmObject& parent, std::size_t index,
+                   std::string lines) const;
 };
 
 // Values as the designer writes them.
