@@ -284,8 +284,9 @@ TEST_F(DesignerWindow, ClosingWithUnsavedEditsAsksSalvarDescartarOrCancelar) {
     EXPECT_TRUE(asked);
     EXPECT_EQ(stayedOpen, c.stayedOpen);
     EXPECT_EQ(FileText(Shipped(1)) != before, c.saved);
-    const auto* label = dynamic_cast<const TReportLabel*>(
-        TReportDefinition::Load(Shipped(1))->FindComponent("lblTotalGeral"));
+    const auto definition = TReportDefinition::Load(Shipped(1));
+    const auto* label =
+        dynamic_cast<const TReportLabel*>(definition->FindComponent("lblTotalGeral"));
     EXPECT_EQ(label->Caption() == c.answer, c.saved);
   }
   // Without edits it closes at once.
