@@ -318,6 +318,30 @@ TEST_F(DesignerWindow, ATryOutAfterAnEditPrintsTheEdit) {
   });
 }
 
+TEST_F(DesignerWindow, AnElementLetGoOverAnotherBandMovesIntoIt) {
+  Design(2, [](TDesignerWindow& designer) {
+    TDesignView& view = designer.Page().View();
+    const TDesignerModel& model = designer.Model();
+    const QRectF from = view.WidgetBox("fldValor");
+    const QRectF to = view.WidgetBox("totGeralValor");
+    view.Select({"fldValor"});
+    Drag(view, from.center(), QPointF(from.center().x(), to.center().y() + 6));
+    const auto* moved =
+        dynamic_cast<const TReportElement*>(model.Definition().FindComponent("fldValor"));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->Band()->Name().bytes(), "bndResumo");
+    EXPECT_EQ(moved->Band()->Elements().back(), moved);
+    EXPECT_EQ(moved->Left(), 435);
+    EXPECT_EQ(moved->Top(), 10);
+    ClickButton(&designer, "btnUndo");
+    EXPECT_EQ(dynamic_cast<const TReportElement*>(model.Definition().FindComponent("fldValor"))
+                  ->Band()
+                  ->Name()
+                  .bytes(),
+              "bndDetalhe");
+  });
+}
+
 TEST_F(DesignerWindow, AlignCopyPasteAndDeleteWorkOnTheSelection) {
   Design(2, [](TDesignerWindow& designer) {
     TDesignView& view = designer.Page().View();

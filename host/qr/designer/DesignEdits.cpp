@@ -139,6 +139,30 @@ void SetProperty(TDesignerModel& model, const TNames& objects, const AnsiString&
   model.Apply(edit, QString::fromUtf8("Alterar ") + QString::fromStdString(property.bytes()));
 }
 
+void MoveToBand(TDesignerModel& model, const std::vector<std::pair<AnsiString, TBounds>>& bounds,
+                const AnsiString& band) {
+  const TDfmObject& target = Band(model, band);
+  TSourceEdit edit;
+  for (const auto& [name, b] : bounds) {
+    // The element goes whole, as the writer writes it, with its new place.
+    TDfmObject moved = Object(model, name);
+    for (const auto& [property, value] : {std::pair{"Left", b.left}, std::pair{"Top", b.top}}) {
+      auto& props = moved.properties;
+      auto at = std::find_if(
+          props.rbegin(), props.rend(),
+          [property = property](const TDfmProperty& p) { return SameText(p.name, property); });
+      if (at != props.rend()) {
+        at->value = IntegerValue(value);
+      } else {
+        props.push_back(Property(property, IntegerValue(value)));
+      }
+    }
+    model.Source().Remove(edit, Object(model, name));
+    model.Source().Insert(edit, target, target.children.size(), moved);
+  }
+  model.Apply(edit, QString::fromUtf8("Mover para ") + QString::fromStdString(band.bytes()));
+}
+
 void RemoveObjects(TDesignerModel& model, const TNames& objects) {
   TSourceEdit edit;
   for (const AnsiString& name : objects) model.Source().Remove(edit, Object(model, name));

@@ -25,6 +25,9 @@ void SetBounds(TDesignerModel& model, const std::vector<std::pair<AnsiString, TB
 // Sets a property, written as the definition writes it, on each of the objects.
 void SetProperty(TDesignerModel& model, const TNames& objects, const AnsiString& property,
                  const TDfmValue& value);
+// Moves elements into another band, each to its place there, at the end of the band.
+void MoveToBand(TDesignerModel& model, const std::vector<std::pair<AnsiString, TBounds>>& bounds,
+                const AnsiString& band);
 void RemoveObjects(TDesignerModel& model, const TNames& objects);
 
 // The kinds of element the palette adds.

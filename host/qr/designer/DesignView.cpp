@@ -289,15 +289,35 @@ void TDesignView::mouseReleaseEvent(QMouseEvent* event) {
   FinishDrag(event->modifiers() & Qt::ShiftModifier);
 }
 
+void TDesignView::MoveSelection() {
+  const int dx = static_cast<int>(offset_.x()), dy = static_cast<int>(offset_.y());
+  const auto* grabbed =
+      dynamic_cast<const TReportElement*>(model_.Definition().FindComponent(grabbed_));
+  const TDesignedBand* target =
+      grabbed ? design_.BandAt(design_.BoxOf(*grabbed).translated(offset_).center()) : nullptr;
+  if (!target || target->band == grabbed->Band()) {
+    const TNames moved = selection_;
+    Run([&] { MoveElements(model_, moved, dx, dy); });
+    return;
+  }
+  // Dropped on another band: the selection goes into it, each element where it was let go.
+  std::vector<std::pair<AnsiString, TBounds>> bounds;
+  for (const AnsiString& name : selection_) {
+    const auto* e = dynamic_cast<const TReportElement*>(model_.Definition().FindComponent(name));
+    if (!e) continue;
+    const double top = design_.BoxOf(*e).top() + dy - target->box.top();
+    bounds.push_back(
+        {name, {e->Left() + dx, std::max(0, Rounded(top, snap_)), e->Width(), e->Height()}});
+  }
+  const AnsiString band = target->band->Name();
+  Run([&] { MoveToBand(model_, bounds, band); });
+}
+
 void TDesignView::FinishDrag(bool shift) {
   const TMode mode = std::exchange(mode_, TMode::tmNone);
   switch (mode) {
     case TMode::tmMove:
-      if (!offset_.isNull()) {
-        const TNames moved = selection_;
-        const int dx = static_cast<int>(offset_.x()), dy = static_cast<int>(offset_.y());
-        Run([&] { MoveElements(model_, moved, dx, dy); });
-      }
+      if (!offset_.isNull()) MoveSelection();
       break;
     case TMode::tmResize:
       Run([&] { SetBounds(model_, {{grabbed_, resized_}}, QString::fromUtf8("Redimensionar")); });

@@ -1,10 +1,10 @@
 #pragma once
 // The page of the designer: the definition's bands stacked on an A4 page at a zoom, with rulers,
 // its elements drawn by the code that prints them. A click selects (Shift adds), a drag on the
-// paper selects what its rectangle touches; the mouse moves the selection, resizes an element by
-// its handles and a band by its bottom edge, snapping to a grid and to other elements' edges; the
-// arrow keys move the selection (Shift: by one point). A field of the query dropped on a band
-// becomes an element of it.
+// paper selects what its rectangle touches; the mouse moves the selection (into another band when
+// let go over one), resizes an element by its handles and a band by its bottom edge, snapping to a
+// grid and to other elements' edges; the arrow keys move the selection (Shift: by one point). A
+// field of the query dropped on a band becomes an element of it.
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -78,6 +78,8 @@ class TDesignView : public QWidget {
   QPointF SnappedMove(const QPointF& raw) const;
   TBounds ResizedBounds(const QPointF& raw) const;
   void FinishDrag(bool shift);
+  // The selection moved by the drag's offset; into the band it was let go over, when another.
+  void MoveSelection();
   void PaintRulers(QPainter& painter) const;
   void Run(const std::function<void()>& edit);
 };
