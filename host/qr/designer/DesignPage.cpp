@@ -6,8 +6,8 @@
 #include "qr/ReportLayout.h"
 
 namespace {
-// The order the layout prints the bands in: the title, the column headers, the group headers
-// outermost first, the detail, the footers innermost first, the summary and the page footer.
+// The order the layout stacks the bands in: the title, the column headers, the group headers
+// outermost first, the detail, the footers innermost first and the summary.
 std::vector<const TReportBand*> PrintOrder(const TReportDefinition& definition) {
   std::vector<const TReportBand*> order;
   auto add = [&order](const TReportBand* band) {
@@ -22,7 +22,6 @@ std::vector<const TReportBand*> PrintOrder(const TReportDefinition& definition) 
     add(definition.GroupFooter((*header)->GroupField()));
   }
   add(definition.BandOf(TBandType::rbSummary));
-  add(definition.BandOf(TBandType::rbPageFooter));
   return order;
 }
 
@@ -74,17 +73,27 @@ TDesignPage DesignPage(const TReportDefinition& definition) {
   design.width = definition.PageWidth();
   const double across = design.width - 2 * design.margin;
   double y = design.margin;
-  for (const TReportBand* band : PrintOrder(definition)) {
-    design.bands.push_back({band, QRectF(design.margin, y, across, band->Height())});
+  auto place = [&](const TReportBand* band, double top) {
+    design.bands.push_back({band, QRectF(design.margin, top, across, band->Height())});
     for (const TReportElement* element : band->Elements()) {
       design.page.texts.push_back(
-          PlacedText(*element, design.margin, y, DesignText(*element, definition)));
+          PlacedText(*element, design.margin, top, DesignText(*element, definition)));
     }
     const double right = design.width - design.margin;
-    if (band->FrameTop()) design.page.rules.push_back({design.margin, right, y});
-    if (band->FrameBottom())
-      design.page.rules.push_back({design.margin, right, y + band->Height()});
+    if (band->FrameTop()) design.page.rules.push_back({design.margin, right, top});
+    if (band->FrameBottom()) {
+      design.page.rules.push_back({design.margin, right, top + band->Height()});
+    }
+  };
+  for (const TReportBand* band : PrintOrder(definition)) {
+    place(band, y);
     y += band->Height();
+  }
+  // The page footer at the foot of the page, as every page prints it.
+  if (const TReportBand* footer = definition.BandOf(TBandType::rbPageFooter)) {
+    const double bottom = definition.PageHeight() - design.margin - footer->Height();
+    place(footer, std::max(y, bottom));
+    y = std::max(y, bottom) + footer->Height();
   }
   design.height = std::max(definition.PageHeight(), y + design.margin);
   return design;

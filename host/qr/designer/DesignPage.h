@@ -1,7 +1,8 @@
 #pragma once
 // The page as the designer shows it: the bands of a definition stacked down the page in the order
-// they print, each at its height, and the texts of their elements placed and drawn as the layout
-// places and draws them, with what each element stands for in place of a value.
+// they print, each at its height, the page footer at the foot of the page, and the texts of their
+// elements placed and drawn as the layout places and draws them, with what each element stands for
+// in place of a value.
 #include <QRectF>
 #include <vector>
 
