@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -51,8 +52,10 @@ class DesignerWindow : public ReportFixture {
     });
     ClickControl("sbtReportEdit");
     EXPECT_TRUE(hook.unexpected.empty());
-    EXPECT_EQ(messages.texts, std::vector<std::string>{});
+    EXPECT_EQ(messages.texts, expectedMessages);
   }
+  // The messages the designer shows while a test designs; none unless the test says.
+  std::vector<std::string> expectedMessages;
 };
 
 void Send(QWidget* view, QEvent::Type type, const QPointF& at) {
@@ -343,6 +346,7 @@ TEST_F(DesignerWindow, AnElementLetGoOverAnotherBandMovesIntoIt) {
 }
 
 TEST_F(DesignerWindow, AlignCopyPasteAndDeleteWorkOnTheSelection) {
+  expectedMessages = {Shipped(2) + ": the report has more than one band of type rbSummary"};
   Design(2, [](TDesignerWindow& designer) {
     TDesignView& view = designer.Page().View();
     const TDesignerModel& model = designer.Model();
@@ -365,6 +369,20 @@ TEST_F(DesignerWindow, AlignCopyPasteAndDeleteWorkOnTheSelection) {
     const AnsiString name = pasted->Name();
     QTest::keyClick(&view, Qt::Key_Delete);
     EXPECT_EQ(model.Definition().FindComponent(name), nullptr);
+    // A band goes with its elements.
+    view.Select({"bndResumo"});
+    ClickButton(&designer, "btnDelete");
+    EXPECT_EQ(model.Definition().FindComponent("bndResumo"), nullptr);
+    EXPECT_EQ(model.Definition().FindComponent("lblTotalGeral"), nullptr);
+    // A kind the report has once is added again once it has none; a second is refused.
+    auto* kinds = designer.findChild<QComboBox*>("cbbNewBand");
+    kinds->setCurrentIndex(kinds->findText("Resumo"));
+    ClickButton(&designer, "btnAddBand");
+    ASSERT_NE(model.Definition().BandOf(TBandType::rbSummary), nullptr);
+    EXPECT_EQ(view.Selection(), TNames{model.Definition().BandOf(TBandType::rbSummary)->Name()});
+    const std::string before = model.Text();
+    ClickButton(&designer, "btnAddBand");
+    EXPECT_EQ(model.Text(), before);
   });
 }
 TEST_F(DesignerWindow, TestarRunsTheQueryOnTheFiltersAndShowsItsRowsOrTheEnginesError) {

@@ -97,7 +97,7 @@ TPageTab::TPageTab(TDesignerModel& model, QWidget* parent) : QWidget(parent), mo
   rightLayout->addWidget(MakeBandActions());
   split->addWidget(right);
   split->setStretchFactor(1, 1);
-  split->setSizes({170, 600, 400});
+  split->setSizes({200, 560, 400});
   layout->addWidget(split);
   view_->OnSelectionChanged = [this] { grid_->Show(view_->Selection()); };
   const std::pair<TDesignerAction, void (TPageTab::*)()> clipboard[] = {
