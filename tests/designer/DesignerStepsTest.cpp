@@ -66,6 +66,22 @@ TEST_F(DesignerSteps, UndoRedoAndSaveActAsTheirButtons) {
       << nothing.message();
 }
 
+TEST_F(DesignerSteps, AListTakesAValueAsTheDefinitionWritesItOrAsTheListShowsIt) {
+  ASSERT_TRUE(
+      Design("designer select fldValor\n"
+             "designer set Alignment \"Centralizado\"\n"
+             "expect designer fldValor Alignment \"taCenter\"\n"
+             "designer set Alignment \"taLeftJustify\"\n"
+             "expect designer fldValor Alignment \"taLeftJustify\"\n"
+             "designer set Alignment \"meio\"\n"
+             "expect message \"Unknown value meio\"\n"
+             "expect designer fldValor Alignment \"taLeftJustify\"\n"
+             "designer set Font.Style \"fsItalic, fsBold\"\n"
+             "expect designer fldValor Font.Style \"[fsBold,fsItalic]\"\n"
+             "answer unsaved discard\n"
+             "designer close\n"));
+}
+
 TEST_F(DesignerSteps, AStepThatDoesNotHoldNamesWhatItExpected) {
   struct Case {
     const char* steps;

@@ -27,17 +27,17 @@ TEST(PropertyKinds, EveryPropertyOfEachClassIsInTheGridAndEveryChoiceReads) {
       EXPECT_NE(meta->FindProperty(kind.name), nullptr) << kind.name;
       const TPropertyInfo* info = meta->FindProperty(kind.name);
       if (!info) continue;
-      for (const char* choice : kind.choices) {
-        SCOPED_TRACE(choice);
+      for (const TChoice& choice : kind.choices) {
+        SCOPED_TRACE(choice.name);
         TComponent* object = meta == &TReportDefinition::StaticClass()
                                  ? new TReportDefinition(nullptr)
                                  : meta->Create(nullptr);
         TDfmValue value;
         value.kind = TDfmValue::Kind::Identifier;
-        value.text = choice;
+        value.text = choice.name;
         TReader reader(*object, "choice");
         EXPECT_NO_THROW(info->set(*object, value, reader));
-        EXPECT_EQ(info->get(*object).bytes(), choice);
+        EXPECT_EQ(info->get(*object).bytes(), choice.name);
         delete object;
       }
     }

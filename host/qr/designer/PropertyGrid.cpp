@@ -207,16 +207,24 @@ TPropertyGrid::TRow TPropertyGrid::MakeRow(const TPropertyKind& kind, QWidget* p
     }
     case TEditorKind::ekChoice: {
       auto* combo = new QComboBox(parent);
-      for (const char* choice : kind.choices) combo->addItem(choice);
+      for (const TChoice& choice : kind.choices) {
+        combo->addItem(QString::fromUtf8(choice.caption), QString(choice.name));
+      }
       auto value = [combo] {
-        return IdentifierValue(AnsiString(combo->currentText().toStdString()));
+        return IdentifierValue(AnsiString(combo->currentData().toString().toStdString()));
       };
       connect(combo, &QComboBox::activated, this, [apply, value] { apply(value); });
       row.editor = combo;
-      row.show = [combo](const AnsiString& v) { combo->setCurrentText(ToQString(v)); };
+      row.show = [combo](const AnsiString& v) {
+        combo->setCurrentIndex(combo->findData(ToQString(v)));
+      };
+      // A value typed as the definition writes it or as the list shows it.
       row.type = [combo, apply, value](const QString& v) {
-        const int index = combo->findText(v);
-        if (index < 0) throw EReadError(AnsiString("Unknown value ") + v.toStdString());
+        const int index = std::max(combo->findData(v), combo->findText(v));
+        if (index < 0) {
+          Dispatch([&v] { throw EReadError(AnsiString("Unknown value ") + v.toStdString()); });
+          return;
+        }
         combo->setCurrentIndex(index);
         apply(value);
       };

@@ -18,11 +18,17 @@ enum class TEditorKind {
   ekParam,      // a parameter of the query
 };
 
+// A value of an enumeration: as the definition writes it, and as the grid shows it.
+struct TChoice {
+  const char* name;
+  const char* caption;
+};
+
 struct TPropertyKind {
   const char* name;
   const char* caption;
   TEditorKind editor;
-  std::vector<const char*> choices;  // ekChoice
+  std::vector<TChoice> choices;  // ekChoice
 };
 
 // The properties of that class and of its ancestors, its own last.
