@@ -321,6 +321,36 @@ TEST_F(DesignerWindow, ATryOutAfterAnEditPrintsTheEdit) {
   });
 }
 
+TEST_F(DesignerWindow, ARectangleSelectsWhatItTouchesAndShiftClicksAddOrTakeOne) {
+  Design(2, [](TDesignerWindow& designer) {
+    TDesignView& view = designer.Page().View();
+    const QRectF first = view.WidgetBox("fldServico");
+    const QRectF second = view.WidgetBox("fldNmServico");
+    // From the left margin, across the first two fields of the detail band.
+    const QPointF from(view.WidgetPoint({10, 0}).x(), first.top() + 1);
+    Drag(view, from, QPointF(second.left() + 5, first.bottom() - 1));
+    EXPECT_EQ(view.Selection(), (TNames{"fldServico", "fldNmServico"}));
+    auto shiftClick = [&view](const QPointF& at) {
+      QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, at.toPoint());
+    };
+    shiftClick(view.WidgetBox("fldItens").center());
+    EXPECT_EQ(view.Selection(), (TNames{"fldServico", "fldNmServico", "fldItens"}));
+    shiftClick(first.center());
+    EXPECT_EQ(view.Selection(), (TNames{"fldNmServico", "fldItens"}));
+    // A click on the margin selects the report; one on a band's empty part the band, and the
+    // grid shows it.
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+    EXPECT_EQ(view.Selection(), TNames{});
+    EXPECT_EQ(designer.findChild<QLabel*>("lblPropertyTarget")->text().toStdString(),
+              "rptSvc471_03_cliente (TReportDefinition)");
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier,
+                      QPointF(second.right() + 2, second.center().y()).toPoint());
+    EXPECT_EQ(view.Selection(), TNames{"bndDetalhe"});
+    EXPECT_EQ(designer.findChild<QLabel*>("lblPropertyTarget")->text().toStdString(),
+              "bndDetalhe (TReportBand)");
+  });
+}
+
 TEST_F(DesignerWindow, AnElementLetGoOverAnotherBandMovesIntoIt) {
   Design(2, [](TDesignerWindow& designer) {
     TDesignView& view = designer.Page().View();
