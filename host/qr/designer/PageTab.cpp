@@ -90,6 +90,7 @@ TPageTab::TPageTab(TDesignerModel& model, QWidget* parent) : QWidget(parent), mo
   middleLayout->addWidget(scroll);
   split->addWidget(middle);
   auto* right = new QWidget(split);
+  right->setMinimumWidth(340);
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   grid_ = new TPropertyGrid(model, right);

@@ -68,8 +68,16 @@ bool Holds(const TDfmValue& value, const AnsiString& now) {
   }
 }
 
-QComboBox* NameList(QWidget* parent, const std::vector<AnsiString>& names) {
+// A list as narrow as the grid: the longest of its names (a font's) does not widen it.
+QComboBox* NarrowList(QWidget* parent) {
   auto* combo = new QComboBox(parent);
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  combo->setMinimumContentsLength(12);
+  return combo;
+}
+
+QComboBox* NameList(QWidget* parent, const std::vector<AnsiString>& names) {
+  QComboBox* combo = NarrowList(parent);
   combo->setEditable(true);
   for (const AnsiString& name : names) combo->addItem(ToQString(name));
   return combo;
@@ -206,7 +214,7 @@ TPropertyGrid::TRow TPropertyGrid::MakeRow(const TPropertyKind& kind, QWidget* p
       break;
     }
     case TEditorKind::ekChoice: {
-      auto* combo = new QComboBox(parent);
+      QComboBox* combo = NarrowList(parent);
       for (const TChoice& choice : kind.choices) {
         combo->addItem(QString::fromUtf8(choice.caption), QString(choice.name));
       }
