@@ -31,8 +31,11 @@ void UseHostDatabase(TADOIBQuery& query) {
 }
 }  // namespace
 
-void OpenReportQuery(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
-                     std::vector<TTakenParam>& taken) {
+namespace {
+// Raises before and takes the values of the report query's parameters, the query on the host's
+// database.
+TADOIBQuery& PrepareQuery(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
+                          std::vector<TTakenParam>& taken) {
   TADOIBQuery& query = *definition.Query();
   query.Close();
   UseHostDatabase(query);
@@ -45,19 +48,26 @@ void OpenReportQuery(TReportDefinition& definition, const TBeforeGetQueryParamsE
     taken.push_back({params.Items(i)->Name(), params.Items(i)->Value()});
   }
   query.SetBusyCaption(AnsiString::FromUtf8("Executando o relatório..."));
-  query.Open();
+  return query;
+}
+}  // namespace
+
+void OpenReportQuery(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
+                     std::vector<TTakenParam>& taken) {
+  PrepareQuery(definition, before, taken).Open();
 }
 
 TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
                        std::vector<TTakenParam>& taken, std::vector<TQueryColumn>& columns) {
-  OpenReportQuery(definition, before, taken);
-  TADOIBQuery& query = *definition.Query();
+  TADOIBQuery& query = PrepareQuery(definition, before, taken);
+  // One busy window from the query to the last page laid out.
+  TReportProgress progress(AnsiString::FromUtf8("Preparando o relatório"));
+  query.Open();
   TDataSet& rows = *query.Query();
   columns.clear();
   for (int i = 0; i < rows.FieldCount(); ++i) {
     columns.push_back({rows.Fields(i)->FieldName(), rows.Fields(i)->DataType()});
   }
-  TReportProgress progress(AnsiString::FromUtf8("Preparando o relatório"));
   TReportPages pages = LayOutReport(definition, rows, *query.GetIBParams(), Now(), &progress);
   query.Close();
   return pages;
