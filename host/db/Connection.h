@@ -55,11 +55,11 @@ class TCustomConnection : public TComponent {
   // Opens the database and reads from it once, so that a file that is no database, or that
   // another program holds locked, is refused here. Throws EDatabaseError naming the database and
   // giving the engine's reason. The engine refuses writes where it can be told to: SQLite opens
-  // the file read-only and a PostgreSQL session runs read-only transactions. Firebird's driver
-  // starts its transactions itself, read-write: there the host's account, which may only read,
-  // keeps the data unchanged. The password stays with the toolkit's connection, for reopening
-  // it, and is never shown. Statements that read rows run in the engine's own read-only
-  // transactions where the reader has them (EngineReader.h).
+  // the file read-only, a PostgreSQL session runs read-only transactions, and on Firebird the
+  // datasets' statements run in a read-only transaction of their own (FirebirdRows.h); work
+  // that goes through Firebird's toolkit driver has its read-write transactions, where the host's
+  // account, which may only read, keeps the data unchanged. The password stays with the
+  // toolkit's connection, for reopening it, and is never shown.
   void Open(const TDbLocation& location, const std::string& password);
   void Close();
   // Runs work on the connection's thread, given the toolkit's name of the connection, and returns

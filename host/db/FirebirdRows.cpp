@@ -109,27 +109,12 @@ class TFirebirdReader::TStatement {
       : sql_(std::move(sql)) {
     ISC_STATUS_ARRAY status;
     if (isc_dsql_allocate_statement(status, database, &handle_)) Fail(status);
-    output_ = NewArea(1);
-    if (isc_dsql_prepare(status, transaction, &handle_, 0, sql_.c_str(), SQL_DIALECT_V6,
-                         output_.get())) {
-      Fail(status);
+    try {
+      Prepare(transaction);
+    } catch (...) {
+      isc_dsql_free_statement(status, &handle_, DSQL_drop);
+      throw;
     }
-    if (output_->sqld > output_->sqln) {
-      output_ = NewArea(output_->sqld);
-      if (isc_dsql_describe(status, &handle_, SQLDA_VERSION1, output_.get())) Fail(status);
-    }
-    input_ = NewArea(1);
-    if (isc_dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_.get())) Fail(status);
-    if (input_->sqld > input_->sqln) {
-      input_ = NewArea(input_->sqld);
-      if (isc_dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_.get())) Fail(status);
-    }
-    for (int i = 0; i < input_->sqld; ++i) {
-      placeTypes_.push_back(TypeOf(input_->sqlvar[i]));
-      placeSubtypes_.push_back(input_->sqlvar[i].sqlsubtype);
-    }
-    kind_ = StatementKind();
-    LayOutColumns();
   }
   ~TStatement() {
     ISC_STATUS_ARRAY status;
@@ -151,14 +136,14 @@ class TFirebirdReader::TStatement {
         Fail(status);
       }
       if (output_->sqld > 0) {
-        Describe(rows);
+        AddColumns(rows);
         ReadRow(database, transaction, rows);
       }
       return rows;
     }
     if (isc_dsql_execute(status, transaction, &handle_, SQLDA_VERSION1, input_.get())) Fail(status);
     if (kind_ != isc_info_sql_stmt_select && kind_ != isc_info_sql_stmt_select_for_upd) return rows;
-    Describe(rows);
+    AddColumns(rows);
     try {
       int count = 0;
       while (maxRecords == 0 || count < maxRecords) {
@@ -190,6 +175,32 @@ class TFirebirdReader::TStatement {
   std::vector<std::string> texts_;             // the bound texts of the current run
   std::vector<std::array<char, 16>> scalars_;  // the bound numbers and dates
   short nullIndicator_ = -1;
+
+  // Prepares the text and describes its places and columns.
+  void Prepare(isc_tr_handle* transaction) {
+    ISC_STATUS_ARRAY status;
+    output_ = NewArea(1);
+    if (isc_dsql_prepare(status, transaction, &handle_, 0, sql_.c_str(), SQL_DIALECT_V6,
+                         output_.get())) {
+      Fail(status);
+    }
+    if (output_->sqld > output_->sqln) {
+      output_ = NewArea(output_->sqld);
+      if (isc_dsql_describe(status, &handle_, SQLDA_VERSION1, output_.get())) Fail(status);
+    }
+    input_ = NewArea(1);
+    if (isc_dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_.get())) Fail(status);
+    if (input_->sqld > input_->sqln) {
+      input_ = NewArea(input_->sqld);
+      if (isc_dsql_describe_bind(status, &handle_, SQLDA_VERSION1, input_.get())) Fail(status);
+    }
+    for (int i = 0; i < input_->sqld; ++i) {
+      placeTypes_.push_back(TypeOf(input_->sqlvar[i]));
+      placeSubtypes_.push_back(input_->sqlvar[i].sqlsubtype);
+    }
+    kind_ = StatementKind();
+    LayOutColumns();
+  }
 
   int StatementKind() {
     ISC_STATUS_ARRAY status;
@@ -226,7 +237,7 @@ class TFirebirdReader::TStatement {
     }
   }
 
-  void Describe(TResultRows& rows) const {
+  void AddColumns(TResultRows& rows) const {
     for (int i = 0; i < output_->sqld; ++i) {
       const XSQLVAR& var = output_->sqlvar[i];
       rows.columns.push_back(

@@ -1,7 +1,8 @@
 // The readers of the server engines' own client libraries against the toolkit's drivers they
 // replace: the same statement, with the same values, gives the same columns, kinds and values on
-// the same connection, for every kind of value the engines send. And on Firebird the reader's
-// statements share one read-only, read-committed transaction that sees what others commit.
+// the same connection, for every kind of value the engines send. On PostgreSQL a statement is no
+// prepared statement of the session; on Firebird the reader's statements share one read-only,
+// read-committed transaction that sees what others commit.
 #include <gtest/gtest.h>
 
 #include <QSqlDatabase>
@@ -196,6 +197,24 @@ TEST_P(EngineReader, AFailedStatementLeavesTheConnectionServingTheNext) {
 INSTANTIATE_TEST_SUITE_P(Engines, EngineReader,
                          ::testing::Values(TTestEngine::PostgreSQL, TTestEngine::Firebird,
                                            TTestEngine::FirebirdServer),
+                         [](const auto& test) { return std::string(TestEngineName(test.param)); });
+
+// PostgreSQL: a statement goes in one exchange, parsed, bound and run as the unnamed statement,
+// with no PREPARE before it and no DEALLOCATE after.
+class PostgreSqlReading : public EngineReader {};
+
+TEST_P(PostgreSqlReading, AStatementRunsWithNoPreparedStatementOfItsOwn) {
+  TADOIBQuery& query = Query({"SELECT COUNT(*) AS N FROM pg_prepared_statements",
+                              "WHERE CAST(:P_CDFILIAL AS TEXT) <> ''"});
+  query.ParamByName("P_CDFILIAL")->SetAsString("0001");
+  for (int i = 0; i < 3; ++i) {
+    query.Close();
+    query.Open();
+    EXPECT_EQ(query.Query()->FieldByName("N")->AsString(), AnsiString("0"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostgreSqlReading, ::testing::Values(TTestEngine::PostgreSQL),
                          [](const auto& test) { return std::string(TestEngineName(test.param)); });
 
 // Firebird: what the host's transaction for reading is, and that it does not hold on to a
