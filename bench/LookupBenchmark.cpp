@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
   };
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   std::vector<std::string> queryNames;
+  queryNames.reserve(all.size());
   for (const TLookup& lookup : all) queryNames.push_back(lookup.query);
   std::vector<TLookup> lookups;
   for (const TLookup& lookup : all) {

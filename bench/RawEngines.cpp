@@ -77,6 +77,7 @@ TRawPostgreSql::~TRawPostgreSql() {
 std::size_t TRawPostgreSql::Run(const std::string& sql,
                                 const std::vector<std::string>& texts) const {
   std::vector<const char*> values;
+  values.reserve(texts.size());
   for (const std::string& text : texts) values.push_back(text.c_str());
   PGresult* result = PQexecParams(connection_, sql.c_str(), static_cast<int>(values.size()),
                                   nullptr, values.data(), nullptr, nullptr, 0);

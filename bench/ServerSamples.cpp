@@ -143,7 +143,7 @@ TSampleAddress PostgreSqlSample(const std::string& sqliteFile) {
 }
 
 std::string FirebirdSampleFile(const std::string& sqliteFile) {
-  const std::string file =
+  std::string file =
       QCoreApplication::applicationDirPath().toStdString() + "/large-sample-lookups.fdb";
   if (std::filesystem::exists(file)) return file;
   const std::string partial = file + ".partial";
