@@ -80,9 +80,11 @@ struct TResultFree {
 };
 using TResult = std::unique_ptr<PGresult, TResultFree>;
 
-[[noreturn]] void Fail(PGconn* connection) {
+[[noreturn]] void Fail(PGconn* connection, ExecStatusType status) {
   std::string message = PQerrorMessage(connection);
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  // A statement that the server ran but that gives neither rows nor an error, such as a COPY.
+  if (message.empty()) message = std::string("O comando não devolve linhas: ") + PQresStatus(status);
   throw EDatabaseError(AnsiString::FromUtf8(message));
 }
 
@@ -292,7 +294,7 @@ TResultRows TPostgreSqlReader::Read(const AnsiString& sql, const std::vector<TBo
   const TResult result(PQexecParams(connection_, statement.c_str(), static_cast<int>(places.size()),
                                     nullptr, places.data(), nullptr, nullptr, 0));
   const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) Fail(connection_);
+  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) Fail(connection_, status);
 
   PGresult* r = result.get();
   TResultRows rows;
