@@ -16,8 +16,8 @@ TRawSqlite::~TRawSqlite() {
   sqlite3_close(db_);
 }
 
-sqlite3_stmt* TRawSqlite::Prepare(const std::string& sql,
-                                  const std::vector<std::string>& texts) const {
+std::size_t TRawSqlite::Run(const std::string& sql, const std::vector<std::string>& texts,
+                            std::vector<TValue>& values) const {
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
       SQLITE_OK) {
@@ -27,12 +27,6 @@ sqlite3_stmt* TRawSqlite::Prepare(const std::string& sql,
     sqlite3_bind_text(statement, static_cast<int>(i + 1), texts[i].data(),
                       static_cast<int>(texts[i].size()), SQLITE_TRANSIENT);
   }
-  return statement;
-}
-
-std::size_t TRawSqlite::Run(const std::string& sql, const std::vector<std::string>& texts,
-                            std::vector<TValue>& values) const {
-  sqlite3_stmt* statement = Prepare(sql, texts);
   const int width = sqlite3_column_count(statement);
   std::size_t rows = 0;
   while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -49,32 +43,6 @@ std::size_t TRawSqlite::Run(const std::string& sql, const std::vector<std::strin
           values.emplace_back(
               std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, i)),
                           static_cast<std::size_t>(sqlite3_column_bytes(statement, i))));
-          break;
-      }
-    }
-    ++rows;
-  }
-  sqlite3_finalize(statement);
-  return rows;
-}
-
-std::size_t TRawSqlite::Step(const std::string& sql, const std::vector<std::string>& texts) const {
-  sqlite3_stmt* statement = Prepare(sql, texts);
-  const int width = sqlite3_column_count(statement);
-  std::size_t rows = 0;
-  volatile double sink = 0;
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    for (int i = 0; i < width; ++i) {
-      switch (sqlite3_column_type(statement, i)) {
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT:
-          sink = sink + sqlite3_column_double(statement, i);
-          break;
-        case SQLITE_NULL:
-          break;
-        default:
-          sink = sink + (sqlite3_column_text(statement, i) != nullptr) +
-                 sqlite3_column_bytes(statement, i);
           break;
       }
     }

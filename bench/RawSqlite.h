@@ -6,7 +6,6 @@
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 class TRawSqlite {
  public:
@@ -20,11 +19,7 @@ class TRawSqlite {
   // keeps every value; returns the number of rows.
   std::size_t Run(const std::string& sql, const std::vector<std::string>& texts,
                   std::vector<TValue>& values) const;
-  // The same, reading every value as the engine gives it (a text's bytes, a number) without
-  // keeping any: the least a client that reads every row pays.
-  std::size_t Step(const std::string& sql, const std::vector<std::string>& texts) const;
 
  private:
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* Prepare(const std::string& sql, const std::vector<std::string>& texts) const;
 };
