@@ -39,7 +39,7 @@ void WritePdf(const TReportPages& pages, const std::string& path, int first, int
     TReportProgress progress(AnsiString::FromUtf8("Gerando o PDF"));
     for (int page = first; page <= last; ++page) {
       if (page > first) writer.newPage();
-      PaintPage(painter, pages.pages.at(static_cast<std::size_t>(page - 1)));
+      PaintPage(painter, pages.Page(page - 1));
       progress.Step(page - first + 1, last - first + 1);
     }
     painter.end();

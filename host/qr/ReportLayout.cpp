@@ -20,8 +20,8 @@ struct TRunningTotal {
 
 // A text that waits for the page count.
 struct TDeferredText {
-  std::size_t page;  // counted from 0
-  std::size_t text;
+  int page;  // counted from 1
+  std::size_t later;
   const TReportElement* element;
 };
 
@@ -81,6 +81,7 @@ class TLayout final : public TReportContext {
     FinishPage();
     FillPageCounts();
     pages_.table = table_.Finish();
+    pages_.Finish();
     return std::move(pages_);
   }
 
@@ -122,6 +123,7 @@ class TLayout final : public TReportContext {
   std::vector<const TReportBand*> footers_;  // of each group level; null when it has none
   std::vector<TRunningTotal> totals_;
   mutable std::unordered_map<std::string, const TField*> fields_;
+  std::unordered_map<const TReportElement*, int> styles_;  // of the texts each element prints
   TTableBuilder table_;
   TReportPages pages_;
   double y_ = 0;
@@ -171,7 +173,7 @@ class TLayout final : public TReportContext {
   }
 
   void StartPage() {
-    pages_.pages.emplace_back();
+    pages_.StartPage();
     pageNumber_ = pages_.Count();
     if (progress_) progress_->Step(pageNumber_, 0);
     y_ = margin_;
@@ -200,8 +202,8 @@ class TLayout final : public TReportContext {
   void FillPageCounts() {
     pageCount_ = pages_.Count();
     for (const TDeferredText& d : deferred_) {
-      pageNumber_ = static_cast<int>(d.page) + 1;
-      pages_.pages[d.page].texts[d.text].text = d.element->Text(*this);
+      pageNumber_ = d.page;
+      pages_.SetLaterText(d.later, d.element->Text(*this));
     }
   }
 
@@ -222,20 +224,19 @@ class TLayout final : public TReportContext {
   }
 
   void Draw(const TReportBand& band, double top, TTableUse use) {
-    TReportPage& page = pages_.pages.back();
+    pages_.StartLine(top);
     if (use == TTableUse::tuRow) table_.StartRow(band, pageNumber_);
     const std::vector<TReportElement*>& elements = band.Elements();
     for (std::size_t i = 0; i < elements.size(); ++i) {
       const TReportElement& element = *elements[i];
       if (element.ContinuedOnly() && !continued_) continue;
       if (element.NeedsPageCount()) {
-        deferred_.push_back({pages_.pages.size() - 1, page.texts.size(), &element});
-        page.texts.push_back(TextOf(element, top, {}));
+        deferred_.push_back({pageNumber_, pages_.AddLaterText(StyleOf(element)), &element});
         continue;
       }
       TReportValue value = element.Value(*this);
       if (value.IsEmpty()) continue;
-      AnsiString text = value.Printed();
+      pages_.AddText(StyleOf(element), value);
       switch (use) {
         case TTableUse::tuNothing:
           break;
@@ -249,27 +250,30 @@ class TLayout final : public TReportContext {
           table_.AddCell(i, std::move(value));
           break;
       }
-      page.texts.push_back(TextOf(element, top, std::move(text)));
     }
     if (use == TTableUse::tuRow) table_.FinishRow();
     const double right = pages_.width - margin_;
-    if (band.FrameTop()) page.rules.push_back({margin_, right, top});
-    if (band.FrameBottom()) page.rules.push_back({margin_, right, top + band.Height()});
+    if (band.FrameTop()) pages_.AddRule(margin_, right, 0);
+    if (band.FrameBottom()) pages_.AddRule(margin_, right, band.Height());
   }
 
-  TPageText TextOf(const TReportElement& element, double top, AnsiString text) const {
-    TPageText item;
-    item.left = margin_ + element.Left();
-    item.top = top + element.Top();
-    item.width = element.Width();
-    item.height = element.Height();
-    item.text = std::move(text);
-    item.fontName = element.FontName();
-    item.fontSize = element.FontSize();
-    item.bold = element.FontStyle().count(TFontStyle::fsBold) > 0;
-    item.italic = element.FontStyle().count(TFontStyle::fsItalic) > 0;
-    item.alignment = element.Alignment();
-    return item;
+  // The box and font of the texts an element prints, from the top of its band.
+  int StyleOf(const TReportElement& element) {
+    const auto known = styles_.find(&element);
+    if (known != styles_.end()) return known->second;
+    TPageText box;
+    box.left = margin_ + element.Left();
+    box.top = element.Top();
+    box.width = element.Width();
+    box.height = element.Height();
+    box.fontName = element.FontName();
+    box.fontSize = element.FontSize();
+    box.bold = element.FontStyle().count(TFontStyle::fsBold) > 0;
+    box.italic = element.FontStyle().count(TFontStyle::fsItalic) > 0;
+    box.alignment = element.Alignment();
+    const int style = pages_.TextStyle(box);
+    styles_.emplace(&element, style);
+    return style;
   }
 };
 }  // namespace

@@ -34,7 +34,7 @@ void PrintOnPrinter(QPrinter& printer, const TReportPages& pages, int first, int
   try {
     for (int page = first; page <= last; ++page) {
       if (page > first) printer.newPage();
-      PaintPage(painter, pages.pages.at(static_cast<std::size_t>(page - 1)));
+      PaintPage(painter, pages.Page(page - 1));
       progress.Step(page - first + 1, last - first + 1);
     }
   } catch (...) {

@@ -133,7 +133,7 @@ void TTableBuilder::AddCaption(const TReportElement& element, const TReportValue
 void TTableBuilder::StartRow(const TReportBand& band, int page) {
   row_ = &ColumnsOf(band);
   pending_.assign(band.Elements().size(), TReportValue());
-  table_.rows.push_back({RowKindOf(band), page, {}, row_->level, {}});
+  current_ = {RowKindOf(band), page, {}, row_->level, {}};
 }
 
 void TTableBuilder::AddCell(std::size_t index, TReportValue value) {
@@ -141,7 +141,7 @@ void TTableBuilder::AddCell(std::size_t index, TReportValue value) {
 }
 
 void TTableBuilder::FinishRow() {
-  TTableRow& row = table_.rows.back();
+  TTableRow& row = current_;
   if (row.kind == TTableRowKind::trGroupHeader) {
     TReportValue group;
     for (std::size_t index : row_->order) {
@@ -150,10 +150,12 @@ void TTableBuilder::FinishRow() {
     row.group = group.Printed();
   }
   row.cells.resize(columns_.size());
-  if (columns_.empty()) return;
-  for (std::size_t index : row_->order) {
-    Join(row.cells[row_->columnOf[index]], std::move(pending_[index]));
+  if (!columns_.empty()) {
+    for (std::size_t index : row_->order) {
+      Join(row.cells[row_->columnOf[index]], std::move(pending_[index]));
+    }
   }
+  table_.rows.push_back(row);
 }
 
 TReportTable TTableBuilder::Finish() {
@@ -174,5 +176,6 @@ TReportTable TTableBuilder::Finish() {
     line.fontSize = std::max(line.fontSize, element.FontSize());
   }
   if (table_.title.empty()) table_.title.push_back({reportTitle_, true, 14});
+  table_.rows.Finish();
   return std::move(table_);
 }
