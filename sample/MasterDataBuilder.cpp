@@ -42,7 +42,8 @@ void CheckProfile(const SizeProfile& profile) {
   Require(profile.registersPerStoreMin >= 2 &&
               profile.registersPerStoreMin <= profile.registersPerStoreMax,
           "registers per store");
-  Require(profile.customers >= profile.branches && profile.customers <= kMostCustomers, "customers");
+  Require(profile.customers >= profile.branches && profile.customers <= kMostCustomers,
+          "customers");
   Require(profile.servicesPerBranch >= 1 && profile.servicesPerBranch <= ServiceNames().size(),
           "services per branch");
   Require(profile.consumerTypes >= 1 && profile.consumerTypes <= ConsumerTypeNames().size(),

@@ -45,7 +45,8 @@ std::uint64_t UnpackUnsigned(const std::uint8_t*& at) {
 
 // Small values of either sign in few bytes: 0, -1, 1, -2, 2... as 0, 1, 2, 3, 4...
 void PackSigned(TBytes& out, std::int64_t value) {
-  PackUnsigned(out, (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63));
+  PackUnsigned(out,
+               (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63));
 }
 
 std::int64_t UnpackSigned(const std::uint8_t*& at) {
@@ -101,7 +102,8 @@ void PackValue(TBytes& out, const TReportValue& value, TTextPool& texts) {
 TReportValue UnpackValue(const std::uint8_t*& at, const TTextPool& texts) {
   switch (*at++) {
     case tgText:
-      return TReportValue::Text(AnsiString(texts.At(static_cast<std::uint32_t>(UnpackUnsigned(at)))));
+      return TReportValue::Text(
+          AnsiString(texts.At(static_cast<std::uint32_t>(UnpackUnsigned(at)))));
     case tgScaled: {
       const std::uint8_t both = *at++;
       const double count = static_cast<double>(UnpackSigned(at));

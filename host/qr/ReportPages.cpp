@@ -19,8 +19,14 @@ void TReportPages::StartLine(double top) {
 }
 
 int TReportPages::TextStyle(const TPageText& box) {
-  const TStyleKey key{box.left,     box.top,  box.width,   box.height,
-                      box.fontName.bytes(), box.fontSize, box.bold, box.italic,
+  const TStyleKey key{box.left,
+                      box.top,
+                      box.width,
+                      box.height,
+                      box.fontName.bytes(),
+                      box.fontSize,
+                      box.bold,
+                      box.italic,
                       static_cast<int>(box.alignment)};
   const auto known = styleIds_.find(key);
   if (known != styleIds_.end()) return known->second;

@@ -531,7 +531,6 @@ TEST_P(SampleContent, HasTheSizeItPromises) {
 INSTANTIATE_TEST_SUITE_P(Sizes, SampleContent, testing::Values(SampleSize::Tiny, SampleSize::Demo),
                          SizeName);
 
-
 // ---------------------------------------------------------------------------------------------
 // A customer count of one's own
 
