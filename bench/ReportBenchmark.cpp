@@ -2,7 +2,8 @@
 // (SQLite), each figure against the plain path doing the same work in the same run, interleaved
 // (A B A B), with medians and spreads:
 //  - the run (query and layout) against its report query alone through SQLite's C interface
-//    (goal: at most 1.2 times), and the query component alone against the same, for the record;
+//    (goal: at most 1.2 times), and the query component alone and the layout alone against the
+//    same, for the record;
 //  - its pages written to PDF as the preview's export writes them, against a plain QPdfWriter loop
 //    drawing the same texts, in the same fonts and boxes, and the same rules (goal: at most 1.0);
 //  - the memory of a run, on the large sample and on one five times as large: the peak while the
@@ -32,6 +33,7 @@
 #include "lib/DataModule.h"
 #include "qr/PdfOutput.h"
 #include "qr/ReportDefinition.h"
+#include "qr/ReportLayout.h"
 #include "qr/ReportRun.h"
 #include "qsl/ADOIBQuery.h"
 #include "qsl/SqlParameters.h"
@@ -169,14 +171,26 @@ void MeasureMemory(const char* what, const std::string& file, TReportDefinition&
   std::vector<TTakenParam> taken;
   TADOIBQuery& query = *definition.Query();
 
+  query.Close();
+  RunReport(definition, WriteFilters, taken);  // binds the filters; its pages go at once
   malloc_trim(0);
   long before = StatusKb("VmRSS:");
   RestartPeak();
-  query.Close();
-  RunReport(definition, WriteFilters, taken);  // binds the filters; its pages go at once
   query.Open();
   const double rowsPeak = (StatusKb("VmHWM:") - before) / 1024.0;
   query.Close();
+
+  const TRawQuery raw = RawQueryOf(query);
+  double sqlitePeak = 0;
+  {
+    const TRawSqlite sqlite(file);
+    malloc_trim(0);
+    before = StatusKb("VmRSS:");
+    RestartPeak();
+    std::vector<TRawSqlite::TValue> values;
+    sqlite.Run(raw.sql, raw.texts, values);
+    sqlitePeak = (StatusKb("VmHWM:") - before) / 1024.0;
+  }
 
   malloc_trim(0);
   before = StatusKb("VmRSS:");
@@ -195,17 +209,20 @@ void MeasureMemory(const char* what, const std::string& file, TReportDefinition&
 
   std::printf(
       "memory, %s (%d pages):\n"
+      "  peak of the query through sqlite3, rows kept %5.1f MB\n"
       "  peak of the query alone (its rows read)   %8.1f MB\n"
       "  peak of the run (query and layout)        %8.1f MB\n"
       "  held by the laid-out pages                %8.1f MB, %.2f KB a page (goal <= 4 KB)\n"
       "  peak of writing them to PDF, above that   %8.1f MB\n",
-      what, pages.Count(), rowsPeak, runPeak, held, held * 1024.0 / pages.Count(), pdfPeak);
+      what, pages.Count(), sqlitePeak, rowsPeak, runPeak, held, held * 1024.0 / pages.Count(),
+      pdfPeak);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure shows as soon as it is measured
   const int runs = argc > 1 ? std::atoi(argv[1]) : 7;
   const int pdfRuns = argc > 2 ? std::atoi(argv[2]) : 3;
   const std::string large = LargeSample();
@@ -235,6 +252,16 @@ int main(int argc, char** argv) {
                     [&] {
                       query.Close();
                       query.Open();
+                    },
+                    rawQuery),
+                "");
+    PrintPaired("the layout alone, over the open result, against the same", "layout",
+                "sqlite3 query",
+                RunPaired(
+                    runs,
+                    [&] {
+                      pages = LayOutReport(*definition, *query.Query(), *query.GetIBParams(),
+                                           TDateTime(), nullptr);
                     },
                     rawQuery),
                 "");

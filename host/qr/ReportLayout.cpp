@@ -86,11 +86,13 @@ class TLayout final : public TReportContext {
   }
 
   const TField& Field(const AnsiString& fieldName) const override {
-    // Fields stay while the rows are open; each is found by its name once.
-    auto known = fields_.find(fieldName.bytes());
-    if (known == fields_.end())
-      known = fields_.emplace(fieldName.bytes(), rows_.FieldByName(fieldName)).first;
-    return *known->second;
+    // Fields stay while the rows are open; each is found by its name once. A report reads a few
+    // fields, so a short list looked through beats hashing the name for each element of each row.
+    for (const auto& [name, field] : fields_) {
+      if (name == fieldName.bytes()) return *field;
+    }
+    fields_.emplace_back(fieldName.bytes(), rows_.FieldByName(fieldName));
+    return *fields_.back().second;
   }
   Variant ParamValue(const AnsiString& name) const override {
     const TParam* param = params_.FindParam(name);
@@ -122,8 +124,9 @@ class TLayout final : public TReportContext {
   std::vector<TReportBand*> headers_;
   std::vector<const TReportBand*> footers_;  // of each group level; null when it has none
   std::vector<TRunningTotal> totals_;
-  mutable std::unordered_map<std::string, const TField*> fields_;
-  std::unordered_map<const TReportElement*, int> styles_;  // of the texts each element prints
+  mutable std::vector<std::pair<std::string, const TField*>> fields_;
+  // The style of the texts each element of a band prints, by the element's position.
+  std::unordered_map<const TReportBand*, std::vector<int>> styles_;
   TTableBuilder table_;
   TReportPages pages_;
   double y_ = 0;
@@ -151,18 +154,20 @@ class TLayout final : public TReportContext {
     const std::size_t levels = headers_.size();
     std::vector<int> closing;
     if (levels == 0) return closing;
-    std::vector<AnsiString> previous;
+    std::vector<const TField*> fields;
+    for (const TReportBand* header : headers_) fields.push_back(&Field(header->GroupField()));
+    std::vector<AnsiString> previous(levels), keys(levels);
+    bool first = true;
     for (rows_.First(); !rows_.Eof(); rows_.Next()) {
-      std::vector<AnsiString> keys;
-      for (const TReportBand* header : headers_)
-        keys.push_back(Field(header->GroupField()).AsString());
-      if (!previous.empty()) {
+      for (std::size_t level = 0; level < levels; ++level) keys[level] = fields[level]->AsString();
+      if (!first) {
         const auto differs = std::mismatch(keys.begin(), keys.end(), previous.begin()).first;
         closing.push_back(static_cast<int>(differs - keys.begin()));
       }
-      previous = std::move(keys);
+      first = false;
+      std::swap(previous, keys);
     }
-    if (!previous.empty()) closing.push_back(0);
+    if (!first) closing.push_back(0);
     return closing;
   }
 
@@ -227,16 +232,17 @@ class TLayout final : public TReportContext {
     pages_.StartLine(top);
     if (use == TTableUse::tuRow) table_.StartRow(band, pageNumber_);
     const std::vector<TReportElement*>& elements = band.Elements();
+    const std::vector<int>& styles = StylesOf(band);
     for (std::size_t i = 0; i < elements.size(); ++i) {
       const TReportElement& element = *elements[i];
       if (element.ContinuedOnly() && !continued_) continue;
       if (element.NeedsPageCount()) {
-        deferred_.push_back({pageNumber_, pages_.AddLaterText(StyleOf(element)), &element});
+        deferred_.push_back({pageNumber_, pages_.AddLaterText(styles[i]), &element});
         continue;
       }
       TReportValue value = element.Value(*this);
       if (value.IsEmpty()) continue;
-      pages_.AddText(StyleOf(element), value);
+      pages_.AddText(styles[i], value);
       switch (use) {
         case TTableUse::tuNothing:
           break;
@@ -257,23 +263,25 @@ class TLayout final : public TReportContext {
     if (band.FrameBottom()) pages_.AddRule(margin_, right, band.Height());
   }
 
-  // The box and font of the texts an element prints, from the top of its band.
-  int StyleOf(const TReportElement& element) {
-    const auto known = styles_.find(&element);
+  // The box and font of the texts each element of the band prints, from the top of the band.
+  const std::vector<int>& StylesOf(const TReportBand& band) {
+    const auto known = styles_.find(&band);
     if (known != styles_.end()) return known->second;
-    TPageText box;
-    box.left = margin_ + element.Left();
-    box.top = element.Top();
-    box.width = element.Width();
-    box.height = element.Height();
-    box.fontName = element.FontName();
-    box.fontSize = element.FontSize();
-    box.bold = element.FontStyle().count(TFontStyle::fsBold) > 0;
-    box.italic = element.FontStyle().count(TFontStyle::fsItalic) > 0;
-    box.alignment = element.Alignment();
-    const int style = pages_.TextStyle(box);
-    styles_.emplace(&element, style);
-    return style;
+    std::vector<int> styles;
+    for (const TReportElement* element : band.Elements()) {
+      TPageText box;
+      box.left = margin_ + element->Left();
+      box.top = element->Top();
+      box.width = element->Width();
+      box.height = element->Height();
+      box.fontName = element->FontName();
+      box.fontSize = element->FontSize();
+      box.bold = element->FontStyle().count(TFontStyle::fsBold) > 0;
+      box.italic = element->FontStyle().count(TFontStyle::fsItalic) > 0;
+      box.alignment = element->Alignment();
+      styles.push_back(pages_.TextStyle(box));
+    }
+    return styles_.emplace(&band, std::move(styles)).first->second;
   }
 };
 }  // namespace

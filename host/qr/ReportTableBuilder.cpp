@@ -133,7 +133,12 @@ void TTableBuilder::AddCaption(const TReportElement& element, const TReportValue
 void TTableBuilder::StartRow(const TReportBand& band, int page) {
   row_ = &ColumnsOf(band);
   pending_.assign(band.Elements().size(), TReportValue());
-  current_ = {RowKindOf(band), page, {}, row_->level, {}};
+  // The row is filled in place, so that its cells keep the room they had.
+  current_.kind = RowKindOf(band);
+  current_.page = page;
+  current_.level = row_->level;
+  current_.group = AnsiString();
+  current_.cells.clear();
 }
 
 void TTableBuilder::AddCell(std::size_t index, TReportValue value) {
