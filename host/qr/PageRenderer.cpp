@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <string_view>
 
 #include "qr/ReportPages.h"
 #include "rtl/QtText.h"
@@ -12,6 +13,9 @@
 namespace {
 // So many widths kept at most; past it they are forgotten and measured again as they come.
 constexpr std::size_t kMostWidths = 50000;
+
+// What a number prints with, in the Brazilian form.
+constexpr const char* kNumberCharacters = "0123456789.,-";
 
 // The font of a text, sized so that its points are points of the page before the painter's
 // transformation.
@@ -72,13 +76,38 @@ std::size_t TPagePainter::FontOf(const TPageText& text) {
                     text.italic,
                     font,
                     QFontMetricsF(font, painter_.device()),
-                    {}});
+                    {},
+                    {},
+                    false});
   return fonts_.size() - 1;
+}
+
+bool TPagePainter::SumNumberWidth(TFont& font, const std::string& text, double& width) {
+  const std::string_view characters = kNumberCharacters;
+  if (text.empty() || text.find_first_not_of(characters) != std::string::npos) return false;
+  if (!font.numbersChecked) {
+    font.numbersChecked = true;
+    std::vector<double> widths;
+    for (char c : characters) widths.push_back(font.metrics.horizontalAdvance(QString(QChar(c))));
+    for (std::size_t a = 0; a < characters.size(); ++a) {
+      for (std::size_t b = 0; b < characters.size(); ++b) {
+        const QString pair = QString(QChar(characters[a])) + QChar(characters[b]);
+        if (font.metrics.horizontalAdvance(pair) != widths[a] + widths[b]) return false;
+      }
+    }
+    font.numberCharacters = std::move(widths);
+  }
+  if (font.numberCharacters.empty()) return false;
+  width = 0;
+  for (char c : text) width += font.numberCharacters[characters.find(c)];
+  return true;
 }
 
 double TPagePainter::WidthOf(TFont& font, const TPageText& text, const QString& shown) {
   const auto known = font.widths.find(text.text.bytes());
   if (known != font.widths.end()) return known->second;
+  double summed = 0;
+  if (SumNumberWidth(font, text.text.bytes(), summed)) return summed;
   if (measured_ >= kMostWidths) {
     for (TFont& each : fonts_) each.widths.clear();
     measured_ = 0;

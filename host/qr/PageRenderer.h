@@ -31,6 +31,11 @@ class TPagePainter {
     QFont font;
     QFontMetricsF metrics;
     std::unordered_map<std::string, double> widths;
+    // The widths of the characters numbers print with, when the font shapes every pair of them
+    // as wide as its two characters (no kerning between them): a number's width is then the sum
+    // of its characters'. Empty when it does not, or before the first number.
+    std::vector<double> numberCharacters;
+    bool numbersChecked = false;
   };
   QPainter& painter_;
   double dpi_;
@@ -39,6 +44,8 @@ class TPagePainter {
 
   std::size_t FontOf(const TPageText& text);
   double WidthOf(TFont& font, const TPageText& text, const QString& shown);
+  // The width of a text of number characters summed from theirs; false when it cannot be.
+  static bool SumNumberWidth(TFont& font, const std::string& text, double& width);
 };
 
 void PaintPage(QPainter& painter, const TReportPage& page);

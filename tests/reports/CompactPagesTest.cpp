@@ -15,6 +15,7 @@
 #include "qr/PageRenderer.h"
 #include "qr/ReportPages.h"
 #include "qr/TextPool.h"
+#include "rtl/QtText.h"
 
 namespace {
 bool SameBits(double a, double b) {
@@ -216,5 +217,53 @@ TEST(CompactPages, PagesDrawnInTurnWithOnePainterLookAsEachDrawnAlone) {
     }
     EXPECT_TRUE(alone == inTurn);
   }
+}
+
+// Numbers are aligned by the sum of their characters' widths where the font allows it: they must
+// print where measuring each of them whole puts them.
+TEST(CompactPages, AlignedNumbersPrintWhereTheirMeasuredWidthPutsThem) {
+  TReportPages pages;
+  pages.width = 300;
+  pages.height = 60;
+  TPageText box;
+  box.left = 20;
+  box.width = 250;
+  box.height = 12;
+  box.fontName = "Arial";
+  box.alignment = TTextAlignment::taRightJustify;
+  const char* const numbers[] = {"1.234.567,89", "-0,05", "11", "7.777,000", "0"};
+  TPageText centred = box;
+  centred.alignment = TTextAlignment::taCenter;
+  centred.bold = true;
+  const int styles[] = {pages.TextStyle(box), pages.TextStyle(centred)};
+  pages.StartPage();
+  for (int i = 0; i < 5; ++i) {
+    pages.StartLine(10 * i);
+    pages.AddText(styles[i % 2], TReportValue::Text(numbers[i]));
+  }
+  QImage drawn = Blank(pages);
+  QImage measured = Blank(pages);
+  {
+    QPainter painter(&drawn);
+    PaintPage(painter, pages.Page(0));
+  }
+  {
+    QPainter painter(&measured);
+    for (const TPageText& text : pages.Page(0).texts) {
+      QFont font(ToQString(text.fontName));
+      font.setPointSizeF(text.fontSize * 72.0 / measured.logicalDpiY());
+      font.setBold(text.bold);
+      painter.setFont(font);
+      const QFontMetricsF metrics(font, &measured);
+      const QString shown = ToQString(text.text);
+      const double width = metrics.horizontalAdvance(shown);
+      const double left = text.alignment == TTextAlignment::taCenter
+                              ? text.left + (text.width - width) / 2
+                              : text.left + text.width - width;
+      painter.drawText(
+          QPointF(left, text.top + (text.height - metrics.height()) / 2 + metrics.ascent()), shown);
+    }
+  }
+  EXPECT_TRUE(drawn == measured);
 }
 }  // namespace
