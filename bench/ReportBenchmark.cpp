@@ -10,7 +10,8 @@
 //    query and the layout run, and what the laid-out pages hold afterwards, per page (goals: at
 //    most 4 KB a page; a peak under 200 MB at five times the large size).
 //
-// Usage: report_benchmark [RUNS [PDF_RUNS]] (7 and 3 by default).
+// Usage: report_benchmark [RUNS [PDF_RUNS]] (7 and 3 by default); PDF_RUNS 0 measures the run
+// alone.
 #include <malloc.h>
 
 #include <QApplication>
@@ -267,6 +268,7 @@ int main(int argc, char** argv) {
                 "");
     query.Close();
 
+    if (pdfRuns == 0) return 0;
     const QTemporaryDir folder;
     const std::string ours = folder.path().toStdString() + "/report.pdf";
     const QString plainFile = folder.path() + "/plain.pdf";

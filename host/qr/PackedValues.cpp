@@ -13,25 +13,31 @@ bool SameBits(double a, double b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The smallest scale at which the number is a whole count that reads back to the same bits.
-bool ScaledForm(double number, int& scale, std::int64_t& count) {
-  if (!std::isfinite(number)) return false;
+bool ReadsBack(double number, int scale, std::int64_t& count) {
+  const double scaled = number * kPowersOfTen[scale];
+  if (!(std::fabs(scaled) < 9e15)) return false;
+  count = std::llround(scaled);
+  return SameBits(static_cast<double>(count) / kPowersOfTen[scale], number);
+}
+
+// A scale at which the number is a whole count that reads back to the same bits: first the
+// decimals it prints with, which mostly are its own, else the smallest.
+bool ScaledForm(double number, int decimals, int& scale, std::int64_t& count) {
+  scale = decimals;
+  if (decimals >= 0 && decimals <= kMostScale && ReadsBack(number, scale, count)) return true;
   for (scale = 0; scale <= kMostScale; ++scale) {
-    const double scaled = number * kPowersOfTen[scale];
-    if (std::fabs(scaled) >= 9e15) return false;
-    count = std::llround(scaled);
-    if (SameBits(static_cast<double>(count) / kPowersOfTen[scale], number)) return true;
+    if (ReadsBack(number, scale, count)) return true;
   }
   return false;
 }
 }  // namespace
 
 void PackUnsigned(TBytes& out, std::uint64_t value) {
-  while (value >= 0x80) {
-    out.push_back(static_cast<std::uint8_t>(value | 0x80));
-    value >>= 7;
-  }
-  out.push_back(static_cast<std::uint8_t>(value));
+  std::uint8_t bytes[10];
+  std::size_t size = 0;
+  for (; value >= 0x80; value >>= 7) bytes[size++] = static_cast<std::uint8_t>(value | 0x80);
+  bytes[size++] = static_cast<std::uint8_t>(value);
+  out.insert(out.end(), bytes, bytes + size);
 }
 
 std::uint64_t UnpackUnsigned(const std::uint8_t*& at) {
@@ -81,7 +87,7 @@ void PackValue(TBytes& out, const TReportValue& value, TTextPool& texts) {
       const auto decimals = static_cast<std::uint8_t>(value.decimals + 1);
       int scale = 0;
       std::int64_t count = 0;
-      if (ScaledForm(value.number, scale, count)) {
+      if (ScaledForm(value.number, value.decimals, scale, count)) {
         out.push_back(tgScaled);
         out.push_back(static_cast<std::uint8_t>(decimals | scale << 4));
         PackSigned(out, count);

@@ -53,9 +53,11 @@ void Join(TReportValue& cell, TReportValue value) {
   if (value.IsEmpty()) return;
   if (cell.IsEmpty()) {
     cell = std::move(value);
-  } else {
-    cell = TReportValue::Text(cell.Printed() + " " + value.Printed());
+    return;
   }
+  if (cell.kind != TReportValue::TKind::vkText) cell = TReportValue::Text(cell.Printed());
+  cell.text += " ";
+  cell.text += value.Printed();
 }
 }  // namespace
 

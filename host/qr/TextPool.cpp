@@ -2,26 +2,44 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
 }  // namespace
 
 std::uint32_t TTextPool::Add(std::string_view text) {
-  if (sharing_) {
-    const auto known = ids_.find(text);
-    if (known != ids_.end()) return known->second;
-  }
   const auto id = static_cast<std::uint32_t>(texts_.size());
-  const std::string_view kept = Keep(text);
-  texts_.push_back(kept);
-  if (sharing_) ids_.emplace(kept, id);
-  return id;
+  if (!sharing_) {
+    texts_.push_back(Keep(text));
+    return id;
+  }
+  if (2 * (texts_.size() + 1) > slots_.size()) Grow();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = std::hash<std::string_view>()(text) & mask;; slot = (slot + 1) & mask) {
+    if (slots_[slot] == 0) {
+      texts_.push_back(Keep(text));
+      slots_[slot] = id + 1;
+      return id;
+    }
+    if (texts_[slots_[slot] - 1] == text) return slots_[slot] - 1;
+  }
 }
 
 void TTextPool::StopSharing() {
   sharing_ = false;
-  ids_ = {};
+  slots_ = {};
+}
+
+void TTextPool::Grow() {
+  std::vector<std::uint32_t> slots(std::max<std::size_t>(1024, 2 * slots_.size()), 0);
+  const std::size_t mask = slots.size() - 1;
+  for (std::uint32_t id = 0; id < texts_.size(); ++id) {
+    std::size_t slot = std::hash<std::string_view>()(texts_[id]) & mask;
+    while (slots[slot] != 0) slot = (slot + 1) & mask;
+    slots[slot] = id + 1;
+  }
+  slots_ = std::move(slots);
 }
 
 std::string_view TTextPool::Keep(std::string_view text) {

@@ -1,11 +1,11 @@
 #pragma once
 // Texts held once each: a text added again gets the number it got the first time. The texts live
-// in large blocks that never move, so a report's many short texts cost little more than their
-// characters.
+// in large blocks that never move, and are found again through one flat table of their numbers,
+// so a report's many short texts cost little more than their characters, and freeing them is
+// freeing a few large blocks.
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class TTextPool {
@@ -22,8 +22,10 @@ class TTextPool {
   char* next_ = nullptr;  // the free end of the last block, and how many characters it has
   std::size_t left_ = 0;
   std::vector<std::string_view> texts_;
-  std::unordered_map<std::string_view, std::uint32_t> ids_;
+  // Open addressing: each slot holds a text's number plus 1, or 0 when free; at most half full.
+  std::vector<std::uint32_t> slots_;
   bool sharing_ = true;
 
   std::string_view Keep(std::string_view text);
+  void Grow();
 };

@@ -94,6 +94,16 @@ TEST(TextPool, ATextAddedAgainGetsItsNumberUntilSharingStops) {
   EXPECT_EQ(pool.At(again), "Lavagem");
 }
 
+TEST(TextPool, ManyTextsEachKeepTheirNumber) {
+  TTextPool pool;
+  std::vector<std::uint32_t> ids;
+  for (int i = 0; i < 5000; ++i) ids.push_back(pool.Add("Cliente " + std::to_string(i)));
+  for (int i = 0; i < 5000; ++i) {
+    ASSERT_EQ(pool.Add("Cliente " + std::to_string(i)), ids[static_cast<std::size_t>(i)]);
+    ASSERT_EQ(pool.At(ids[static_cast<std::size_t>(i)]), "Cliente " + std::to_string(i));
+  }
+}
+
 // Two pages: texts of three fonts and alignments on lines, rules below lines, a later text.
 TReportPages TwoPages() {
   TReportPages pages;
