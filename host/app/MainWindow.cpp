@@ -9,6 +9,7 @@
 
 #include "app/KeysWindow.h"
 #include "app/SessionForm.h"
+#include "frm/FilterSetMenu.h"
 #include "ger/Session.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
@@ -26,6 +27,7 @@ TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
   Application->SetMdiArea(&area_);
   QMenu* reports = menuBar()->addMenu(QString::fromUtf8("&Relatórios"));
   AddPackageEntry(reports, QString::fromUtf8("Consumo por Serviço"), "Pkg_Svc47100");
+  AddFilterSetMenu(*menuBar(), area_);
   AddWindowMenu();
   QMenu* help = menuBar()->addMenu(QString::fromUtf8("&Ajuda"));
   QAction* keys = help->addAction(QString::fromUtf8("&Atalhos do teclado"));
