@@ -39,8 +39,7 @@ struct TReportPage {
   std::vector<TPageRule> rules;
 };
 
-class TReportPages {
- public:
+struct TReportPages {
   AnsiString title;
   double width = 0, height = 0;
   TReportTable table;
