@@ -9,8 +9,8 @@
 #include "sample/SizeProfile.h"
 
 std::string LargeSample(int times) {
-  const std::string file = QCoreApplication::applicationDirPath().toStdString() + "/large" +
-                           (times > 1 ? std::to_string(times) : std::string()) + "-sample.sqlite";
+  std::string file = QCoreApplication::applicationDirPath().toStdString() + "/large" +
+                     (times > 1 ? std::to_string(times) : std::string()) + "-sample.sqlite";
   if (std::filesystem::exists(file)) return file;
   const std::string partial = file + ".partial";
   std::filesystem::remove(partial);

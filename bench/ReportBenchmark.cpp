@@ -146,11 +146,14 @@ void WritePlainPdf(const TPlainPages& plain, const QPageLayout& layout, const QS
 }
 
 // Memory, from the kernel's account of the process and from the allocator's.
-long StatusKb(const char* key) {
+// A figure of /proc/self/status given in kB, in MB.
+double StatusMb(const char* key) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::string(key).size());
+    if (line.rfind(key, 0) == 0) {
+      return static_cast<double>(std::atol(line.c_str() + std::string(key).size())) / 1024.0;
+    }
   }
   return 0;
 }
@@ -175,10 +178,10 @@ void MeasureMemory(const char* what, const std::string& file, TReportDefinition&
   query.Close();
   RunReport(definition, WriteFilters, taken);  // binds the filters; its pages go at once
   malloc_trim(0);
-  long before = StatusKb("VmRSS:");
+  double before = StatusMb("VmRSS:");
   RestartPeak();
   query.Open();
-  const double rowsPeak = (StatusKb("VmHWM:") - before) / 1024.0;
+  const double rowsPeak = StatusMb("VmHWM:") - before;
   query.Close();
 
   const TRawQuery raw = RawQueryOf(query);
@@ -186,27 +189,27 @@ void MeasureMemory(const char* what, const std::string& file, TReportDefinition&
   {
     const TRawSqlite sqlite(file);
     malloc_trim(0);
-    before = StatusKb("VmRSS:");
+    before = StatusMb("VmRSS:");
     RestartPeak();
     std::vector<TRawSqlite::TValue> values;
     sqlite.Run(raw.sql, raw.texts, values);
-    sqlitePeak = (StatusKb("VmHWM:") - before) / 1024.0;
+    sqlitePeak = StatusMb("VmHWM:") - before;
   }
 
   malloc_trim(0);
-  before = StatusKb("VmRSS:");
+  before = StatusMb("VmRSS:");
   const double heapBefore = HeapMb();
   RestartPeak();
   const TReportPages pages = RunReport(definition, WriteFilters, taken);
-  const double runPeak = (StatusKb("VmHWM:") - before) / 1024.0;
+  const double runPeak = StatusMb("VmHWM:") - before;
   const double held = HeapMb() - heapBefore;
 
   const QTemporaryDir folder;
   malloc_trim(0);
-  before = StatusKb("VmRSS:");
+  before = StatusMb("VmRSS:");
   RestartPeak();
   WritePdf(pages, folder.path().toStdString() + "/report.pdf");
-  const double pdfPeak = (StatusKb("VmHWM:") - before) / 1024.0;
+  const double pdfPeak = StatusMb("VmHWM:") - before;
 
   std::printf(
       "memory, %s (%d pages):\n"
@@ -280,8 +283,9 @@ int main(int argc, char** argv) {
                     [&] { WritePlainPdf(plain, layout, plainFile); }),
                 " (goal <= 1.0)");
     std::printf("  PDF files: report %.1f KB a page, plain loop %.1f KB a page\n\n",
-                QFileInfo(QString::fromStdString(ours)).size() / 1024.0 / pages.Count(),
-                QFileInfo(plainFile).size() / 1024.0 / pages.Count());
+                static_cast<double>(QFileInfo(QString::fromStdString(ours)).size()) / 1024.0 /
+                    pages.Count(),
+                static_cast<double>(QFileInfo(plainFile).size()) / 1024.0 / pages.Count());
   }
   MeasureMemory("large sample", large, *definition);
   MeasureMemory("five times the large sample", LargeSample(5), *definition);

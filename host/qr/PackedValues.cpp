@@ -10,7 +10,10 @@ constexpr int kMostScale = 9;
 constexpr double kPowersOfTen[kMostScale + 1] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
 bool SameBits(double a, double b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  std::uint64_t x = 0, y = 0;
+  std::memcpy(&x, &a, sizeof a);
+  std::memcpy(&y, &b, sizeof b);
+  return x == y;
 }
 
 bool ReadsBack(double number, int scale, std::int64_t& count) {

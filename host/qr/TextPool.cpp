@@ -5,7 +5,7 @@
 #include <functional>
 
 namespace {
-constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 }  // namespace
 
 std::uint32_t TTextPool::Add(std::string_view text) {

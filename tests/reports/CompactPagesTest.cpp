@@ -19,7 +19,10 @@
 
 namespace {
 bool SameBits(double a, double b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  std::uint64_t x = 0, y = 0;
+  std::memcpy(&x, &a, sizeof a);
+  std::memcpy(&y, &b, sizeof b);
+  return x == y;
 }
 
 void ExpectSameValue(const TReportValue& got, const TReportValue& want) {
