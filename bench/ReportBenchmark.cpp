@@ -24,10 +24,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "Interleaved.h"
 #include "LargeSample.h"
-#include "PairedRuns.h"
 #include "RawSqlite.h"
 #include "ReportFilters.h"
 #include "db/Params.h"
@@ -143,6 +144,21 @@ void WritePlainPdf(const TPlainPages& plain, const QPageLayout& layout, const QS
       painter.drawText(text.box, text.flags, text.text);
     }
   }
+}
+
+// Runs a and b in turn (A B A B), runs rounds of one run each, after a first run of each.
+TPairTimes RunPaired(int runs, const std::function<void()>& a, const std::function<void()>& b) {
+  return TimeInterleaved(a, b, runs, 0);
+}
+
+// "what:  A 12.3 ms (quartiles 12.0 to 13.1)  B ...  ratio 1.21 (goal <= 1.2)"
+void PrintPaired(const char* what, const char* aName, const char* bName, const TPairTimes& times,
+                 const char* goal) {
+  std::printf(
+      "%s:\n  %-22s %9.1f ms (quartiles %.1f to %.1f)\n  %-22s %9.1f ms (quartiles %.1f to %.1f)\n"
+      "  ratio %.2f%s\n",
+      what, aName, times.a.median / 1000, times.a.low / 1000, times.a.high / 1000, bName,
+      times.b.median / 1000, times.b.low / 1000, times.b.high / 1000, times.Ratio(), goal);
 }
 
 // Memory, from the kernel's account of the process and from the allocator's.

@@ -13,6 +13,7 @@
 #include "db/BusyWait.h"
 #include "db/DbThread.h"
 #include "db/EngineCancel.h"
+#include "db/EngineReader.h"
 #include "db/SqliteRows.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
@@ -257,6 +258,7 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
       if (location.engine == TDbEngine::PostgreSQL) db.setConnectOptions(kPostgreSqlOptions);
       try {
         Connect(db, location);
+        reader_ = MakeEngineReader(location.engine, db);
       } catch (...) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QString::fromStdString(name));
@@ -278,13 +280,17 @@ void TCustomConnection::ReopenIfLost() {
   if (!lost_) return;
   QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(connectionName_), false);
   cancel_->Detach();
+  reader_.reset();
   db.close();
   Connect(db, location_);
   cancel_->Attach(location_.engine, db.driver()->handle());
+  reader_ = MakeEngineReader(location_.engine, db);
   lost_ = false;
 }
 
 void TCustomConnection::NoteFailure() {
+  // A statement whose link to the server was cut has lost its session.
+  if (cancel_->TakeCut()) lost_ = true;
   if (connectionName_.empty() || location_.engine != TDbEngine::PostgreSQL) return;
   // The PostgreSQL driver reports its connection closed once the client library has seen the
   // server go.
@@ -298,6 +304,7 @@ void TCustomConnection::Close() {
   std::promise<void> closed;
   thread_->Post([this, &closed] {
     cancel_->Detach();
+    reader_.reset();
     {
       QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(connectionName_), false);
       db.close();
@@ -345,9 +352,11 @@ void TCustomConnection::Call(const AnsiString& caption, const std::function<void
     cancel->Disarm();
     call->Finish();
   });
-  WaitForCall(call, {caption, engineLimit ? 0 : limitMs,
-                     [cancel = cancel_](std::uint64_t statement) { cancel->Request(statement); }});
-  if (!call->error) return;
+  // A server that does not answer at all is stopped from here once its own limit has had time.
+  WaitForCall(call, {caption, engineLimit && limitMs > 0 ? limitMs + kCancelGraceMs : limitMs,
+                     [cancel = cancel_](std::uint64_t statement) { cancel->Request(statement); },
+                     [cancel = cancel_](std::uint64_t statement) { cancel->Cut(statement); }});
+  if (call->done && !call->error) return;
   if (call->timedOut) {
     throw EDatabaseError(AnsiString::FromUtf8("A consulta passou do limite de " +
                                               std::to_string(limitMs / 1000) +

@@ -8,6 +8,7 @@
 
 #include "frm/DadosGerRel.h"
 #include "vcl/Dispatch.h"
+#include "vcl/InputHold.h"
 #include "vcl/MdiArea.h"
 
 const TFilterSetEntry kFilterSetEntries[2] = {
@@ -18,20 +19,24 @@ const TFilterSetEntry kFilterSetEntries[2] = {
 void AddFilterSetMenu(QMenuBar& bar, TMdiArea& area) {
   QMenu* menu = bar.addMenu(QString::fromUtf8("&Filtros"));
   menu->setObjectName("mnuFiltros");
+  // The report screen the entries act on; none while its code waits (its window is held).
+  const auto screenOf = [&area]() -> TfrmDadosGerRel* {
+    auto* screen = dynamic_cast<TfrmDadosGerRel*>(area.ActiveForm());
+    return screen && !TInputHold::Holds(screen->Frame()) ? screen : nullptr;
+  };
   std::vector<QAction*> actions;
   for (const TFilterSetEntry& entry : kFilterSetEntries) {
     QAction* action = menu->addAction(QString::fromUtf8(entry.caption));
     action->setObjectName(entry.name);
-    QObject::connect(action, &QAction::triggered, menu, [&area, entry] {
-      Dispatch([&area, entry] {
-        if (auto* screen = dynamic_cast<TfrmDadosGerRel*>(area.ActiveForm()))
-          (screen->*entry.act)();
+    QObject::connect(action, &QAction::triggered, menu, [screenOf, entry] {
+      Dispatch([screenOf, entry] {
+        if (TfrmDadosGerRel* screen = screenOf()) (screen->*entry.act)();
       });
     });
     actions.push_back(action);
   }
-  auto follow = [&area, actions] {
-    const bool screen = dynamic_cast<TfrmDadosGerRel*>(area.ActiveForm()) != nullptr;
+  auto follow = [screenOf, actions] {
+    const bool screen = screenOf() != nullptr;
     for (QAction* action : actions) action->setEnabled(screen);
   };
   follow();

@@ -13,5 +13,5 @@ struct TFilterSetEntry {
 extern const TFilterSetEntry kFilterSetEntries[2];
 
 // Adds the menu Filtros to the bar: its entries act on the active child window of the area while
-// it is a report screen, and are disabled while it is not.
+// it is a report screen whose code does not wait, and are disabled while it is not.
 void AddFilterSetMenu(QMenuBar& bar, TMdiArea& area);

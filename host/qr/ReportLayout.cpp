@@ -268,23 +268,27 @@ class TLayout final : public TReportContext {
     const auto known = styles_.find(&band);
     if (known != styles_.end()) return known->second;
     std::vector<int> styles;
-    for (const TReportElement* element : band.Elements()) {
-      TPageText box;
-      box.left = margin_ + element->Left();
-      box.top = element->Top();
-      box.width = element->Width();
-      box.height = element->Height();
-      box.fontName = element->FontName();
-      box.fontSize = element->FontSize();
-      box.bold = element->FontStyle().count(TFontStyle::fsBold) > 0;
-      box.italic = element->FontStyle().count(TFontStyle::fsItalic) > 0;
-      box.alignment = element->Alignment();
-      styles.push_back(pages_.TextStyle(box));
-    }
+    for (const TReportElement* element : band.Elements())
+      styles.push_back(pages_.TextStyle(PlacedText(*element, margin_, 0, AnsiString())));
     return styles_.emplace(&band, std::move(styles)).first->second;
   }
 };
 }  // namespace
+
+TPageText PlacedText(const TReportElement& element, double left, double top, AnsiString text) {
+  TPageText item;
+  item.left = left + element.Left();
+  item.top = top + element.Top();
+  item.width = element.Width();
+  item.height = element.Height();
+  item.text = std::move(text);
+  item.fontName = element.FontName();
+  item.fontSize = element.FontSize();
+  item.bold = element.FontStyle().count(TFontStyle::fsBold) > 0;
+  item.italic = element.FontStyle().count(TFontStyle::fsItalic) > 0;
+  item.alignment = element.Alignment();
+  return item;
+}
 
 TReportPages LayOutReport(const TReportDefinition& definition, TDataSet& rows,
                           const TParams& params, TDateTime printedAt, TReportProgress* progress) {

@@ -3,15 +3,28 @@
 // through the event, the query opened and the pages laid out once.
 #include <vector>
 
+#include "db/FieldTypes.h"
 #include "qr/ReportDesignerDialog.h"
 #include "qr/ReportPages.h"
 
 class TReportDefinition;
 
 // Raises before with the report query's parameter collection and a flag that starts true, then
-// runs the query with the values the collection holds and lays the pages out, showing the progress
-// of a long layout. taken receives each parameter with the value the query took. Throws EAbort
-// when the handler clears the flag or the person cancels, EDatabaseError with the engine's error
-// when the query fails.
+// runs the query with the values the collection holds and lays the pages out, in one busy window
+// from the query to the last page once the run takes long. taken receives each parameter with the
+// value the query took. Throws EAbort when the handler clears the flag or the person cancels,
+// EDatabaseError with the engine's error when the query fails.
 TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
                        std::vector<TTakenParam>& taken);
+
+// A column of the report query's result.
+struct TQueryColumn {
+  AnsiString name;
+  TFieldType type;
+};
+// The same run, giving also the columns of the query's result.
+TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
+                       std::vector<TTakenParam>& taken, std::vector<TQueryColumn>& columns);
+// The first half of a run: raises before and opens the report query, which stays open.
+void OpenReportQuery(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
+                     std::vector<TTakenParam>& taken);
