@@ -109,7 +109,7 @@ TRawTable RawTableOf(const TReportPages& pages) {
   }
   raw.top.push_back(captions);
   std::vector<std::string> groups(table.groupCaptions.size());
-  for (const TTableRow& row : table.rows) {
+  table.rows.ForEach([&](const TTableRow& row) {
     const bool bold = row.kind != TTableRowKind::trDetail;
     std::vector<TRawCell> cells;
     for (const TReportValue& value : row.cells) {
@@ -138,7 +138,8 @@ TRawTable RawTableOf(const TReportPages& pages) {
       raw.csvRows.push_back(line);
     }
     raw.rows.push_back(std::move(cells));
-  }
+    return true;
+  });
   return raw;
 }
 

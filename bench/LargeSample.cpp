@@ -6,10 +6,11 @@
 #include <stdexcept>
 
 #include "sample/SampleDatabase.h"
+#include "sample/SizeProfile.h"
 
-std::string LargeSample() {
-  const std::string file =
-      QCoreApplication::applicationDirPath().toStdString() + "/large-sample.sqlite";
+std::string LargeSample(int times) {
+  std::string file = QCoreApplication::applicationDirPath().toStdString() + "/large" +
+                     (times > 1 ? std::to_string(times) : std::string()) + "-sample.sqlite";
   if (std::filesystem::exists(file)) return file;
   const std::string partial = file + ".partial";
   std::filesystem::remove(partial);
@@ -17,7 +18,8 @@ std::string LargeSample() {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-make-sample");
     db.setDatabaseName(QString::fromStdString(partial));
     if (!db.open()) throw std::runtime_error("Cannot create " + partial);
-    sample::MakeSample(db, sample::SampleSize::Large, 1);
+    const sample::SizeProfile large = sample::ProfileOf(sample::SampleSize::Large);
+    sample::MakeSample(db, sample::WithCustomers(large, large.customers * times), 1);
     db.close();
   }
   QSqlDatabase::removeDatabase("bench-make-sample");

@@ -1,6 +1,8 @@
 #include "Codes.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace sample {
 
@@ -11,6 +13,10 @@ QString ZeroPadded(int number, int width) {
                            std::to_string(width) + " digits");
   }
   return digits.rightJustified(width, QLatin1Char('0'));
+}
+
+int CustomerCodeWidth(int customers) {
+  return std::max(6, static_cast<int>(std::to_string(customers).size()));
 }
 
 }  // namespace sample

@@ -9,4 +9,8 @@ namespace sample {
 // number needs more digits than the width.
 QString ZeroPadded(int number, int width);
 
+// The width of the customer codes of a sample of that many customers: 6 digits, or as many as the
+// count has when it has more.
+int CustomerCodeWidth(int customers);
+
 }  // namespace sample

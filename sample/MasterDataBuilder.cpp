@@ -16,7 +16,6 @@ namespace {
 constexpr int kBranchCodeWidth = 4;
 constexpr int kStoreCodeWidth = 2;
 constexpr int kRegisterCodeWidth = 3;
-constexpr int kCustomerCodeWidth = 6;
 constexpr int kServiceCodeWidth = 5;
 constexpr int kConsumerTypeCodeWidth = 2;
 
@@ -43,7 +42,8 @@ void CheckProfile(const SizeProfile& profile) {
   Require(profile.registersPerStoreMin >= 2 &&
               profile.registersPerStoreMin <= profile.registersPerStoreMax,
           "registers per store");
-  Require(profile.customers >= profile.branches, "customers");
+  Require(profile.customers >= profile.branches && profile.customers <= kMostCustomers,
+          "customers");
   Require(profile.servicesPerBranch >= 1 && profile.servicesPerBranch <= ServiceNames().size(),
           "services per branch");
   Require(profile.consumerTypes >= 1 && profile.consumerTypes <= ConsumerTypeNames().size(),
@@ -122,7 +122,7 @@ std::vector<Branch> MakeBranches(const SizeProfile& profile, int typeCount, Rand
 Customer MakeCustomer(int index, const MasterData& data, const SizeProfile& profile,
                       std::uint64_t legalOffset, std::uint64_t naturalOffset, Random& random) {
   Customer customer;
-  customer.code = ZeroPadded(index + 1, kCustomerCodeWidth);
+  customer.code = ZeroPadded(index + 1, CustomerCodeWidth(profile.customers));
   // The first customer is a legal person, the second a natural person.
   const bool legal = index == 0 || (index != 1 && random.Chance(40));
   customer.kind = legal ? QChar(u'J') : QChar(u'F');

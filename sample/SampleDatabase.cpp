@@ -30,9 +30,12 @@ void CreateIndexes(QSqlDatabase& db, Engine engine) {
 }  // namespace
 
 void MakeSample(QSqlDatabase& db, SampleSize size, unsigned seed) {
+  MakeSample(db, ProfileOf(size), seed);
+}
+
+void MakeSample(QSqlDatabase& db, const SizeProfile& profile, unsigned seed) {
   RequireOpen(db);
   const Engine engine = EngineOf(db);
-  const SizeProfile profile = ProfileOf(size);
   Random random(seed);
   const MasterData data = BuildMasterData(profile, random);
 

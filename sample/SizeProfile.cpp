@@ -1,6 +1,9 @@
 #include "SizeProfile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace sample {
 
@@ -47,6 +50,18 @@ SizeProfile ProfileOf(SampleSize size) {
       return profile;
   }
   throw std::invalid_argument("unknown sample size");
+}
+
+SizeProfile WithCustomers(SizeProfile profile, int customers) {
+  if (customers < profile.branches || customers > kMostCustomers) {
+    throw std::invalid_argument("A amostra tem de " + std::to_string(profile.branches) + " a " +
+                                std::to_string(kMostCustomers) + " clientes.");
+  }
+  const std::int64_t lines =
+      std::int64_t{profile.salesLines} * customers / std::max(profile.customers, 1);
+  profile.salesLines = static_cast<int>(std::max<std::int64_t>(lines, 1));
+  profile.customers = customers;
+  return profile;
 }
 
 }  // namespace sample

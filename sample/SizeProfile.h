@@ -25,4 +25,12 @@ struct SizeProfile {
 
 SizeProfile ProfileOf(SampleSize size);
 
+// The most customers a sample holds: their codes are as wide as this count needs.
+constexpr int kMostCustomers = 10000000;
+
+// The profile with that many customers and the sales lines grown or shrunk with them, so that a
+// customer buys as much as in the profile. Throws std::invalid_argument when the count is below
+// the profile's branches or above kMostCustomers.
+SizeProfile WithCustomers(SizeProfile profile, int customers);
+
 }  // namespace sample

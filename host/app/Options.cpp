@@ -17,6 +17,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
+#include "sample/SizeProfile.h"
 
 const char* const kUsage =
     "Uso: backoffice [opções]\n"
@@ -39,6 +40,8 @@ const char* const kUsage =
     "  --script ARQUIVO   executa uma sessão roteirizada e termina com o seu resultado\n"
     "  --make-sample      cria um banco de exemplo em --db ([--size tiny|demo|large] [--seed N]);\n"
     "                     --db indica uma conta que pode gravar, com a senha como acima\n"
+    "  --customers N      com --make-sample: N clientes (até 10000000) no lugar dos do tamanho,\n"
+    "                     com as vendas na mesma proporção\n"
     "  --reader NOME      com --make-sample: deixa a conta NOME ler o exemplo e nada mais\n"
     "                     (PostgreSQL: um papel de login, criado se faltar; Firebird: um usuário)\n"
     "  -platform NOME     o sistema de janelas (offscreen, xcb, ...)\n"
@@ -100,6 +103,14 @@ THostOptions ParseOptions(const std::vector<std::string>& args) {
                                     std::to_string(kLargest));
       }
       o.seed = static_cast<unsigned>(*seed);
+    } else if (a == "--customers") {
+      const std::string s = value(i);
+      const std::optional<long long> customers = ParseInteger(s, 1, sample::kMostCustomers);
+      if (!customers) {
+        throw std::invalid_argument("--customers: '" + s + "' não é um número de 1 a " +
+                                    std::to_string(sample::kMostCustomers));
+      }
+      o.customers = static_cast<int>(*customers);
     } else if (a == "--help" || a == "-h")
       o.help = true;
     else if (a == "-platform")  // the window system's own option, read by the toolkit already

@@ -25,6 +25,7 @@ struct THostOptions {
   bool makeSample = false;
   std::string sampleSize = "demo";
   unsigned seed = 1;
+  int customers = 0;  // --customers N: the sample's customer count in place of its size's own
   // --reader NAME: the account that make-sample lets read the sample (PostgreSQL, Firebird).
   std::string reader;
 };

@@ -8,6 +8,7 @@
 #include "db/Connection.h"
 #include "sample/FirebirdDatabase.h"
 #include "sample/SampleDatabase.h"
+#include "sample/SizeProfile.h"
 
 namespace {
 constexpr const char* kConnectionName = "backoffice-make-sample";
@@ -59,7 +60,9 @@ void Fill(QSqlDatabase& db, const TDbLocation& location, const std::string& pass
     throw std::runtime_error("Não foi possível abrir " + location.Describe() + ": " +
                              db.lastError().text().toStdString());
   }
-  sample::MakeSample(db, ParseSize(options.sampleSize), options.seed);
+  sample::SizeProfile profile = sample::ProfileOf(ParseSize(options.sampleSize));
+  if (options.customers) profile = sample::WithCustomers(profile, options.customers);
+  sample::MakeSample(db, profile, options.seed);
   if (!options.reader.empty()) sample::GrantReader(db, QString::fromStdString(options.reader));
   db.close();
 }

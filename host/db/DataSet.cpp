@@ -131,7 +131,7 @@ const Variant& TDataSet::CurrentValue(int column) const {
   if (!active_)
     throw EDatabaseError(
         Name() + AnsiString::FromUtf8(": operação impossível com o conjunto de dados fechado."));
-  if (RecordCount() == 0) return kNoRow;
+  if (rows_.values.empty()) return kNoRow;
   const std::size_t width = rows_.columns.size();
   return rows_.values.at(static_cast<std::size_t>(current_) * width +
                          static_cast<std::size_t>(column));

@@ -6,13 +6,14 @@ void ForEachExportedRow(const TReportPages& pages, int first, int last, const An
                         const std::function<void(const TTableRow&)>& write) {
   TReportProgress progress(title);
   int page = 0;
-  for (const TTableRow& row : pages.table.rows) {
-    if (row.page < first) continue;
-    if (row.page > last) break;
+  pages.table.rows.ForEach([&](const TTableRow& row) {
+    if (row.page < first) return true;
+    if (row.page > last) return false;
     if (row.page != page) {
       page = row.page;
       progress.Step(page - first + 1, last - first + 1);
     }
     write(row);
-  }
+    return true;
+  });
 }

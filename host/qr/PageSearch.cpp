@@ -10,7 +10,8 @@ std::vector<TTextHit> FindText(const TReportPages& pages, const QString& text) {
   std::vector<TTextHit> hits;
   if (text.isEmpty()) return hits;
   for (int p = 0; p < pages.Count(); ++p) {
-    const std::vector<TPageText>& texts = pages.pages[static_cast<std::size_t>(p)].texts;
+    const TReportPage page = pages.Page(p);
+    const std::vector<TPageText>& texts = page.texts;
     std::vector<std::size_t> order(texts.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&texts](std::size_t a, std::size_t b) {

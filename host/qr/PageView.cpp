@@ -76,7 +76,7 @@ QSize TPageView::sizeHint() const {
 void TPageView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().dark());
-  if (!pages_ || pages_->pages.empty()) return;
+  if (!pages_ || pages_->Count() == 0) return;
   const double scale = PixelsPerPoint();
   painter.translate(kBorder, kBorder);
   painter.fillRect(QRectF(0, 0, pages_->width * scale, pages_->height * scale), Qt::white);
@@ -84,5 +84,5 @@ void TPageView::paintEvent(QPaintEvent*) {
   if (markIndex_ == index_) painter.fillRect(mark_.adjusted(-1, -1, 1, 1), QColor(255, 214, 0));
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  PaintPage(painter, pages_->pages.at(static_cast<std::size_t>(index_)));
+  PaintPage(painter, pages_->Page(index_));
 }

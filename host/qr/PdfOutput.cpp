@@ -37,9 +37,10 @@ void WritePdf(const TReportPages& pages, const std::string& path, int first, int
     QPainter painter;
     if (!painter.begin(&writer)) CannotWrite(path, file.errorString());
     TReportProgress progress(AnsiString::FromUtf8("Gerando o PDF"));
+    TPagePainter paint(painter);
     for (int page = first; page <= last; ++page) {
       if (page > first) writer.newPage();
-      PaintPage(painter, pages.pages.at(static_cast<std::size_t>(page - 1)));
+      paint.Paint(pages.Page(page - 1));
       progress.Step(page - first + 1, last - first + 1);
     }
     painter.end();

@@ -362,7 +362,7 @@ void TPreviewWindow::Find(int direction) {
 
 void TPreviewWindow::MarkHit() {
   const TTextHit& hit = hits_.at(static_cast<std::size_t>(hit_));
-  const TPageText& text = pages_.pages.at(static_cast<std::size_t>(hit.page)).texts.at(hit.text);
+  const TPageText text = pages_.Page(hit.page).texts.at(hit.text);
   const QRectF box = PrintedBox(text, hit.from, hit.length, view_);
   view_->SetMark(hit.page, box);
   const QPointF centre = view_->WidgetPoint(box.center());

@@ -20,8 +20,8 @@ struct TRunningTotal {
 
 // A text that waits for the page count.
 struct TDeferredText {
-  std::size_t page;  // counted from 0
-  std::size_t text;
+  int page;  // counted from 1
+  std::size_t later;
   const TReportElement* element;
 };
 
@@ -81,15 +81,18 @@ class TLayout final : public TReportContext {
     FinishPage();
     FillPageCounts();
     pages_.table = table_.Finish();
+    pages_.Finish();
     return std::move(pages_);
   }
 
   const TField& Field(const AnsiString& fieldName) const override {
-    // Fields stay while the rows are open; each is found by its name once.
-    auto known = fields_.find(fieldName.bytes());
-    if (known == fields_.end())
-      known = fields_.emplace(fieldName.bytes(), rows_.FieldByName(fieldName)).first;
-    return *known->second;
+    // Fields stay while the rows are open; each is found by its name once. A report reads a few
+    // fields, so a short list looked through beats hashing the name for each element of each row.
+    for (const auto& [name, field] : fields_) {
+      if (name == fieldName.bytes()) return *field;
+    }
+    fields_.emplace_back(fieldName.bytes(), rows_.FieldByName(fieldName));
+    return *fields_.back().second;
   }
   Variant ParamValue(const AnsiString& name) const override {
     const TParam* param = params_.FindParam(name);
@@ -121,7 +124,9 @@ class TLayout final : public TReportContext {
   std::vector<TReportBand*> headers_;
   std::vector<const TReportBand*> footers_;  // of each group level; null when it has none
   std::vector<TRunningTotal> totals_;
-  mutable std::unordered_map<std::string, const TField*> fields_;
+  mutable std::vector<std::pair<std::string, const TField*>> fields_;
+  // The style of the texts each element of a band prints, by the element's position.
+  std::unordered_map<const TReportBand*, std::vector<int>> styles_;
   TTableBuilder table_;
   TReportPages pages_;
   double y_ = 0;
@@ -149,18 +154,20 @@ class TLayout final : public TReportContext {
     const std::size_t levels = headers_.size();
     std::vector<int> closing;
     if (levels == 0) return closing;
-    std::vector<AnsiString> previous;
+    std::vector<const TField*> fields;
+    for (const TReportBand* header : headers_) fields.push_back(&Field(header->GroupField()));
+    std::vector<AnsiString> previous(levels), keys(levels);
+    bool first = true;
     for (rows_.First(); !rows_.Eof(); rows_.Next()) {
-      std::vector<AnsiString> keys;
-      for (const TReportBand* header : headers_)
-        keys.push_back(Field(header->GroupField()).AsString());
-      if (!previous.empty()) {
+      for (std::size_t level = 0; level < levels; ++level) keys[level] = fields[level]->AsString();
+      if (!first) {
         const auto differs = std::mismatch(keys.begin(), keys.end(), previous.begin()).first;
         closing.push_back(static_cast<int>(differs - keys.begin()));
       }
-      previous = std::move(keys);
+      first = false;
+      std::swap(previous, keys);
     }
-    if (!previous.empty()) closing.push_back(0);
+    if (!first) closing.push_back(0);
     return closing;
   }
 
@@ -171,7 +178,7 @@ class TLayout final : public TReportContext {
   }
 
   void StartPage() {
-    pages_.pages.emplace_back();
+    pages_.StartPage();
     pageNumber_ = pages_.Count();
     if (progress_) progress_->Step(pageNumber_, 0);
     y_ = margin_;
@@ -200,8 +207,8 @@ class TLayout final : public TReportContext {
   void FillPageCounts() {
     pageCount_ = pages_.Count();
     for (const TDeferredText& d : deferred_) {
-      pageNumber_ = static_cast<int>(d.page) + 1;
-      pages_.pages[d.page].texts[d.text].text = d.element->Text(*this);
+      pageNumber_ = d.page;
+      pages_.SetLaterText(d.later, d.element->Text(*this));
     }
   }
 
@@ -222,20 +229,20 @@ class TLayout final : public TReportContext {
   }
 
   void Draw(const TReportBand& band, double top, TTableUse use) {
-    TReportPage& page = pages_.pages.back();
+    pages_.StartLine(top);
     if (use == TTableUse::tuRow) table_.StartRow(band, pageNumber_);
     const std::vector<TReportElement*>& elements = band.Elements();
+    const std::vector<int>& styles = StylesOf(band);
     for (std::size_t i = 0; i < elements.size(); ++i) {
       const TReportElement& element = *elements[i];
       if (element.ContinuedOnly() && !continued_) continue;
       if (element.NeedsPageCount()) {
-        deferred_.push_back({pages_.pages.size() - 1, page.texts.size(), &element});
-        page.texts.push_back(TextOf(element, top, {}));
+        deferred_.push_back({pageNumber_, pages_.AddLaterText(styles[i]), &element});
         continue;
       }
       TReportValue value = element.Value(*this);
       if (value.IsEmpty()) continue;
-      AnsiString text = value.Printed();
+      pages_.AddText(styles[i], value);
       switch (use) {
         case TTableUse::tuNothing:
           break;
@@ -249,16 +256,21 @@ class TLayout final : public TReportContext {
           table_.AddCell(i, std::move(value));
           break;
       }
-      page.texts.push_back(TextOf(element, top, std::move(text)));
     }
     if (use == TTableUse::tuRow) table_.FinishRow();
     const double right = pages_.width - margin_;
-    if (band.FrameTop()) page.rules.push_back({margin_, right, top});
-    if (band.FrameBottom()) page.rules.push_back({margin_, right, top + band.Height()});
+    if (band.FrameTop()) pages_.AddRule(margin_, right, 0);
+    if (band.FrameBottom()) pages_.AddRule(margin_, right, band.Height());
   }
 
-  TPageText TextOf(const TReportElement& element, double top, AnsiString text) const {
-    return PlacedText(element, margin_, top, std::move(text));
+  // The box and font of the texts each element of the band prints, from the top of the band.
+  const std::vector<int>& StylesOf(const TReportBand& band) {
+    const auto known = styles_.find(&band);
+    if (known != styles_.end()) return known->second;
+    std::vector<int> styles;
+    for (const TReportElement* element : band.Elements())
+      styles.push_back(pages_.TextStyle(PlacedText(*element, margin_, 0, AnsiString())));
+    return styles_.emplace(&band, std::move(styles)).first->second;
   }
 };
 }  // namespace

@@ -31,10 +31,11 @@ void PrintOnPrinter(QPrinter& printer, const TReportPages& pages, int first, int
   // The page's points, from the corner of the paper.
   painter.scale(printer.resolution() / 72.0, printer.resolution() / 72.0);
   TReportProgress progress(AnsiString::FromUtf8("Imprimindo"));
+  TPagePainter paint(painter);
   try {
     for (int page = first; page <= last; ++page) {
       if (page > first) printer.newPage();
-      PaintPage(painter, pages.pages.at(static_cast<std::size_t>(page - 1)));
+      paint.Paint(pages.Page(page - 1));
       progress.Step(page - first + 1, last - first + 1);
     }
   } catch (...) {

@@ -4,10 +4,13 @@
 // group header, detail, group footer and the summary as they come down the pages, each element in
 // the column below which it stands. A group header row also names its group on its own: the
 // texts of its fields ("000001 Padaria Central"), under the caption of its labels ("Cliente").
+#include <functional>
 #include <vector>
 
+#include "qr/PackedValues.h"
 #include "qr/ReportElements.h"
 #include "qr/ReportValue.h"
+#include "qr/TextPool.h"
 
 struct TTableLine {
   AnsiString text;
@@ -31,9 +34,27 @@ struct TTableRow {
   AnsiString group;                 // a group header's fields
 };
 
+// The rows of a table, in the order they were added, held as packed values (PackedValues.h): a
+// report's table of a million rows takes tens of bytes a row.
+class TTableRows {
+ public:
+  void push_back(const TTableRow& row);
+  std::size_t size() const { return count_; }
+  // Calls each with every row in order while it returns true.
+  void ForEach(const std::function<bool(const TTableRow&)>& each) const;
+  // Once the last row is in: frees what only adding rows needed.
+  void Finish();
+
+ private:
+  TTextPool texts_;
+  TBytes bytes_;
+  std::size_t count_ = 0;
+  int lastPage_ = 0;
+};
+
 struct TReportTable {
   std::vector<TTableLine> title;
   std::vector<TTableColumn> columns;
   std::vector<AnsiString> groupCaptions;  // of each group level, the outermost first
-  std::vector<TTableRow> rows;
+  TTableRows rows;
 };

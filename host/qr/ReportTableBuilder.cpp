@@ -53,9 +53,11 @@ void Join(TReportValue& cell, TReportValue value) {
   if (value.IsEmpty()) return;
   if (cell.IsEmpty()) {
     cell = std::move(value);
-  } else {
-    cell = TReportValue::Text(cell.Printed() + " " + value.Printed());
+    return;
   }
+  if (cell.kind != TReportValue::TKind::vkText) cell = TReportValue::Text(cell.Printed());
+  cell.text += " ";
+  cell.text += value.Printed();
 }
 }  // namespace
 
@@ -133,7 +135,12 @@ void TTableBuilder::AddCaption(const TReportElement& element, const TReportValue
 void TTableBuilder::StartRow(const TReportBand& band, int page) {
   row_ = &ColumnsOf(band);
   pending_.assign(band.Elements().size(), TReportValue());
-  table_.rows.push_back({RowKindOf(band), page, {}, row_->level, {}});
+  // The row is filled in place, so that its cells keep the room they had.
+  current_.kind = RowKindOf(band);
+  current_.page = page;
+  current_.level = row_->level;
+  current_.group = AnsiString();
+  current_.cells.clear();
 }
 
 void TTableBuilder::AddCell(std::size_t index, TReportValue value) {
@@ -141,7 +148,7 @@ void TTableBuilder::AddCell(std::size_t index, TReportValue value) {
 }
 
 void TTableBuilder::FinishRow() {
-  TTableRow& row = table_.rows.back();
+  TTableRow& row = current_;
   if (row.kind == TTableRowKind::trGroupHeader) {
     TReportValue group;
     for (std::size_t index : row_->order) {
@@ -150,10 +157,12 @@ void TTableBuilder::FinishRow() {
     row.group = group.Printed();
   }
   row.cells.resize(columns_.size());
-  if (columns_.empty()) return;
-  for (std::size_t index : row_->order) {
-    Join(row.cells[row_->columnOf[index]], std::move(pending_[index]));
+  if (!columns_.empty()) {
+    for (std::size_t index : row_->order) {
+      Join(row.cells[row_->columnOf[index]], std::move(pending_[index]));
+    }
   }
+  table_.rows.push_back(row);
 }
 
 TReportTable TTableBuilder::Finish() {
@@ -174,5 +183,6 @@ TReportTable TTableBuilder::Finish() {
     line.fontSize = std::max(line.fontSize, element.FontSize());
   }
   if (table_.title.empty()) table_.title.push_back({reportTitle_, true, 14});
+  table_.rows.Finish();
   return std::move(table_);
 }

@@ -52,6 +52,7 @@ class TTableBuilder {
   std::vector<TTitlePiece> title_;
   TReportTable table_;
   const TBandColumns* row_ = nullptr;
+  TTableRow current_;
   std::vector<TReportValue> pending_;
 
   const TBandColumns& ColumnsOf(const TReportBand& band);

@@ -17,8 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "sample/Codes.h"
 #include "sample/SampleDatabase.h"
 #include "sample/Schema.h"
+#include "sample/SizeProfile.h"
 
 namespace sample {
 
@@ -528,5 +530,41 @@ TEST_P(SampleContent, HasTheSizeItPromises) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SampleContent, testing::Values(SampleSize::Tiny, SampleSize::Demo),
                          SizeName);
+
+// ---------------------------------------------------------------------------------------------
+// A customer count of one's own
+
+TEST(SampleCustomers, ACountOfItsOwnGrowsTheSalesWithTheCustomers) {
+  MemoryDatabase database;
+  MakeSample(database.db(), sample::WithCustomers(sample::ProfileOf(SampleSize::Tiny), 30), 7);
+  EXPECT_EQ(Scalar(database.db(), QStringLiteral("SELECT COUNT(*) FROM CLIENTE")), 30);
+  EXPECT_EQ(Scalar(database.db(), QStringLiteral("SELECT COUNT(*) FROM ITVENDA")), 500);
+  EXPECT_EQ(Scalar(database.db(), QStringLiteral("SELECT COUNT(*) FROM FILIAL")), 2);
+}
+
+TEST(SampleCustomers, ASizesOwnCountGivesThatSizesData) {
+  MemoryDatabase database;
+  MakeSample(database.db(), sample::WithCustomers(sample::ProfileOf(SampleSize::Tiny), 12), 7);
+  EXPECT_EQ(Digests(database.db()), Digests(Sample(SampleSize::Tiny, 7)->db()));
+}
+
+TEST(SampleCustomers, CodesWidenPastAMillionCustomers) {
+  struct Case {
+    int customers;
+    int width;
+  };
+  for (const Case c : {Case{12, 6}, Case{999999, 6}, Case{1000000, 7}, Case{9999999, 7},
+                       Case{sample::kMostCustomers, 8}}) {
+    EXPECT_EQ(sample::CustomerCodeWidth(c.customers), c.width) << c.customers;
+  }
+}
+
+TEST(SampleCustomers, ACountOutsideWhatTheSampleHoldsIsRefused) {
+  const sample::SizeProfile large = sample::ProfileOf(SampleSize::Large);
+  EXPECT_THROW(sample::WithCustomers(large, large.branches - 1), std::invalid_argument);
+  EXPECT_THROW(sample::WithCustomers(large, sample::kMostCustomers + 1), std::invalid_argument);
+  EXPECT_EQ(sample::WithCustomers(large, sample::kMostCustomers).salesLines,
+            large.salesLines / large.customers * sample::kMostCustomers);
+}
 
 }  // namespace

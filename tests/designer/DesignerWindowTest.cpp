@@ -310,8 +310,9 @@ TEST_F(DesignerWindow, ATryOutAfterAnEditPrintsTheEdit) {
     ASSERT_TRUE(designer.Page().Grid().Set("Left", "300"));
     ClickButton(&designer, "btnTryOut");
     std::size_t general = 0, added = 0;
-    for (const TReportPage& page : designer.Pages().pages) {
-      for (const TPageText& text : page.texts) {
+    const TReportPages& pages = designer.Pages();
+    for (int p = 0; p < pages.Count(); ++p) {
+      for (const TPageText& text : pages.Page(p).texts) {
         general += text.text.ToUtf8() == "Geral, tudo";
         added += text.text.ToUtf8() == "Novo rótulo";
       }

@@ -192,17 +192,17 @@ TReportPages ManyPages() {
   pages.width = 595;
   pages.height = 842;
   pages.table.columns.push_back({"Linha", 200, TTextAlignment::taLeftJustify});
+  TPageText box;
+  box.width = 200;
+  box.height = 12;
+  box.fontName = "Arial";
+  const int style = pages.TextStyle(box);
   for (int i = 1; i <= 2 * TReportProgress::kManyPages; ++i) {
-    TReportPage page;
-    TPageText text;
-    text.width = 200;
-    text.height = 12;
-    text.fontName = "Arial";
-    text.text = "Emitido em " + IntToStr(i);
-    page.texts.push_back(text);
-    pages.pages.push_back(page);
-    pages.table.rows.push_back(
-        {TTableRowKind::trDetail, i, {TReportValue::Text(text.text)}, -1, {}});
+    const TReportValue text = TReportValue::Text("Emitido em " + IntToStr(i));
+    pages.StartPage();
+    pages.StartLine(0);
+    pages.AddText(style, text);
+    pages.table.rows.push_back({TTableRowKind::trDetail, i, {text}, -1, {}});
   }
   return pages;
 }

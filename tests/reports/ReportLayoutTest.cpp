@@ -43,7 +43,7 @@ TEST_F(ReportLayout, EveryPageHasItsHeadersAndFooterAndEveryRowComesOnceInOrder)
   std::vector<std::string> details;
   for (int i = 0; i < pages.Count(); ++i) {
     SCOPED_TRACE(i);
-    std::vector<std::string> lines = Lines(pages.pages[static_cast<std::size_t>(i)]);
+    std::vector<std::string> lines = Lines(pages.Page(i));
     if (i == 0) {
       ASSERT_FALSE(lines.empty());
       EXPECT_EQ(lines.front(), "TITULO");
@@ -57,7 +57,7 @@ TEST_F(ReportLayout, EveryPageHasItsHeadersAndFooterAndEveryRowComesOnceInOrder)
       lines.pop_back();
     }
     details.insert(details.end(), lines.begin() + 1, lines.end() - 1);
-    for (const TPageText& text : pages.pages[static_cast<std::size_t>(i)].texts) {
+    for (const TPageText& text : pages.Page(i).texts) {
       if (text.text.ToUtf8().rfind("Pagina", 0) == 0) continue;
       EXPECT_LE(text.top + text.height, pages.height - 28 - 20) << text.text.ToUtf8();
     }
@@ -117,7 +117,7 @@ TEST_F(ReportLayout, GroupsRestartWithTheirOuterGroupAndTotalOnlyTheirOwnRows) {
   closeStore();
   expected.push_back("fim filial " + std::to_string(inBranch));
   expected.push_back("total " + std::to_string(rows.size()));
-  EXPECT_EQ(Lines(pages.pages[0]), expected);
+  EXPECT_EQ(Lines(pages.Page(0)), expected);
 }
 
 TEST_F(ReportLayout, FieldsAndTheRunsDatePrintInTheBrazilianForm) {
@@ -135,7 +135,7 @@ TEST_F(ReportLayout, FieldsAndTheRunsDatePrintInTheBrazilianForm) {
   const QDate day = hand[0][0].toDate();
   ASSERT_TRUE(day.isValid());
   ASSERT_EQ(pages.Count(), 1);
-  EXPECT_EQ(Lines(pages.pages[0]),
+  EXPECT_EQ(Lines(pages.Page(0)),
             (std::vector<std::string>{day.toString("dd/MM/yyyy").toStdString() + " " +
                                       Br(hand[0][1].toDouble(), 2) + " 1.234.567 " +
                                       QDate::currentDate().toString("dd/MM/yyyy").toStdString()}));
@@ -166,8 +166,8 @@ std::string ContinuedGroups(bool repeat) {
 // Each page's lines between its column headers and its footer.
 std::vector<std::vector<std::string>> Bodies(const TReportPages& pages) {
   std::vector<std::vector<std::string>> bodies;
-  for (const TReportPage& page : pages.pages) {
-    const std::vector<std::string> lines = Lines(page);
+  for (int p = 0; p < pages.Count(); ++p) {
+    const std::vector<std::string> lines = Lines(pages.Page(p));
     bodies.emplace_back(lines.begin() + 1, lines.end() - 1);
   }
   return bodies;
@@ -205,8 +205,9 @@ TEST_F(ReportLayout, AGroupThatGoesOnToANewPageRepeatsItsHeaderThereMarkedAsCont
   EXPECT_EQ(flat, plainFlat);
   // A repeated header is no row of the table.
   for (const TReportPages* pages : {&plain, &repeated}) {
+    const std::vector<TTableRow> rows = RowsOf(pages->table.rows);
     EXPECT_EQ(std::count_if(
-                  pages->table.rows.begin(), pages->table.rows.end(),
+                  rows.begin(), rows.end(),
                   [](const TTableRow& row) { return row.kind == TTableRowKind::trGroupHeader; }),
               std::count_if(plainFlat.begin(), plainFlat.end(),
                             [](const std::string& l) { return l.rfind("F ", 0) == 0; }));
@@ -217,7 +218,7 @@ TEST_F(ReportLayout, APageNumberWithThePageCountPrintsNOfMOnEveryPage) {
   const TReportPages pages = Run(ContinuedGroups(true));
   ASSERT_GT(pages.Count(), 2);
   for (int p = 0; p < pages.Count(); ++p) {
-    EXPECT_EQ(Lines(pages.pages[static_cast<std::size_t>(p)]).back(),
+    EXPECT_EQ(Lines(pages.Page(p)).back(),
               "Pagina " + std::to_string(p + 1) + " de " + std::to_string(pages.Count()));
   }
 }
@@ -262,13 +263,14 @@ TEST_F(ReportLayout, TheTableHoldsEachElementTypedInTheColumnBelowWhichItStands)
   using TKind = TReportValue::TKind;
   const auto rows = Hand(sql);
   ASSERT_FALSE(rows.empty());
+  const std::vector<TTableRow> tableRows = RowsOf(table.rows);
   std::size_t at = 0;
   std::string store;
   int count = 0;
   double sum = 0;
   auto expectFooter = [&] {
-    ASSERT_LT(at, table.rows.size());
-    const TTableRow& footer = table.rows[at++];
+    ASSERT_LT(at, tableRows.size());
+    const TTableRow& footer = tableRows[at++];
     EXPECT_EQ(footer.kind, TTableRowKind::trGroupFooter);
     EXPECT_EQ(footer.level, 0);
     EXPECT_TRUE(footer.cells[0].IsEmpty());
@@ -283,8 +285,8 @@ TEST_F(ReportLayout, TheTableHoldsEachElementTypedInTheColumnBelowWhichItStands)
       store = code;
       count = 0;
       sum = 0;
-      ASSERT_LT(at, table.rows.size());
-      const TTableRow& header = table.rows[at++];
+      ASSERT_LT(at, tableRows.size());
+      const TTableRow& header = tableRows[at++];
       EXPECT_EQ(header.kind, TTableRowKind::trGroupHeader);
       const std::string group = code + " " + row[1].toString().toStdString();
       EXPECT_EQ(header.group.ToUtf8(), group);
@@ -293,8 +295,8 @@ TEST_F(ReportLayout, TheTableHoldsEachElementTypedInTheColumnBelowWhichItStands)
     }
     ++count;
     sum += row[4].toDouble();
-    ASSERT_LT(at, table.rows.size());
-    const TTableRow& detail = table.rows[at++];
+    ASSERT_LT(at, tableRows.size());
+    const TTableRow& detail = tableRows[at++];
     EXPECT_EQ(detail.kind, TTableRowKind::trDetail);
     EXPECT_EQ(detail.page, 1);
     ASSERT_EQ(detail.cells.size(), 3u);
@@ -307,6 +309,6 @@ TEST_F(ReportLayout, TheTableHoldsEachElementTypedInTheColumnBelowWhichItStands)
     EXPECT_DOUBLE_EQ(detail.cells[2].number, row[4].toDouble());
   }
   expectFooter();
-  EXPECT_EQ(at, table.rows.size());
+  EXPECT_EQ(at, tableRows.size());
 }
 }  // namespace

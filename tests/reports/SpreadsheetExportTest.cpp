@@ -336,7 +336,7 @@ TEST_F(ExportedValues, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft) {
   TReportPages pages;
   pages.width = 595;
   pages.height = 842;
-  pages.pages.emplace_back();
+  pages.StartPage();
   const std::string folder = Temp("missing");
   using TWriter = void (*)(const TReportPages&, const std::string&);
   for (TWriter write : {static_cast<TWriter>(&WriteXlsx), static_cast<TWriter>(&WriteCsv)}) {

@@ -58,3 +58,12 @@ std::vector<std::string> Lines(const TReportPage& page) {
   }
   return lines;
 }
+
+std::vector<TTableRow> RowsOf(const TTableRows& rows) {
+  std::vector<TTableRow> all;
+  rows.ForEach([&all](const TTableRow& row) {
+    all.push_back(row);
+    return true;
+  });
+  return all;
+}

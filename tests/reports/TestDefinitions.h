@@ -5,6 +5,8 @@
 #include <vector>
 
 struct TReportPage;
+class TTableRows;
+struct TTableRow;
 
 // A definition of one query text and its bands; the text's quotes are doubled as definitions
 // write them.
@@ -21,3 +23,5 @@ std::string Count(const std::string& name, int left, const std::string& field = 
 
 // A page's texts as lines: those that share a top, from left to right.
 std::vector<std::string> Lines(const TReportPage& page);
+// A table's rows, in order.
+std::vector<TTableRow> RowsOf(const TTableRows& rows);
