@@ -17,7 +17,6 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QRadioButton>
-#include <QSqlDatabase>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -31,10 +30,9 @@
 #include <sstream>
 #include <vector>
 
-#include "app/Demo.h"
+#include "TinyHost.h"
 #include "app/Host.h"
 #include "app/ScriptRunner.h"
-#include "sample/SampleDatabase.h"
 #include "vcl/Buttons.h"
 #include "vcl/Forms.h"
 
@@ -65,19 +63,6 @@ void Settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!loop.processEvents(QEventLoop::AllEvents) && i > 2) break;
   }
-}
-
-std::string TinyDatabase(const QTemporaryDir& dir) {
-  std::string file = dir.path().toStdString() + "/tiny.sqlite";
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "soak-setup");
-    db.setDatabaseName(QString::fromStdString(file));
-    if (!db.open()) throw std::runtime_error("cannot create " + file);
-    sample::MakeSample(db, sample::SampleSize::Tiny, 7);
-    db.close();
-  }
-  QSqlDatabase::removeDatabase("soak-setup");
-  return file;
 }
 
 // The plain side's window: as many widgets of each kind as the screen's window holds, its buttons
@@ -214,11 +199,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc > 1) kCycles = std::max(2, std::atoi(argv[1]) / kBlock) * kBlock;
   QTemporaryDir dir;
-  THostOptions options;
-  options.db = "sqlite:" + TinyDatabase(dir);
-  options.reports = dir.path().toStdString() + "/reports";
-  InstallShippedReports(options.reports);
-  options.branch = "0001";
+  THostOptions options = TinyHostOptions(dir);
   options.user = "soak";
   THost host(options, QCoreApplication::applicationDirPath().toStdString());
   host.Window().show();
