@@ -106,7 +106,6 @@ TControl::TControl(TComponent* owner, QWidget* widget)
     : TComponent(owner), widget_(widget), color_(clBtnFace) {
   widget_->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
   font_.OnChange = [this] { FontChanged(); };
-  TControl::ApplyFont();
 }
 
 TControl::~TControl() {
@@ -180,7 +179,11 @@ void TControl::SetParent(TWinControl* parent) {
     if (!dynamic_cast<TWinControl*>(this)) widget_->lower();
     ApplyGeometry();
     widget_->setVisible(visible_);
-    if (parentFont_) ParentFontChanged();
+    if (parentFont_) {
+      ParentFontChanged();
+    } else if (!Loading()) {
+      ApplyFont();
+    }
     ApplyHint();
   } else {
     widget_->setParent(nullptr);
@@ -227,7 +230,16 @@ void TControl::ApplyFont() {
   qfont.setItalic(font_.Style().count(TFontStyle::fsItalic) > 0);
   qfont.setUnderline(font_.Style().count(TFontStyle::fsUnderline) > 0);
   qfont.setStrikeOut(font_.Style().count(TFontStyle::fsStrikeOut) > 0);
-  widget_->setFont(qfont);
+  // A control that shows its parent's font takes it from the parent's widget, as the toolkit hands
+  // fonts down, and has none of its own: one font for them all, and no font change to handle in
+  // each. A font of its own is set only where it differs.
+  const QWidget* parent = widget_->parentWidget();
+  const bool ownFont = widget_->testAttribute(Qt::WA_SetFont);
+  if (parent && parent->font() == qfont) {
+    if (ownFont) widget_->setFont(QFont());
+  } else if (!ownFont || widget_->font() != qfont) {
+    widget_->setFont(qfont);
+  }
   SetWidgetColors(*widget_, {{QPalette::WindowText, font_.Color()},
                              {QPalette::Text, font_.Color()},
                              {QPalette::ButtonText, font_.Color()}});
@@ -235,10 +247,16 @@ void TControl::ApplyFont() {
 
 void TControl::FontChanged() {
   if (!inheritingFont_) parentFont_ = false;
-  ApplyFont();
+  // A control being read shows its font once, when it is loaded.
+  if (!Loading()) ApplyFont();
   if (auto* win = dynamic_cast<TWinControl*>(this)) {
     for (TControl* child : win->controls_) {
-      if (child->parentFont_) child->ParentFontChanged();
+      if (child->parentFont_) {
+        child->ParentFontChanged();
+      } else if (!child->Loading()) {
+        // Its own font was the same as this one and came from this widget; it keeps its own.
+        child->ApplyFont();
+      }
     }
   }
 }
@@ -281,6 +299,7 @@ void TControl::Refresh() {
 
 void TControl::Loaded() {
   TComponent::Loaded();
+  ApplyFont();
   ApplyHint();
 }
 

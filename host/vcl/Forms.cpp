@@ -70,6 +70,8 @@ const TMetaClass& TForm::StaticClass() {
 
 TForm::TForm(TComponent* owner) : TWinControl(owner, new TFormWidget(this)) {
   SetVisible(false);
+  // A window has no parent to take its font from, definition or none.
+  ApplyFont();
 }
 
 void TForm::ApplyGeometry() {

@@ -398,6 +398,35 @@ TEST_F(ScreenLayout, EveryComponentStandsWhereItsDefinitionPutsIt) {
   }
 }
 
+// Whether a control's font is its own or its parent's, its widget shows the font and the text
+// colour that its definition gives it.
+TEST_F(ScreenLayout, EveryControlShowsTheFontOfItsDefinition) {
+  TForm* form = ScreenForm();
+  ASSERT_NE(form, nullptr);
+  for (int i = -1; i < form->ComponentCount(); ++i) {
+    auto* control = i < 0 ? form : dynamic_cast<TControl*>(form->Components(i));
+    if (!control) continue;
+    SCOPED_TRACE(control->Name().ToUtf8());
+    const TFont& font = control->Font();
+    const QWidget* widget = control->Widget();
+    EXPECT_EQ(widget->font().family().toStdString(), font.Name().ToUtf8());
+    EXPECT_EQ(widget->font().pixelSize(), -font.Height());
+    EXPECT_EQ(widget->font().bold(), font.Style().count(TFontStyle::fsBold) > 0);
+    EXPECT_EQ(widget->font().italic(), font.Style().count(TFontStyle::fsItalic) > 0);
+    ASSERT_EQ(font.Color(), clWindowText);
+    EXPECT_EQ(widget->palette().color(QPalette::Active, QPalette::WindowText),
+              QApplication::palette(widget).color(QPalette::Active, QPalette::WindowText));
+    // Only where its font differs from its parent's does a widget hold one of its own.
+    const QWidget* parent = widget->parentWidget();
+    EXPECT_EQ(widget->testAttribute(Qt::WA_SetFont), !parent || parent->font() != widget->font());
+  }
+  // The bold group captions, the larger one, and the plain text of an edit inside them.
+  EXPECT_TRUE(dynamic_cast<TControl*>(ScreenComponent("grbLoja"))->Widget()->font().bold());
+  EXPECT_EQ(dynamic_cast<TControl*>(ScreenComponent("grbCliente"))->Widget()->font().pixelSize(),
+            12);
+  EXPECT_FALSE(dynamic_cast<TControl*>(ScreenComponent("edtCdFilial"))->Widget()->font().bold());
+}
+
 TEST_F(ScreenLayout, SearchButtonsShareTheirHintAndGlyphsAsDefined) {
   const char* sixteenBits[] = {"btpFilial", "btpLoja", "btpCliente"};
   const char* twoFiftySix[] = {"btnCaixa", "btnPesqServico", "BtnPesqTipoCons"};
