@@ -174,7 +174,7 @@ void TControl::SetParent(TWinControl* parent) {
       win->requestedTabOrder_ = static_cast<int>(parent_->tabOrder_.size());
       parent_->tabOrder_.push_back(this);
     }
-    widget_->setParent(parent_->Widget());
+    if (widget_->parentWidget() != parent_->Widget()) widget_->setParent(parent_->Widget());
     // Controls without a window of their own are painted beneath their windowed siblings.
     if (!dynamic_cast<TWinControl*>(this)) widget_->lower();
     ApplyGeometry();
@@ -294,7 +294,14 @@ void TControl::ApplyHint() {
 }
 
 void TControl::Refresh() {
-  widget_->repaint();
+  // A form not painted since it was shown has its first paint queued, which shows the control as
+  // it stands then: painting it now as well would be the same work twice.
+  const TForm* form = ParentForm();
+  if (form && !form->PaintedSinceShown()) {
+    widget_->update();
+  } else {
+    widget_->repaint();
+  }
 }
 
 void TControl::Loaded() {
@@ -307,6 +314,23 @@ TForm* TControl::ParentForm() const {
   const TControl* c = this;
   while (c->parent_) c = c->parent_;
   return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+namespace {
+QWidget* widgetParent = nullptr;
+}  // namespace
+
+TWidgetParent::TWidgetParent(TComponent* parent) : previous_(widgetParent) {
+  auto* win = dynamic_cast<TWinControl*>(parent);
+  widgetParent = win ? win->Widget() : nullptr;
+}
+
+TWidgetParent::~TWidgetParent() {
+  widgetParent = previous_;
+}
+
+QWidget* TWidgetParent::Current() {
+  return widgetParent;
 }
 
 const TMetaClass& TWinControl::StaticClass() {
