@@ -1,5 +1,6 @@
 #include "vcl/DfmTree.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "rtl/Exceptions.h"
@@ -219,24 +220,32 @@ class Parser {
   // Hexadecimal digits up to '}', two a byte, decoded as they are read; blanks and line breaks may
   // stand between them.
   void Binary(TDfmValue& v) {
-    const std::size_t close = s_.find('}', pos_);
-    if (close != std::string::npos) v.binary.reserve((close - pos_) / 2);
+    // Each byte is written in place, into room for as many as the digits up to '}' can make.
+    const std::size_t close = std::min(s_.find('}', pos_), s_.size());
+    std::string& bytes = v.binary;
+    bytes.resize((close - pos_) / 2);
+    std::size_t count = 0;
     int high = -1;
     for (;;) {
-      SkipSpace();
-      if (Peek() == '}') break;
+      // Digits run on for a whole line; blanks, breaks and comments go through SkipSpace.
       const int digit = AtEnd() ? -1 : HexDigit(s_[pos_]);
-      if (digit < 0) Fail(line_, "hexadecimal digits were expected");
+      if (digit < 0) {
+        SkipSpace();
+        if (Peek() == '}') break;
+        if (AtEnd() || HexDigit(s_[pos_]) < 0) Fail(line_, "hexadecimal digits were expected");
+        continue;
+      }
       ++pos_;
       if (high < 0) {
         high = digit;
       } else {
-        v.binary += static_cast<char>(high << 4 | digit);
+        bytes[count++] = static_cast<char>(high << 4 | digit);
         high = -1;
       }
     }
     ++pos_;
     if (high >= 0) Fail(v.line, "an odd number of hexadecimal digits");
+    bytes.resize(count);
   }
 
   // Digits with an optional sign, point and exponent; the exponent may have a sign of its own.
