@@ -1,6 +1,7 @@
 #include "vcl/Controls.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
@@ -12,7 +13,12 @@
 #include "vcl/QtBridge.h"
 
 namespace {
-const char* const kControlProperty = "vclControl";
+// The control of each control's widget. (A dynamic property on each widget would send it an
+// event when set and again when cleared.) Never destroyed: a control may go after the statics.
+QHash<const QWidget*, TControl*>& ControlsOfWidgets() {
+  static auto* controls = new QHash<const QWidget*, TControl*>;
+  return *controls;
+}
 
 // A font's height in pixels or size in points; within this bound the conversions between the two
 // cannot overflow.
@@ -104,13 +110,13 @@ const TMetaClass& TControl::StaticClass() {
 
 TControl::TControl(TComponent* owner, QWidget* widget)
     : TComponent(owner), widget_(widget), color_(clBtnFace) {
-  widget_->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+  ControlsOfWidgets().insert(widget_, this);
   font_.OnChange = [this] { FontChanged(); };
 }
 
 TControl::~TControl() {
   Detach();
-  widget_->setProperty(kControlProperty, QVariant());
+  ControlsOfWidgets().remove(widget_);
   delete widget_;
 }
 
@@ -119,9 +125,10 @@ QWidget* TControl::Widget() const {
 }
 
 TControl* TControl::FromWidget(QWidget* widget) {
+  const auto& controls = ControlsOfWidgets();
   for (QWidget* w = widget; w; w = w->parentWidget()) {
-    const QVariant v = w->property(kControlProperty);
-    if (v.isValid()) return static_cast<TControl*>(v.value<void*>());
+    const auto found = controls.constFind(w);
+    if (found != controls.constEnd()) return found.value();
   }
   return nullptr;
 }

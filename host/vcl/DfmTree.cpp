@@ -303,7 +303,10 @@ class Parser {
             ++pos_;
             break;
           }
-          out += s_[pos_++];
+          // The run of plain characters up to the next quote or line break goes in whole.
+          const std::size_t start = pos_;
+          while (pos_ < s_.size() && s_[pos_] != '\'' && s_[pos_] != '\n') ++pos_;
+          out.append(s_, start, pos_ - start);
         }
       } else if (Peek() == '#') {
         ++pos_;
