@@ -81,11 +81,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const THostOptions options = TinyHostOptions(dir);
   THost host(options, QCoreApplication::applicationDirPath().toStdString());
-  host.Window().show();
-  host.Window().activateWindow();
-  Settle();
-  host.Window().ShowSession();
-  Settle();
+  ShowHostWindows(host);
   QAction* menuEntry = host.Window().PackageAction(kPackage);
   auto& area = *host.Window().findChild<QMdiArea*>();
   const TPlainWindow plain = ScreenLikeWindow(area);

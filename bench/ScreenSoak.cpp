@@ -118,11 +118,7 @@ int main(int argc, char** argv) {
   THostOptions options = TinyHostOptions(dir);
   options.user = "soak";
   THost host(options, QCoreApplication::applicationDirPath().toStdString());
-  host.Window().show();
-  host.Window().activateWindow();
-  Settle();
-  host.Window().ShowSession();
-  Settle();
+  ShowHostWindows(host);
 
   TScriptRunner runner(host.Window());
   std::ostringstream report;

@@ -3,7 +3,9 @@
 #include <QSqlDatabase>
 #include <stdexcept>
 
+#include "PlainWindow.h"
 #include "app/Demo.h"
+#include "app/Host.h"
 #include "sample/SampleDatabase.h"
 
 THostOptions TinyHostOptions(const QTemporaryDir& dir) {
@@ -23,4 +25,12 @@ THostOptions TinyHostOptions(const QTemporaryDir& dir) {
   options.branch = "0001";
   options.user = "bench";
   return options;
+}
+
+void ShowHostWindows(THost& host) {
+  host.Window().show();
+  host.Window().activateWindow();
+  Settle();
+  host.Window().ShowSession();
+  Settle();
 }

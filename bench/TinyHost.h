@@ -5,5 +5,9 @@
 
 #include "app/Options.h"
 
+class THost;
+
 // Makes the database and the report directory in the folder; throws std::runtime_error.
 THostOptions TinyHostOptions(const QTemporaryDir& dir);
+// Shows the host's main window and its session window, as the host starts, and lets them settle.
+void ShowHostWindows(THost& host);
