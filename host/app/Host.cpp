@@ -14,6 +14,7 @@
 #include "db/EngineShutdown.h"
 #include "ger/Session.h"
 #include "icon/ProductIcon.h"
+#include "rtl/Clock.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Win1252.h"
 #include "vcl/FocusMarkStyle.h"
@@ -66,6 +67,9 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
   session.databaseName =
       AnsiString::FromUtf8(std::filesystem::path(location.path).filename().string());
   session.reportDirectory = SessionText(options.reports, "--reports");
+  TDateTime today = TDateTime::Null();
+  TryStrToDate(AnsiString(options.today), today);
+  FixToday(today);
   loader_ = std::make_unique<TPackageLoader>(packageDirectory);
   window_ = std::make_unique<TMainWindow>(*loader_);
 }

@@ -6,9 +6,12 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "app/KeysWindow.h"
 #include "app/SessionForm.h"
+#include "db/BusyRun.h"
+#include "frm/FilterSetMenu.h"
 #include "ger/Session.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
@@ -18,6 +21,8 @@
 
 namespace {
 const char* const kGeometryKey = "mainWindow/geometry";
+// How often a close asked while actions end looks again.
+constexpr int kCloseRetryMs = 50;
 }  // namespace
 
 TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
@@ -25,7 +30,9 @@ TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
   setCentralWidget(area_.Widget());
   Application->SetMdiArea(&area_);
   QMenu* reports = menuBar()->addMenu(QString::fromUtf8("&Relatórios"));
+  reports->setObjectName("mnuRelatorios");
   AddPackageEntry(reports, QString::fromUtf8("Consumo por Serviço"), "Pkg_Svc47100");
+  AddFilterSetMenu(*menuBar(), area_);
   AddWindowMenu();
   QMenu* help = menuBar()->addMenu(QString::fromUtf8("&Ajuda"));
   QAction* keys = help->addAction(QString::fromUtf8("&Atalhos do teclado"));
@@ -139,6 +146,14 @@ void TMainWindow::ShowSession() {
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
+  // The screens are not destroyed under code that waits: the actions that wait are cancelled,
+  // and the window closes once they have ended.
+  if (TBusyRun::AnyRunning()) {
+    TBusyRun::CancelAll();
+    event->ignore();
+    QTimer::singleShot(kCloseRetryMs, this, [this] { close(); });
+    return;
+  }
   for (TForm* form : area_.Forms()) Dispatch([form] { form->Close(); });
   loader_.UnloadAll();
   event->accept();

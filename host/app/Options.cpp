@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "db/Connection.h"
+#include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
 
@@ -32,6 +33,8 @@ const char* const kUsage =
     "  --password-file A  lê a senha do banco no arquivo A (que só o dono pode ler);\n"
     "                     BACKOFFICE_DB_PASSWORD também serve\n"
     "  --query-timeout S  interrompe uma consulta que passe de S segundos (sem limite por padrão)\n"
+    "  --today DD/MM/AAAA conta os períodos relativos dos filtros salvos (mês anterior, ...)\n"
+    "                     a partir desse dia, e não de hoje\n"
     "  --demo             usa o banco e os relatórios de demonstração (criados uma vez)\n"
     "  --script ARQUIVO   executa uma sessão roteirizada e termina com o seu resultado\n"
     "  --make-sample      cria um banco de exemplo em --db ([--size tiny|demo|large] [--seed N]);\n"
@@ -82,6 +85,12 @@ THostOptions ParseOptions(const std::vector<std::string>& args) {
                                     " não é um número de segundos de 0 a 86400.");
       }
       o.queryTimeout = static_cast<int>(*seconds);
+    } else if (a == "--today") {
+      o.today = value(i);
+      TDateTime day;
+      if (!TryStrToDate(AnsiString(o.today), day)) {
+        throw std::invalid_argument("--today: " + o.today + " não é uma data DD/MM/AAAA.");
+      }
     } else if (a == "--seed") {
       const std::string s = value(i);
       constexpr unsigned kLargest = std::numeric_limits<unsigned>::max();

@@ -15,7 +15,9 @@ struct THostOptions {
   std::string dialect;  // forces the query dialect: default, oracle, mssql, interbase
   std::string passwordFile;
   std::string password;  // typed in the connection window; never stored
-  int queryTimeout = 0;  // --query-timeout SECONDS: the longest a statement runs; 0 sets no limit
+  int queryTimeout = 0;
+  // --today DD/MM/YYYY: the day the relative periods of saved filters count from; empty: today.
+  std::string today;  // --query-timeout SECONDS: the longest a statement runs; 0 sets no limit
   bool demo = false;
   std::string script;
   bool help = false;

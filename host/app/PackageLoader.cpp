@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "qsl/BtnPesquisa.h"
 #include "rtl/Exceptions.h"
 #include "vcl/Dispatch.h"
 #include "vcl/Forms.h"
@@ -100,6 +101,8 @@ void TPackageLoader::Unload(const std::string& name) {
   for (TForm* form : FormsOf(it->second)) delete form;
   auto finalize = reinterpret_cast<TPackageProc>(dlsym(it->second.handle, kPackageFinalizeSymbol));
   finalize();
+  // The keys picked on its screens went with the selections they mirror.
+  ForgetPickedKeys();
   dlclose(it->second.handle);
   loaded_.erase(it);
   order_.erase(std::remove(order_.begin(), order_.end(), name), order_.end());

@@ -1,12 +1,10 @@
 #include "app/ScriptListSteps.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QPushButton>
-#include <QTableView>
 #include <QTest>
 
 #include "app/ScriptRunner.h"
+#include "qsl/ListAnswers.h"
 #include "qsl/RowsModel.h"
 
 namespace {
@@ -25,86 +23,35 @@ std::vector<std::string> Keys(const TScriptTokens& t, std::size_t first) {
   return keys;
 }
 
-struct TListWidgets {
-  QTableView* view;
-  TRowsModel* model;
-};
-
-TListWidgets ListOf(QWidget* dialog) {
-  auto* view = dialog->findChild<QTableView*>("rows");
-  auto* model = view ? dynamic_cast<TRowsModel*>(view->model()) : nullptr;
-  return {view, model};
-}
-
-// Remembers every key the list offers, in its order.
-void RecordOffered(TScriptRunner& runner, const TRowsModel& model) {
-  runner.Offered().clear();
-  for (int row = 0; row < model.TotalRows(); ++row)
-    runner.Offered().push_back(model.Key(row).ToUtf8());
-}
-
-int FindRow(const TRowsModel& model, const std::string& key) {
-  for (int row = 0; row < model.TotalRows(); ++row) {
-    if (model.Key(row).ToUtf8() == key) return row;
-  }
-  return -1;
-}
-
-void Click(QWidget* dialog, const char* name) {
-  if (auto* button = dialog->findChild<QPushButton*>(name))
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void ClickBox(QWidget* dialog, QDialogButtonBox::StandardButton which) {
-  if (auto* box = dialog->findChild<QDialogButtonBox*>()) {
-    QTest::mouseClick(box->button(which), Qt::LeftButton);
-  }
-}
-
 void AnswerSearch(TScriptRunner& runner, QWidget* dialog, const std::string& key) {
-  const TListWidgets list = ListOf(dialog);
+  const TListWidgets list = ListWidgetsOf(dialog);
   if (!list.model) return static_cast<void>(static_cast<QDialog*>(dialog)->reject());
-  RecordOffered(runner, *list.model);
+  runner.Offered() = OfferedKeys(*list.model);
   if (key.empty()) {
     QTest::keyClick(dialog, Qt::Key_Escape);
     return;
   }
-  const int row = FindRow(*list.model, key);
+  const int row = RowOfKey(*list.model, key);
   if (row < 0) {
     runner.DeferFailure("the search list to offer \"" + key + "\"", "a list without it");
     static_cast<QDialog*>(dialog)->reject();
     return;
   }
-  const int shown = list.model->ShownRowOf(row);
-  list.view->setFocus();
-  list.view->setCurrentIndex(list.model->index(shown, 0));
-  QTest::keyClick(list.view, Qt::Key_Return);
-  // Where the toolkit does not take Return as a choice, a double click does.
-  if (dialog->isVisible()) {
-    const QRect cell = list.view->visualRect(list.model->index(shown, 0));
-    QTest::mouseDClick(list.view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-  }
+  ChooseSearchRow(list, row);
 }
 
 void AnswerPick(TScriptRunner& runner, QWidget* dialog, const std::vector<std::string>& keys,
                 const std::string& mode) {
-  const TListWidgets list = ListOf(dialog);
+  const TListWidgets list = ListWidgetsOf(dialog);
   if (!list.model) return static_cast<void>(static_cast<QDialog*>(dialog)->reject());
-  RecordOffered(runner, *list.model);
-  if (mode == "cancel") return ClickBox(dialog, QDialogButtonBox::Cancel);
-  Click(dialog, mode == "all" ? "selectAll" : "selectNone");
-  for (const std::string& key : keys) {
-    const int row = FindRow(*list.model, key);
-    if (row < 0) {
-      runner.DeferFailure("the pick list to offer \"" + key + "\"", "a list without it");
-      return ClickBox(dialog, QDialogButtonBox::Cancel);
-    }
-    if (list.model->Checked(row)) continue;
-    list.view->setFocus();
-    list.view->setCurrentIndex(list.model->index(list.model->ShownRowOf(row), 0));
-    QTest::keyClick(list.view, Qt::Key_Space);
+  runner.Offered() = OfferedKeys(*list.model);
+  if (mode == "cancel") return ClickCancel(dialog);
+  const std::vector<std::string> missing = CheckPickRows(dialog, keys, mode == "all");
+  if (!missing.empty()) {
+    runner.DeferFailure("the pick list to offer \"" + missing.front() + "\"", "a list without it");
+    return ClickCancel(dialog);
   }
-  ClickBox(dialog, QDialogButtonBox::Ok);
+  ClickOk(dialog);
 }
 }  // namespace
 

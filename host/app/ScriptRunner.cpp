@@ -1,30 +1,33 @@
 #include "app/ScriptRunner.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QEventLoop>
 #include <QKeySequence>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "app/MainWindow.h"
 #include "app/ScriptBusySteps.h"
+#include "app/ScriptFilterSteps.h"
 #include "app/ScriptListSteps.h"
 #include "app/ScriptReportSteps.h"
+#include "qsl/ListAnswers.h"
 #include "rtl/NumberText.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/Forms.h"
+#include "vcl/PersonInput.h"
 #include "vcl/TypeInfo.h"
 
 namespace {
@@ -56,13 +59,6 @@ const std::map<std::string, std::pair<Qt::Key, QString>>& KeyNames() {
   return keys;
 }
 
-Qt::Key KeyOf(QChar c) {
-  if (c.isLetter() && c.unicode() < 128) return static_cast<Qt::Key>(c.toUpper().unicode());
-  if (c.isDigit() && c.unicode() < 128) return static_cast<Qt::Key>(c.unicode());
-  if (c == ' ') return Qt::Key_Space;
-  return static_cast<Qt::Key>(c.toUpper().unicode());
-}
-
 bool IsReadOnlyStep(const std::vector<std::string>& words) {
   return words.size() >= 2 && words[0] == "expect" && words[1] == "message";
 }
@@ -73,6 +69,7 @@ TScriptRunner::TScriptRunner(TMainWindow& window) : window_(window) {
   AddListSteps(*this);
   AddReportSteps(*this);
   AddBusySteps(*this);
+  AddFilterSteps(*this);
 }
 
 void TScriptRunner::AddStep(const std::string& words, TStepHandler handler) {
@@ -109,6 +106,7 @@ bool TScriptRunner::eventFilter(QObject* watched, QEvent* event) {
       dialogShots_.pop_front();
       QTimer::singleShot(0, dialog, [this, dialog, file] { SaveShot(dialog, file); });
     }
+    if (dialog->property(kAnsweredByProgram).toBool()) return false;
     const std::string kind = dialog->objectName().toStdString();
     for (auto it = awaited_.begin(); it != awaited_.end(); ++it) {
       if (it->kind != kind) continue;
@@ -178,11 +176,7 @@ int TScriptRunner::RunText(const std::string& text, const std::string& name, std
 }
 
 void TScriptRunner::Settle() {
-  QEventLoop loop;
-  for (int round = 0; round < 200; ++round) {
-    QCoreApplication::sendPostedEvents();
-    if (!loop.processEvents(QEventLoop::AllEvents) && round > 2) break;
-  }
+  SettleEvents();
 }
 
 void TScriptRunner::CheckNoPendingMessage() {
@@ -220,6 +214,9 @@ void TScriptRunner::Step(const TScriptTokens& t) {
     QAction* action = window_.PackageAction(word(1));
     if (!action) Failed("a menu entry for " + word(1), "none");
     action->trigger();
+  } else if (verb == "menu") {
+    done(2);
+    ChooseMenuEntry(quoted(1));
   } else if (verb == "unload") {
     done(2);
     const std::string& package = word(1);
@@ -277,6 +274,45 @@ void TScriptRunner::Step(const TScriptTokens& t) {
   }
 }
 
+void TScriptRunner::ChooseMenuEntry(const std::string& path) {
+  std::vector<QString> captions;
+  const QString text = QString::fromStdString(path);
+  for (const QString& caption : text.split(" > ")) captions.push_back(caption.trimmed());
+  if (captions.size() < 2) Failed("a menu entry as \"MENU > ENTRY\"", "\"" + path + "\"");
+  // Captions are compared as they read, without the & that marks a menu's key.
+  auto caption = [](const QAction* action) { return action->text().remove('&'); };
+  QList<QAction*> entries = window_.menuBar()->actions();
+  std::string walked;
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    auto found = std::find_if(entries.begin(), entries.end(), [&](const QAction* action) {
+      return !action->isSeparator() && caption(action) == captions[i];
+    });
+    const std::string name = captions[i].toStdString();
+    if (found == entries.end()) {
+      std::string offered;
+      for (const QAction* action : entries) {
+        if (action->isSeparator()) continue;
+        offered += (offered.empty() ? "\"" : ", \"") + caption(action).toStdString() + "\"";
+      }
+      Failed("a menu entry \"" + name + "\"" + (walked.empty() ? "" : " in " + walked),
+             offered.empty() ? std::string("no entries") : "only " + offered);
+    }
+    walked += (walked.empty() ? "" : " > ") + name;
+    QAction* action = *found;
+    if (!action->isEnabled()) Failed(walked + " enabled", "it is disabled");
+    if (i + 1 == captions.size()) {
+      if (action->menu()) Failed(walked + " to be an entry", "a menu");
+      action->trigger();
+      return;
+    }
+    QMenu* menu = action->menu();
+    if (!menu) Failed(walked + " to be a menu", "an entry");
+    // Opening a menu brings its entries up to date, as for a person.
+    emit menu->aboutToShow();
+    entries = menu->actions();
+  }
+}
+
 void TScriptRunner::SaveShot(QWidget* window, const QString& file) {
   if (!window->grab().save(file, "PNG")) {
     DeferFailure("a screenshot saved to " + file.toStdString(), "a file that cannot be written");
@@ -313,35 +349,13 @@ TControl* TScriptRunner::FindControl(const std::string& path) const {
   return control;
 }
 
-QWidget* TScriptRunner::FocusTarget() const {
-  // Keys go to the open popup, to its own focused part where it has one (a calendar's days).
-  if (QWidget* popup = QApplication::activePopupWidget()) {
-    QWidget* inside = popup->focusWidget();
-    return inside && popup->isAncestorOf(inside) ? inside : popup;
-  }
-  if (QWidget* focus = QApplication::focusWidget()) return focus;
-  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  return QApplication::activeWindow();
-}
-
 void TScriptRunner::Click(const std::string& path) {
-  TControl* control = FindControl(path);
-  QWidget* widget = control->Widget();
-  if (auto* win = dynamic_cast<TWinControl*>(control)) widget = win->FocusWidget();
-  if (!widget->isVisible()) Failed(path + " visible", "it is hidden");
-  QPoint at = widget->rect().center();
-  // A radio button is clicked on its round box, as a person aims at it.
-  if (qobject_cast<QRadioButton*>(widget)) at = QPoint(7, widget->height() / 2);
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+  if (!ClickControl(FindControl(path))) Failed(path + " visible", "it is hidden");
 }
 
 void TScriptRunner::Type(const std::string& utf8) {
   for (QChar c : QString::fromStdString(utf8)) {
-    QWidget* target = FocusTarget();
-    if (!target) Failed("a control with the focus", "none");
-    const Qt::KeyboardModifiers modifiers = c.isUpper() ? Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                                        : Qt::KeyboardModifiers(Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Click, target, KeyOf(c), QString(c), modifiers);
+    if (!TypeCharacter(c)) Failed("a control with the focus", "none");
     Settle();
   }
 }
@@ -349,12 +363,12 @@ void TScriptRunner::Type(const std::string& utf8) {
 void TScriptRunner::Key(const std::string& name) {
   auto it = KeyNames().find(name);
   if (it == KeyNames().end()) Failed("a known key", "\"" + name + "\"");
-  QWidget* target = FocusTarget();
-  if (!target) Failed("a control with the focus", "none");
   const Qt::KeyboardModifiers modifiers = it->second.first == Qt::Key_Backtab
                                               ? Qt::KeyboardModifiers(Qt::ShiftModifier)
                                               : Qt::KeyboardModifiers(Qt::NoModifier);
-  QTest::sendKeyEvent(QTest::Click, target, it->second.first, it->second.second, modifiers);
+  if (!PressKey(it->second.first, it->second.second, modifiers)) {
+    Failed("a control with the focus", "none");
+  }
 }
 
 void TScriptRunner::Shortcut(const std::string& keys) {
@@ -362,8 +376,6 @@ void TScriptRunner::Shortcut(const std::string& keys) {
   if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown) {
     Failed("one key combination such as \"Ctrl+P\" or \"F2\"", "\"" + keys + "\"");
   }
-  QWidget* target = FocusTarget();
-  if (!target) Failed("a control with the focus", "none");
   const Qt::Key key = sequence[0].key();
   const Qt::KeyboardModifiers modifiers = sequence[0].keyboardModifiers();
   // A combination with Ctrl or Alt types no character.
@@ -372,7 +384,7 @@ void TScriptRunner::Shortcut(const std::string& keys) {
     text = QChar(key);
     if (!(modifiers & Qt::ShiftModifier)) text = text.toLower();
   }
-  QTest::sendKeyEvent(QTest::Click, target, key, text, modifiers);
+  if (!PressKey(key, text, modifiers)) Failed("a control with the focus", "none");
 }
 
 void TScriptRunner::Select(const std::string& path, const std::string& indexText) {
@@ -380,14 +392,9 @@ void TScriptRunner::Select(const std::string& path, const std::string& indexText
   if (!combo) Failed(path + " to be a combo box", "another control");
   const std::optional<long long> index = ParseInteger(indexText, 0, combo->count() - 1);
   if (!index) Failed("an item index from 0 to " + std::to_string(combo->count() - 1), indexText);
-  QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, combo->rect().center());
-  Settle();
-  QAbstractItemView* view = combo->view();
-  if (!view->isVisible()) Failed("the list of " + path + " open", "it did not open");
-  // The open list is walked with the arrow keys and the item taken with Return.
-  QTest::keyClick(view, Qt::Key_Home);
-  for (long long i = 0; i < *index; ++i) QTest::keyClick(view, Qt::Key_Down);
-  QTest::keyClick(view, Qt::Key_Return);
+  if (!ChooseItem(combo, static_cast<int>(*index))) {
+    Failed("the list of " + path + " open", "it did not open");
+  }
 }
 
 void TScriptRunner::Activate(const std::string& formName) {

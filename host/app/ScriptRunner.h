@@ -62,12 +62,13 @@ class TScriptRunner : public QObject {
 
   void Step(const TScriptTokens& tokens);
 
-  QWidget* FocusTarget() const;
   void Click(const std::string& path);
   void Type(const std::string& utf8);
   void Key(const std::string& name);
   void Shortcut(const std::string& keys);
   void Select(const std::string& path, const std::string& index);
+  // The entry of the main window's menus that the captions name, "Filtros > Salvar filtros...".
+  void ChooseMenuEntry(const std::string& path);
   void Activate(const std::string& formName);
   void Close(const std::string& formName);
   void ExpectProperty(const std::string& path, const std::string& value);

@@ -3,62 +3,83 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <optional>
 #include <thread>
 
-#include "db/BusyWindow.h"
 #include "rtl/Exceptions.h"
-#include "rtl/QtText.h"
 
 namespace {
-// How often the waiting thread looks at the clock while the call runs.
+// How often the wait looks at the clock while the call runs.
 constexpr int kTickMs = 50;
 // How long the window thread waits for a statement before it serves its events.
 constexpr int kQuietWaitMs = 50;
 
-void SendCancel(const TBusyWaitSettings& settings, std::uint64_t statement) {
-  if (statement == 0 || !settings.cancel) return;
-  std::thread([cancel = settings.cancel, statement] { cancel(statement); }).detach();
+// Runs a request about the statement on a thread of its own: it may wait on the network.
+void Send(const std::function<void(std::uint64_t)>& request, std::uint64_t statement) {
+  if (statement == 0 || !request) return;
+  std::thread([request, statement] { request(statement); }).detach();
 }
 }  // namespace
 
 void WaitForCall(const std::shared_ptr<TDbCall>& call, const TBusyWaitSettings& settings) {
+  QElapsedTimer clock;
+  clock.start();
   // A short statement, as most lookups are, ends before any event is served: the screen's code
   // then runs in the order it would with no thread between, and focus and activation events that
   // are on their way arrive after it, as they did.
   if (call->WaitQuietly(kQuietWaitMs)) return;
+  std::optional<TBusyRun> own;
+  TBusyRun* run = TBusyRun::Current();
+  if (!run) run = &own.emplace(AnsiString::FromUtf8("Aguarde"), clock.elapsed());
   const bool withWindow =
       !settings.caption.IsEmpty() && qobject_cast<QApplication*>(QCoreApplication::instance());
-  QElapsedTimer clock;
-  clock.start();
-  QTimer ticks;
-  ticks.start(kTickMs);
-  std::unique_ptr<TBusyWindow> window;
-  bool cancelAsked = false;
+  if (run->WindowShown() && withWindow) run->ShowCaption(settings.caption);
+  bool leave = false;
   qint64 giveUpAt = -1;
-  while (!call->done) {
+  const auto cancel = [&] {
+    // The work reads the flag after it armed its statement: one of the two sides sees the other,
+    // so a call seen unarmed here never runs.
+    call->cancelled = true;
+    const std::uint64_t statement = call->statement;
+    if (statement == 0) leave = true;
+    Send(settings.cancel, statement);
+    if (giveUpAt < 0) giveUpAt = clock.elapsed() + kCancelGraceMs;
+  };
+  run->SetCancelAction(cancel);
+  // The action was cancelled before this statement of it ran.
+  if (run->Cancelled()) cancel();
+  // Served by whichever event loop runs, an inner wait's included.
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
     const qint64 now = clock.elapsed();
-    if (cancelAsked && giveUpAt < 0) {
-      if (window) window->ShowCancelling();
-      // The work reads the flag after it armed its statement: one of the two sides sees the other.
+    if (giveUpAt >= 0 && now >= giveUpAt && !leave && !call->done) {
+      // A call still waiting its turn is never run.
       call->cancelled = true;
-      SendCancel(settings, call->statement);
-      giveUpAt = now + kCancelGraceMs;
+      Send(settings.cut, call->statement);
+      leave = true;
     }
-    if (giveUpAt >= 0 && now >= giveUpAt) break;
     if (settings.timeLimitMs > 0 && now >= settings.timeLimitMs && !call->timedOut) {
       call->timedOut = true;
-      SendCancel(settings, call->statement);
+      Send(settings.cancel, call->statement);
+      giveUpAt = now + kCancelGraceMs;
     }
-    if (withWindow && !window && now >= kBusyWindowDelayMs) {
-      window = std::make_unique<TBusyWindow>(ToQString(settings.caption),
-                                             [&cancelAsked] { cancelAsked = true; });
+    if (call->done || leave) {
+      // This wait is over though an inner one still runs: its own window goes at once.
+      if (own) own->HideWindow();
+    } else if (withWindow && !run->WindowShown() && run->Elapsed() >= kBusyWindowDelayMs) {
+      run->ShowWindow(settings.caption);
     }
-    if (window) window->ShowElapsed(now);
-    // Input waits until the busy window shows; then the window, modal, holds it from the screen.
-    QCoreApplication::processEvents(
-        (window ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) |
+  });
+  ticks.start(kTickMs);
+  while (!call->done && !leave) {
+    // Input waits in its queue until the busy window shows; then input to the held window is
+    // refused and the rest of the application answers.
+    run->ServeEvents(
+        (run->WindowShown() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) |
         QEventLoop::WaitForMoreEvents);
   }
-  window.reset();
-  if (call->cancelled) Abort();
+  ticks.stop();
+  run->SetCancelAction({});
+  // Past the time limit the caller says so; a cancel by the person ends the action silently.
+  if (call->cancelled && !call->timedOut) Abort();
 }

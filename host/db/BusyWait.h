@@ -1,11 +1,14 @@
 #pragma once
 // The window thread's side of a call to a connection's thread: it serves its events while the
-// call runs, holding input, so windows keep painting and timers keep firing. After half a second
-// a busy window over the screen shows what runs, the time elapsed and Cancelar.
+// call runs, so windows keep painting, timers keep firing and the main window answers, while
+// input to the window of the code that waits is held. After half a second a busy window over it
+// shows what runs, the time elapsed and Cancelar (BusyRun.h); a wait inside a longer action (a
+// report's query before its layout) shows in that action's window.
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+#include "db/BusyRun.h"
 #include "db/DbThread.h"
 #include "rtl/AnsiString.h"
 
@@ -15,11 +18,14 @@ struct TBusyWaitSettings {
   // Stops the engine's statement of that number; runs on a thread of its own, since a request
   // may wait on the network.
   std::function<void(std::uint64_t)> cancel;
+  // Stops the statement of that number that cancel did not stop within kCancelGraceMs, by
+  // cutting the session's link to the server; runs on a thread of its own.
+  std::function<void(std::uint64_t)> cut;
 };
 
-// Returns once the call is done, or, when the engine does not stop within kCancelGraceMs of a
-// cancel, leaves the call to end on its own thread. Throws EAbort when the person cancelled.
+// Returns once the call is done; once cancelled or past its time limit, also when the call had not
+// started yet (it then never runs) or when the engine did not stop it within kCancelGraceMs (the
+// statement is then cut, and ends on its own thread). Throws EAbort when the person cancelled.
 void WaitForCall(const std::shared_ptr<TDbCall>& call, const TBusyWaitSettings& settings);
 
-constexpr int kBusyWindowDelayMs = 500;
 constexpr int kCancelGraceMs = 2000;

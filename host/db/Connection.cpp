@@ -285,6 +285,8 @@ void TCustomConnection::ReopenIfLost() {
 }
 
 void TCustomConnection::NoteFailure() {
+  // A statement whose link to the server was cut has lost its session.
+  if (cancel_->TakeCut()) lost_ = true;
   if (connectionName_.empty() || location_.engine != TDbEngine::PostgreSQL) return;
   // The PostgreSQL driver reports its connection closed once the client library has seen the
   // server go.
@@ -345,9 +347,11 @@ void TCustomConnection::Call(const AnsiString& caption, const std::function<void
     cancel->Disarm();
     call->Finish();
   });
-  WaitForCall(call, {caption, engineLimit ? 0 : limitMs,
-                     [cancel = cancel_](std::uint64_t statement) { cancel->Request(statement); }});
-  if (!call->error) return;
+  // A server that does not answer at all is stopped from here once its own limit has had time.
+  WaitForCall(call, {caption, engineLimit && limitMs > 0 ? limitMs + kCancelGraceMs : limitMs,
+                     [cancel = cancel_](std::uint64_t statement) { cancel->Request(statement); },
+                     [cancel = cancel_](std::uint64_t statement) { cancel->Cut(statement); }});
+  if (call->done && !call->error) return;
   if (call->timedOut) {
     throw EDatabaseError(AnsiString::FromUtf8("A consulta passou do limite de " +
                                               std::to_string(limitMs / 1000) +

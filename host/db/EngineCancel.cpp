@@ -4,7 +4,10 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <sys/socket.h>
+
 #include <cstring>
+#include <utility>
 
 namespace {
 // The driver's handle when its type has that name (the toolkit's name of the type: PGconn* is
@@ -15,6 +18,10 @@ T HandleAs(const QVariant& handle, const char* typeName) {
   return *static_cast<const T*>(handle.constData());
 }
 }  // namespace
+
+TEngineCancel::TPgSession::~TPgSession() {
+  if (cancel) PQfreeCancel(static_cast<PGcancel*>(cancel));
+}
 
 TEngineCancel::~TEngineCancel() {
   Release();
@@ -32,7 +39,9 @@ void TEngineCancel::Attach(TDbEngine engine, const QVariant& driverHandle) {
       // The cancel object holds the server's address and the session's key; made here, on the
       // connection's thread, it is then used from any thread.
       if (PGconn* connection = HandleAs<PGconn*>(driverHandle, "pg_conn*")) {
-        pgCancel_ = PQgetCancel(connection);
+        pg_ = std::make_shared<TPgSession>();
+        pg_->cancel = PQgetCancel(connection);
+        pg_->socket = PQsocket(connection);
       }
       break;
     case TDbEngine::Firebird:
@@ -53,15 +62,18 @@ void TEngineCancel::Detach() {
 }
 
 void TEngineCancel::Release() {
-  if (pgCancel_) PQfreeCancel(static_cast<PGcancel*>(pgCancel_));
-  pgCancel_ = nullptr;
+  // A request still on its way keeps its session's cancel object until it returns.
+  pg_.reset();
   sqlite_ = nullptr;
   firebird_ = 0;
   engine_ = TDbEngine::None;
 }
 
 std::uint64_t TEngineCancel::Arm() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
+  // A request that arrived late would stop this statement in the same session; one for a session
+  // that was cut reaches nothing of the next.
+  requestArrived_.wait(lock, [this] { return !pg_ || pg_->requests == 0 || pg_->cut; });
   armed_ = ++last_;
   return armed_;
 }
@@ -72,20 +84,28 @@ void TEngineCancel::Disarm() {
 }
 
 void TEngineCancel::Request(std::uint64_t statement) {
-  // Held through the request: the statement cannot end and the handle close under it.
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   if (statement == 0 || armed_ != statement) return;
   switch (engine_) {
     case TDbEngine::SQLite:
       if (sqlite_) sqlite3_interrupt(static_cast<sqlite3*>(sqlite_));
       break;
     case TDbEngine::PostgreSQL:
-      if (pgCancel_) {
+      if (pg_ && pg_->cancel) {
+        // Sent without the lock: a server that stopped answering never answers the request, and
+        // the statement it was for must still be able to end, by a cut.
+        const std::shared_ptr<TPgSession> session = pg_;
+        ++session->requests;
+        lock.unlock();
         char reason[256];
-        PQcancel(static_cast<PGcancel*>(pgCancel_), reason, sizeof reason);
+        PQcancel(static_cast<PGcancel*>(session->cancel), reason, sizeof reason);
+        lock.lock();
+        --session->requests;
+        requestArrived_.notify_all();
       }
       break;
     case TDbEngine::Firebird:
+      // Held through the request: the statement cannot end and the handle close under it.
       if (firebird_) {
         ISC_STATUS_ARRAY status;
         isc_db_handle handle = firebird_;
@@ -96,4 +116,37 @@ void TEngineCancel::Request(std::uint64_t statement) {
     case TDbEngine::None:
       break;
   }
+}
+
+void TEngineCancel::Cut(std::uint64_t statement) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (statement == 0 || armed_ != statement) return;
+  switch (engine_) {
+    case TDbEngine::PostgreSQL:
+      // The client library's wait on the socket ends; the descriptor stays the library's to close.
+      if (pg_ && pg_->socket >= 0) {
+        shutdown(pg_->socket, SHUT_RDWR);
+        pg_->cut = true;
+        cut_ = true;
+        requestArrived_.notify_all();
+      }
+      break;
+    case TDbEngine::Firebird:
+      if (firebird_) {
+        ISC_STATUS_ARRAY status;
+        isc_db_handle handle = firebird_;
+        fb_cancel_operation(status, &handle, fb_cancel_abort);
+        cut_ = true;
+      }
+      break;
+    case TDbEngine::SQLite:
+    case TDbEngine::ODBC:
+    case TDbEngine::None:
+      break;
+  }
+}
+
+bool TEngineCancel::TakeCut() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::exchange(cut_, false);
 }

@@ -1,13 +1,23 @@
 #include "frm/DadosGerRel.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QDateTime>
+#include <algorithm>
 #include <filesystem>
 
+#include "frm/FilterPeriod.h"
+#include "frm/FilterSetDialogs.h"
+#include "frm/FilterSetMenu.h"
+#include "frm/FilterSetScreen.h"
 #include "frm/ReportKeys.h"
 #include "ger/Session.h"
 #include "qr/ReportDirectory.h"
+#include "qsl/DateEditPlus.h"
 #include "qsl/Routines.h"
+#include "rtl/Clock.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Dispatch.h"
 #include "vcl/KeyShortcuts.h"
 #include "vcl/TypeInfo.h"
 
@@ -48,6 +58,93 @@ void TfrmDadosGerRel::Loaded() {
     ClickOnKeys(static_cast<QAbstractButton*>(button->Widget()), Widget(),
                 Qt::WidgetWithChildrenShortcut, key.keys);
   }
+  Widget()->setContextMenuPolicy(Qt::ActionsContextMenu);
+  for (const TFilterSetEntry& entry : kFilterSetEntries) {
+    auto* action = new QAction(QString::fromUtf8(entry.caption), Widget());
+    action->setObjectName(entry.name);
+    QObject::connect(action, &QAction::triggered, Widget(),
+                     [this, entry] { Dispatch([this, entry] { (this->*entry.act)(); }); });
+    Widget()->addAction(action);
+  }
+}
+
+namespace {
+std::string FiltersFile(const TLabel& screenCode) {
+  return FilterSetFile(screenCode.Caption().ToUtf8());
+}
+
+std::string PeriodLabel(const std::string& name, const TPeriod& period) {
+  QString label = QString::fromStdString(name);
+  label[0] = label[0].toUpper();
+  return label.toStdString() + " (" + period.start.DateString().ToUtf8() + " a " +
+         period.end.DateString().ToUtf8() + ")";
+}
+}  // namespace
+
+void TfrmDadosGerRel::SaveFilters() {
+  const std::string file = FiltersFile(*lblCodTela);
+  std::vector<TFilterSet> sets = ReadFilterSets(file);
+  TFilterSet set = CollectFilters(*this);
+  const TPeriodFields period = PeriodFieldsOf(*this);
+  std::vector<TPeriodChoice> periods;
+  if (period.start && period.end) {
+    periods.push_back({"Datas fixas (" + period.start->EditText().ToUtf8() + " a " +
+                           period.end->EditText().ToUtf8() + ")",
+                       std::string()});
+    for (const std::string& name : RelativePeriodNames()) {
+      periods.push_back({PeriodLabel(name, *RelativePeriod(name, Today())), name});
+    }
+  }
+  std::vector<std::string> names;
+  names.reserve(sets.size());
+  for (const TFilterSet& saved : sets) names.push_back(saved.name);
+  TSaveChoice choice;
+  if (!AskFilterSetToSave(names, periods, choice)) return;
+  set.name = choice.name;
+  set.saved = QDateTime::currentDateTime().toString("dd/MM/yyyy hh:mm").toStdString();
+  set.database = Session().database.ToUtf8();
+  if (!choice.period.empty() && period.start && period.end) {
+    set.period = choice.period;
+    set.periodStart = period.start->Name().ToUtf8();
+    set.periodEnd = period.end->Name().ToUtf8();
+    set.fields.erase(std::remove_if(set.fields.begin(), set.fields.end(),
+                                    [&](const auto& field) {
+                                      return field.first == set.periodStart ||
+                                             field.first == set.periodEnd;
+                                    }),
+                     set.fields.end());
+  }
+  auto same = std::find_if(sets.begin(), sets.end(),
+                           [&](const TFilterSet& saved) { return saved.name == set.name; });
+  if (same != sets.end()) {
+    *same = std::move(set);
+  } else {
+    sets.push_back(std::move(set));
+  }
+  WriteFilterSets(file, sets);
+}
+
+void TfrmDadosGerRel::LoadFilters() {
+  const std::string file = FiltersFile(*lblCodTela);
+  const std::vector<TFilterSet> sets = ReadFilterSets(file);
+  if (sets.empty()) {
+    ShowMessage(AnsiString::FromUtf8("Não há filtros salvos para a tela ") + lblCodTela->Caption() +
+                ".");
+    return;
+  }
+  std::string name;
+  if (!AskFilterSetToLoad(sets, name)) return;
+  const TFilterSet& set = *std::find_if(
+      sets.begin(), sets.end(), [&](const TFilterSet& saved) { return saved.name == name; });
+  const std::vector<std::string> notes = ReplayFilters(*this, set);
+  if (notes.empty()) return;
+  std::string text = "Os filtros \"" + set.name + "\" foram carregados com diferenças";
+  if (!set.database.empty() && set.database != Session().database.ToUtf8()) {
+    text += " (salvos no banco " + set.database + "; este é " + Session().database.ToUtf8() + ")";
+  }
+  text += ".";
+  for (const std::string& note : notes) text += " " + note;
+  ShowMessageBox(AnsiString::FromUtf8(text), TMsgDlgType::mtWarning);
 }
 
 void TfrmDadosGerRel::FormCreate(TObject*) {

@@ -55,8 +55,16 @@ class TfrmDadosGerRel : public TForm {
   // The definition file of the report chosen in cbbReportNames; empty when none is chosen.
   std::string ChosenReportFile() const;
 
+  // Salvar filtros...: asks a name and keeps the screen's filters under it, in the file of the
+  // screen code that lblCodTela shows (FilterSetFile.h).
+  void SaveFilters();
+  // Carregar filtros...: asks which saved filters and plays them onto the screen as a person
+  // enters them (FilterSetScreen.h); what did not match is said in one message.
+  void LoadFilters();
+
  protected:
-  // Binds the keys of the buttons (ReportKeys.h).
+  // Binds the keys of the buttons (ReportKeys.h) and gives the screen its context menu with the
+  // two entries of the saved filters.
   void Loaded() override;
 
  private:

@@ -1,13 +1,18 @@
 #pragma once
-// The progress of a long report run: a window with the page reached, a bar and a cancel button,
-// shown once the run passes kManyPages pages. A short run shows nothing.
-#include <memory>
+// The progress of a long report run, in the busy window of the action it belongs to (BusyRun.h):
+// the step, the page reached, a bar and Cancelar, shown once the run passes kManyPages pages, or
+// at once when the window already shows (the report's query took long). A short run shows
+// nothing.
+#include <QElapsedTimer>
+#include <optional>
 
+#include "db/BusyRun.h"
 #include "rtl/AnsiString.h"
 
 class TReportProgress {
  public:
-  // title names the step, as "Gerando o PDF".
+  // title names the step, as "Gerando o PDF"; it is the busy window's title when the progress
+  // starts an action of its own, and the window's caption in every case.
   explicit TReportProgress(const AnsiString& title);
   ~TReportProgress();
   TReportProgress(const TReportProgress&) = delete;
@@ -20,7 +25,8 @@ class TReportProgress {
   static constexpr int kManyPages = 20;
 
  private:
-  struct TWindow;
   AnsiString title_;
-  std::unique_ptr<TWindow> window_;
+  std::optional<TBusyRun> own_;  // when no action runs around this one
+  TBusyRun* run_;
+  QElapsedTimer sinceEvents_;
 };

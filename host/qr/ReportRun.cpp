@@ -42,9 +42,10 @@ TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParam
   for (int i = 0; i < params.Count(); ++i) {
     taken.push_back({params.Items(i)->Name(), params.Items(i)->Value()});
   }
+  // One busy window from the query to the last page laid out.
+  TReportProgress progress(AnsiString::FromUtf8("Preparando o relatório"));
   query.SetBusyCaption(AnsiString::FromUtf8("Executando o relatório..."));
   query.Open();
-  TReportProgress progress(AnsiString::FromUtf8("Preparando o relatório"));
   TReportPages pages = LayOutReport(definition, *query.Query(), params, Now(), &progress);
   query.Close();
   return pages;

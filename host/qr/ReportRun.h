@@ -9,9 +9,9 @@
 class TReportDefinition;
 
 // Raises before with the report query's parameter collection and a flag that starts true, then
-// runs the query with the values the collection holds and lays the pages out, showing the progress
-// of a long layout. taken receives each parameter with the value the query took. Throws EAbort
-// when the handler clears the flag or the person cancels, EDatabaseError with the engine's error
-// when the query fails.
+// runs the query with the values the collection holds and lays the pages out, in one busy window
+// from the query to the last page once the run takes long. taken receives each parameter with the
+// value the query took. Throws EAbort when the handler clears the flag or the person cancels,
+// EDatabaseError with the engine's error when the query fails.
 TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
                        std::vector<TTakenParam>& taken);

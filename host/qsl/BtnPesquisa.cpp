@@ -1,9 +1,11 @@
 #include "qsl/BtnPesquisa.h"
 
 #include <QAbstractButton>
+#include <map>
 
 #include "db/DataSet.h"
 #include "db/DataSource.h"
+#include "qsl/PesquisaLista.h"
 #include "qsl/Routines.h"
 #include "qsl/SearchList.h"
 #include "vcl/KeyShortcuts.h"
@@ -11,6 +13,37 @@
 #include "vcl/StdCtrls.h"
 
 const char* const kSearchKeys = "F2";
+
+namespace {
+// The search button whose click handler runs, innermost first.
+TBtnPesquisa* clicking = nullptr;
+
+// The keys picked through each button, by its screen's class and its name, kept beyond one screen
+// as the screens keep their selections.
+std::map<std::string, std::vector<AnsiString>>& PickedByButton() {
+  static std::map<std::string, std::vector<AnsiString>> picked;
+  return picked;
+}
+
+std::string ButtonKey(const TBtnPesquisa& button) {
+  const TComponent* screen = button.Owner();
+  return (screen ? screen->ClassName().ToUtf8() : std::string()) + "." +
+         button.Name().UpperCase().ToUtf8();
+}
+}  // namespace
+
+void NotePickedSelection(const AnsiString& selection) {
+  if (clicking) PickedByButton()[ButtonKey(*clicking)] = SelectionKeys(selection);
+}
+
+void ForgetPickedKeys() {
+  PickedByButton().clear();
+}
+
+const std::vector<AnsiString>* TBtnPesquisa::PickedKeys() const {
+  auto it = PickedByButton().find(ButtonKey(*this));
+  return it == PickedByButton().end() ? nullptr : &it->second;
+}
 
 const TMetaClass& TBtnPesquisa::StaticClass() {
   static const TMetaClass meta(
@@ -50,7 +83,15 @@ void TBtnPesquisa::Loaded() {
 
 void TBtnPesquisa::Click() {
   if (OnClick) {
-    OnClick(this);
+    TBtnPesquisa* outer = clicking;
+    clicking = this;
+    try {
+      OnClick(this);
+    } catch (...) {
+      clicking = outer;
+      throw;
+    }
+    clicking = outer;
   } else {
     Search();
   }

@@ -2,6 +2,8 @@
 // The search button: a speed button beside the control it searches for. Without a click handler
 // of its own it runs its own search over its data source for one choice. F2 on the control it
 // searches for (on a radio button: on any radio of its group) acts as a click on it.
+#include <vector>
+
 #include "vcl/Buttons.h"
 
 class TDataSource;
@@ -31,6 +33,11 @@ class TBtnPesquisa : public TSpeedButton {
 
   void Click() override;
 
+  // The keys that the last pick list opened by a click of this button wrote when it was
+  // confirmed; a button that has not opened one gives those of the button of its name on an
+  // earlier screen of the same class. Null before any.
+  const std::vector<AnsiString>* PickedKeys() const;
+
  protected:
   void Loaded() override;
 
@@ -41,6 +48,12 @@ class TBtnPesquisa : public TSpeedButton {
   AnsiString emptyError_;
   void Search();
 };
+
+// Called by the pick list with what it wrote: the search button whose click opened it keeps the
+// keys; a pick list opened otherwise is kept by nobody.
+void NotePickedSelection(const AnsiString& selection);
+// The keys picked so far are forgotten, as when the package that kept the selections unloads.
+void ForgetPickedKeys();
 
 // The flat speed button of the base screens' button bars.
 class TButtonFlat : public TSpeedButton {

@@ -4,31 +4,14 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
-#include <cctype>
 
 #include "qsl/BtnPesquisa.h"
-#include "rtl/NumberText.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/GlyphStore.h"
 #include "vcl/KeyShortcuts.h"
 #include "vcl/Palette.h"
 #include "vcl/Properties.h"
-
-namespace {
-// The day, month and year of "dd/mm/yyyy" when every place holds a digit.
-bool ParseDate(const AnsiString& text, int& day, int& month, int& year) {
-  const std::string_view t = text.bytes();
-  if (t.size() != 10 || t[2] != '/' || t[5] != '/') return false;
-  for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {
-    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
-  }
-  day = static_cast<int>(*ParseInteger(t.substr(0, 2), 0, 99));
-  month = static_cast<int>(*ParseInteger(t.substr(3, 2), 0, 99));
-  year = static_cast<int>(*ParseInteger(t.substr(6, 4), 0, 9999));
-  return true;
-}
-}  // namespace
 
 const TMetaClass& TDateEditPlus::StaticClass() {
   static const TMetaClass meta(
@@ -79,19 +62,14 @@ TDateEditPlus::TDateEditPlus(TComponent* owner, QWidget* frame, QLineEdit* edit,
 }
 
 bool TDateEditPlus::IsDateValid() const {
-  int day = 0, month = 0, year = 0;
   TDateTime date;
-  return ParseDate(EditText(), day, month, year) &&
-         TDateTime::TryEncodeDate(year, month, day, date);
+  return TryStrToDate(EditText(), date);
 }
 
 TDateTime TDateEditPlus::GetDate() const {
-  int day = 0, month = 0, year = 0;
-  TDateTime date;
-  if (ParseDate(EditText(), day, month, year) && TDateTime::TryEncodeDate(year, month, day, date)) {
-    return date;
-  }
-  return TDateTime::Null();
+  TDateTime date = TDateTime::Null();
+  TryStrToDate(EditText(), date);
+  return date;
 }
 
 AnsiString TDateEditPlus::WeekdayName() const {

@@ -14,6 +14,7 @@
 
 #include "db/DataSet.h"
 #include "db/DataSource.h"
+#include "qsl/BtnPesquisa.h"
 #include "qsl/RowsModel.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
@@ -118,4 +119,5 @@ void PesquisaLista(TDataSource* source, const AnsiString& keyField, const AnsiSt
     first = false;
   }
   selection = written;
+  NotePickedSelection(written);
 }

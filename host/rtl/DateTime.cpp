@@ -1,9 +1,11 @@
 #include "rtl/DateTime.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
 #include "rtl/Exceptions.h"
+#include "rtl/NumberText.h"
 
 namespace {
 // Days from 1/1/0001 to 30/12/1899 in the proleptic Gregorian calendar.
@@ -17,6 +19,18 @@ long DaysFromCivil(int y, int m, int d) {
   return days + d;
 }
 }  // namespace
+
+bool TryStrToDate(const AnsiString& text, TDateTime& date) {
+  const std::string_view t = text.bytes();
+  if (t.size() != 10 || t[2] != '/' || t[5] != '/') return false;
+  for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+  }
+  const auto day = static_cast<int>(*ParseInteger(t.substr(0, 2), 0, 99));
+  const auto month = static_cast<int>(*ParseInteger(t.substr(3, 2), 0, 99));
+  const auto year = static_cast<int>(*ParseInteger(t.substr(6, 4), 0, 9999));
+  return TDateTime::TryEncodeDate(year, month, day, date);
+}
 
 bool IsLeapYear(int year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;

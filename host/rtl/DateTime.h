@@ -27,5 +27,8 @@ class TDateTime {
   double days_ = 0;
 };
 
+// A date written dd/mm/yyyy that exists; false for any other text, date left as it was.
+bool TryStrToDate(const AnsiString& text, TDateTime& date);
+
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);

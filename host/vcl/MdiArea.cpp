@@ -10,6 +10,7 @@
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/Forms.h"
+#include "vcl/InputHold.h"
 #include "vcl/UserSettings.h"
 
 namespace {
@@ -56,6 +57,8 @@ TMdiArea::TMdiArea() : area_(new QMdiArea), windowIcon_(ChildWindowIcon(*area_))
   area_->setObjectName("mdiArea");
   QObject::connect(area_, &QMdiArea::subWindowActivated,
                    [this](QMdiSubWindow* window) { SubWindowActivated(window); });
+  // A form that became the active child while its code waited is activated once it is free.
+  TInputHold::WhenReleased(area_, [this] { SubWindowActivated(area_->activeSubWindow()); });
 }
 
 TMdiArea::~TMdiArea() {
@@ -98,7 +101,7 @@ void TMdiArea::SubWindowActivated(QMdiSubWindow* window) {
   // A null window means the area lost its active child (the main window was deactivated or a
   // dialog opened); the form that comes back is not activated again.
   TForm* form = FormOf(window);
-  if (!form || form == active_ || !window->isVisible()) return;
+  if (!form || form == active_ || !window->isVisible() || TInputHold::Holds(window)) return;
   active_ = form;
   Dispatch([form] { form->Activated(); });
 }

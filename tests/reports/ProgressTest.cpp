@@ -1,8 +1,14 @@
-// A long run shows its progress and can be cancelled; a cancelled PDF, spreadsheet or CSV leaves
-// nothing half written and whatever was at its path as it was.
+// A long run shows its progress and can be cancelled, in one busy window from the report's query to
+// its last page; a cancelled PDF, spreadsheet or CSV leaves nothing half written and whatever was
+// at its path as it was.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -24,7 +30,7 @@ const char* const kLayingOut = "Preparando o relatório";
 const char* const kWriting = "Gerando o PDF";
 
 std::string ProgressWindow(const char* step) {
-  return std::string("qrProgress: ") + step;
+  return std::string("busyWindow: ") + step;
 }
 
 void Cancel(QWidget* progress) {
@@ -55,7 +61,7 @@ class Progress : public ReportFixture {
   // Exports the preview to the file, clicking the progress window of that title's cancel button.
   void ExportCancellingAt(DialogHook& dialogs, const std::string& pdf, const char* cancelAt,
                           bool& previewShown) {
-    dialogs.AwaitWindow("qrProgress", cancelAt, Cancel);
+    dialogs.AwaitWindow("busyWindow", cancelAt, Cancel);
     dialogs.Await("qrPreview", [&dialogs, pdf, &previewShown](QWidget* preview) {
       previewShown = true;
       dialogs.Await("qrPdfFileDialog", [pdf](QWidget* files) {
@@ -110,6 +116,76 @@ TEST_F(Progress, CancellingTheLayoutShowsNoPagesAndCancellingTheWritingWritesNoF
   EXPECT_EQ(FileNames(dir_.path().toStdString()), before);
 }
 
+// The third report's query made slow on purpose: a condition that holds, over a recursive count
+// of that many rows that the engine runs once (a million and a half take about a second).
+void SlowQueryOf(const std::string& file, const char* rows) {
+  std::string text = FileText(file);
+  const std::string where = "'WHERE'\n      '  (V.CDFILIAL = :P_CDFILIAL)";
+  ASSERT_NE(text.find(where), std::string::npos);
+  text.replace(text.find(where), where.size(),
+               "'WHERE'\n      '  ((SELECT COUNT(*) FROM (WITH RECURSIVE r(n) AS (SELECT 1 UNION "
+               "ALL SELECT n + 1 FROM r WHERE n < " +
+                   std::string(rows) + ") SELECT n FROM r)) > 0) AND (V.CDFILIAL = :P_CDFILIAL)");
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// What the busy windows say as they show, and as their page progress shows in them.
+class BusyWindowWatch : public QObject {
+ public:
+  BusyWindowWatch() { qApp->installEventFilter(this); }
+  ~BusyWindowWatch() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    if (window->objectName() != "busyWindow") return false;
+    const std::string caption = window->findChild<QLabel*>("lblOperacao")->text().toStdString();
+    if (watched == window) said.push_back(caption);
+    if (watched->objectName() == "lblProgresso") said.push_back(caption + " / pages");
+    return false;
+  }
+  std::vector<std::string> said;
+};
+
+TEST_F(Progress, ALongQueryAndItsLayoutShowOneBusyWindowFromTheQueryToTheLastPage) {
+  SlowQueryOf(Shipped(2), "1500000");
+  DialogHook dialogs;
+  BusyWindowWatch watch;
+  bool previewShown = false;
+  dialogs.Await("qrPreview", [&previewShown](QWidget* preview) {
+    previewShown = true;
+    ClickButton(preview, "btnClose");
+  });
+  ClickControl("sbtPreview");
+  EXPECT_TRUE(previewShown);
+  EXPECT_EQ(dialogs.windows, std::vector<std::string>{ProgressWindow(kLayingOut)});
+  EXPECT_EQ(watch.said, (std::vector<std::string>{"Executando o relatório...",
+                                                  "Preparando o relatório / pages"}));
+}
+
+TEST_F(Progress, CancelarWhileTheReportQueryRunsEndsTheActionAsIfNeverStarted) {
+  SlowQueryOf(Shipped(2), "100000000");
+  DialogHook dialogs;
+  MessageCatcher messages;
+  std::string caption;
+  dialogs.AwaitWindow("busyWindow", kLayingOut, [&caption](QWidget* window) {
+    caption = window->findChild<QLabel*>("lblOperacao")->text().toStdString();
+    QTimer::singleShot(0, window, [window] { Cancel(window); });
+  });
+  bool previewShown = false;
+  dialogs.Await("qrPreview", [&previewShown](QWidget* preview) {
+    previewShown = true;
+    ClickButton(preview, "btnClose");
+  });
+  QElapsedTimer clock;
+  clock.start();
+  ClickControl("sbtPreview");
+  EXPECT_EQ(caption, "Executando o relatório...");
+  EXPECT_FALSE(previewShown);
+  EXPECT_TRUE(messages.texts.empty());
+  // The engine stopped the query at once: far from the query's own minute.
+  EXPECT_LT(clock.elapsed(), kBusyWindowDelayMs + 1000);
+}
+
 // Pages enough for the progress to show, each with a line of text that is also a row of its table.
 TReportPages ManyPages() {
   TReportPages pages;
@@ -138,7 +214,7 @@ TEST_F(Progress, ACancelledPdfLeavesTheFileThatWasThereAndAFinishedOneReplacesIt
   const std::set<std::string> before = FileNames(dir_.path().toStdString());
   {
     DialogHook dialogs;
-    dialogs.AwaitWindow("qrProgress", kWriting, Cancel);
+    dialogs.AwaitWindow("busyWindow", kWriting, Cancel);
     EXPECT_THROW(WritePdf(pages, pdf), EAbort);
   }
   EXPECT_EQ(FileText(pdf), "what was there");
@@ -164,7 +240,7 @@ TEST_F(Progress, ACancelledSpreadsheetLeavesTheFileThatWasThereAndAFinishedOneRe
     const std::set<std::string> before = FileNames(dir_.path().toStdString());
     {
       DialogHook dialogs;
-      dialogs.AwaitWindow("qrProgress", c.step, Cancel);
+      dialogs.AwaitWindow("busyWindow", c.step, Cancel);
       EXPECT_THROW(c.write(pages, file), EAbort);
       EXPECT_EQ(dialogs.windows, std::vector<std::string>{ProgressWindow(c.step)});
     }

@@ -179,6 +179,18 @@ void RunAsPostgreSqlAdministrator(const std::string& statement) {
                  [&](QSqlDatabase& db) { Run(db, statement); });
 }
 
+std::string PostgreSqlAdministratorValue(const std::string& statement) {
+  std::string value;
+  WithConnection(PostgreSqlAdministrator("postgres"), "", [&](QSqlDatabase& db) {
+    QSqlQuery query(db);
+    if (!query.exec(QString::fromStdString(statement)) || !query.next()) {
+      throw std::runtime_error(statement + ": " + query.lastError().text().toStdString());
+    }
+    value = query.value(0).toString().toStdString();
+  });
+  return value;
+}
+
 std::string MakeEngineDatabase(TTestEngine engine, const std::string& name, const TFill& fill) {
   static std::map<std::pair<TTestEngine, std::string>, std::string> made;
   const auto key = std::make_pair(engine, name);

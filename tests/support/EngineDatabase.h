@@ -30,3 +30,5 @@ std::string MakeEngineDatabase(TTestEngine engine, const std::string& name,
                                const std::function<void(QSqlDatabase&)>& fill);
 // Runs a statement on the PostgreSQL cluster's database "postgres" as its superuser.
 void RunAsPostgreSqlAdministrator(const std::string& statement);
+// The first value of a statement's first row there, as text.
+std::string PostgreSqlAdministratorValue(const std::string& statement);

@@ -1,0 +1,28 @@
+#pragma once
+// Input as a person gives it, through the toolkit's real mouse and key events, so that the
+// screens' own handlers and checks run as they do for a person. Scripted sessions and the replay
+// of saved filters drive the windows with it.
+#include <QString>
+#include <Qt>
+
+class QComboBox;
+class QWidget;
+class TControl;
+
+// Lets the application work until it is idle, dialogs that opened included.
+void SettleEvents();
+// Where keys go: the open popup (its own focused part where it has one, a calendar's days), the
+// widget with the focus, the modal window, the active window; null when there is none.
+QWidget* KeyTarget();
+// Clicks the control where a person aims at it (a radio button on its round box); false, with
+// nothing clicked, when it is hidden.
+bool ClickControl(TControl* control);
+// Presses and releases one key on the key target; false when there is none.
+bool PressKey(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types one character on the key target, a capital with Shift; false when there is none.
+bool TypeCharacter(QChar c);
+// Types the text into the widget, character by character as above.
+void TypeInto(QWidget* widget, const QString& text);
+// Opens the combo box's list with a click and takes the item at index with the arrow keys and
+// Return; false when the list did not open.
+bool ChooseItem(QComboBox* combo, int index);
