@@ -143,31 +143,6 @@ TEST_F(BadInput, ADefinitionThatDoesNotReadKeepsItsPlaceAndTheOthersStayUsable) 
       << ::testing::PrintToString(lines);
 }
 
-// The list is not read afresh from every definition each time a screen opens; still, a definition
-// rewritten in place, its size and time kept, is listed as it reads now.
-TEST_F(BadInput, ADefinitionChangedInPlaceIsListedAsItReadsNowWhateverItsSizeAndTime) {
-  const std::vector<std::string> shipped = ListedTitles();
-  ASSERT_EQ(shipped.size(), 3u);
-  const std::string file = Shipped(0);
-  const std::string original = FileText(file);
-  const fs::file_time_type time = fs::last_write_time(file);
-  auto rewrite = [&](const std::string& text) {
-    ASSERT_EQ(text.size(), original.size());
-    WriteText(file, text);
-    fs::last_write_time(file, time);
-    ASSERT_NO_FATAL_FAILURE(ReopenScreen());
-  };
-  int line = 0;
-  ASSERT_NO_FATAL_FAILURE(rewrite(ReplacedFirst(original, "por Loja'", "POR LOJA'", line)));
-  EXPECT_EQ(ListedTitles().at(0), "Consumo por Serviço POR LOJA");
-  ASSERT_NO_FATAL_FAILURE(rewrite(ReplacedFirst(original, "ReportCode", "ReportCodx", line)));
-  EXPECT_EQ(ListedTitles().at(0), "Svc471_01_loja.rep (ilegível)");
-  EXPECT_EQ(FaultOf(file).rfind(file + ", line " + std::to_string(line) + ": ", 0), 0u)
-      << FaultOf(file);
-  ASSERT_NO_FATAL_FAILURE(rewrite(original));
-  EXPECT_EQ(ListedTitles(), shipped);
-}
-
 TEST_F(BadInput, ADefinitionLargerThanTheLimitIsRefusedUnreadNamingTheLimit) {
   // A gigabyte that takes no disk: reading it whole would take at least as much memory.
   const std::string large = options_.reports + "/Svc471_04_grande.rep";

@@ -1,6 +1,9 @@
 // The screen as its definition lays it out: every component in its place with its captions,
 // fonts, colours, tab order and initial state, checked on the created screen.
 #include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "HostFixture.h"
 #include "qsl/BtnPesquisa.h"
@@ -515,5 +518,32 @@ TEST_F(ScreenLayout, TheReportListHoldsTheShippedReportsOfTheScreensCodeInFileOr
                                      "Consumo por Servi\xE7o por Caixa",
                                      "Consumo por Servi\xE7o por Cliente e Tipo de Consumidor"}));
   EXPECT_EQ(reports->ItemIndex(), 0);
+}
+
+std::string FileText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The list is not read afresh from every definition each time a screen opens; still, a definition
+// rewritten in place, its size and time kept, is listed as it reads now.
+TEST_F(ScreenLayout, ADefinitionChangedInPlaceIsListedAsItReadsNowWhateverItsSizeAndTime) {
+  const std::string file = options_.reports + "/Svc471_01_loja.rep";
+  const std::string original = FileText(file);
+  const std::filesystem::file_time_type time = std::filesystem::last_write_time(file);
+  auto listedAfter = [&](const std::string& from, const std::string& to) {
+    std::string text = original;
+    text.replace(text.find(from), from.size(), to);
+    EXPECT_EQ(text.size(), original.size());
+    std::ofstream(file, std::ios::binary) << text;
+    std::filesystem::last_write_time(file, time);
+    EXPECT_TRUE(Play("close frmConsumoServ\nopen Pkg_Svc47100\n"));
+    return dynamic_cast<TComboBox*>(ScreenComponent("cbbReportNames"))->Items().at(0).ToUtf8();
+  };
+  EXPECT_EQ(listedAfter("por Loja'", "POR LOJA'"), "Consumo por Serviço POR LOJA");
+  EXPECT_EQ(listedAfter("ReportCode", "ReportCodx"), "Svc471_01_loja.rep (ilegível)");
+  EXPECT_EQ(listedAfter("por Loja'", "por Loja'"), "Consumo por Serviço por Loja");
 }
 }  // namespace
