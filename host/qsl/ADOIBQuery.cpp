@@ -265,8 +265,10 @@ void TADOIBQuery::Open() {
   for (const TParameterPlace& place : FindParameterPlaces(text)) {
     const TParam* param = ParamByName(place.name);
     sql += text.bytes().substr(done, place.start - done);
-    sql += ValuePlaceholder(connection->Engine(), param->DataType()).bytes();
     values.push_back({param->DataType(), param->Value()});
+    sql +=
+        ValuePlaceholder(connection->Engine(), param->DataType(), static_cast<int>(values.size()))
+            .bytes();
     done = place.start + place.length;
   }
   sql += text.bytes().substr(done);
