@@ -7,21 +7,11 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QComboBox>
-#include <QEventLoop>
-#include <QGroupBox>
-#include <QIcon>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
-#include <QRadioButton>
-#include <QSqlDatabase>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -31,10 +21,10 @@
 #include <sstream>
 #include <vector>
 
-#include "app/Demo.h"
+#include "PlainWindow.h"
+#include "TinyHost.h"
 #include "app/Host.h"
 #include "app/ScriptRunner.h"
-#include "sample/SampleDatabase.h"
 #include "vcl/Buttons.h"
 #include "vcl/Forms.h"
 
@@ -58,98 +48,9 @@ long HeapInUse() {
   return static_cast<long>(mallinfo2().uordblks);
 }
 
-void Settle() {
-  QEventLoop loop;
-  for (int i = 0; i < 50; ++i) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!loop.processEvents(QEventLoop::AllEvents) && i > 2) break;
-  }
-}
-
-std::string TinyDatabase(const QTemporaryDir& dir) {
-  std::string file = dir.path().toStdString() + "/tiny.sqlite";
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "soak-setup");
-    db.setDatabaseName(QString::fromStdString(file));
-    if (!db.open()) throw std::runtime_error("cannot create " + file);
-    sample::MakeSample(db, sample::SampleSize::Tiny, 7);
-    db.close();
-  }
-  QSqlDatabase::removeDatabase("soak-setup");
-  return file;
-}
-
-// The plain side's window: as many widgets of each kind as the screen's window holds, its buttons
-// showing one icon and its title bar another, each made once, as a plain program shows the icons
-// of its resources. (A child window left with the style's icon makes a copy of it for itself, and
-// the style then caches a drawing of each copy.)
-struct TPlainWindow {
-  std::map<std::string, int> counts;
-  QIcon glyph;
-  QIcon titleIcon;
-};
-
-TPlainWindow Census(QWidget* window) {
-  TPlainWindow census;
-  for (QWidget* w : window->findChildren<QWidget*>()) {
-    if (qobject_cast<QToolButton*>(w))
-      ++census.counts["button"];
-    else if (qobject_cast<QRadioButton*>(w))
-      ++census.counts["radio"];
-    else if (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()))
-      ++census.counts["edit"];
-    else if (qobject_cast<QGroupBox*>(w))
-      ++census.counts["group"];
-    else if (qobject_cast<QLabel*>(w))
-      ++census.counts["label"];
-    else if (qobject_cast<QComboBox*>(w))
-      ++census.counts["combo"];
-  }
-  return census;
-}
-
 // The plain Qt side: the window opened, shown, activated and closed.
-void PlainCycle(QMdiArea& area, const TPlainWindow& census) {
-  auto* client = new QWidget;
-  auto* layout = new QVBoxLayout;
-  client->setLayout(layout);
-  QVBoxLayout* groupLayout = nullptr;  // the last group's; later widgets go into it
-  for (const auto& [kind, count] : census.counts) {
-    for (int i = 0; i < count; ++i) {
-      const QString text = QString::fromStdString(kind) + QString::number(i);
-      if (kind == "group") {
-        auto* group = new QGroupBox(text);
-        layout->addWidget(group);
-        groupLayout = new QVBoxLayout;
-        group->setLayout(groupLayout);
-        continue;
-      }
-      QWidget* widget = nullptr;
-      if (kind == "button") {
-        auto* button = new QToolButton;
-        button->setIcon(census.glyph);
-        widget = button;
-      } else if (kind == "radio") {
-        widget = new QRadioButton(text);
-      } else if (kind == "edit") {
-        widget = new QLineEdit(text);
-      } else if (kind == "label") {
-        widget = new QLabel(text);
-      } else {
-        auto* combo = new QComboBox;
-        combo->addItems({"one", "two", "three"});
-        widget = combo;
-      }
-      (groupLayout ? groupLayout : layout)->addWidget(widget);
-    }
-  }
-  QMdiSubWindow* window = area.addSubWindow(client);
-  window->setWindowIcon(census.titleIcon);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->resize(640, 480);
-  window->show();
-  area.setActiveSubWindow(window);
+void PlainCycle(QMdiArea& area, const TPlainWindow& plain) {
+  QMdiSubWindow* window = OpenPlainWindow(area, plain);
   Settle();
   window->close();
   Settle();
@@ -214,18 +115,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc > 1) kCycles = std::max(2, std::atoi(argv[1]) / kBlock) * kBlock;
   QTemporaryDir dir;
-  THostOptions options;
-  options.db = "sqlite:" + TinyDatabase(dir);
-  options.reports = dir.path().toStdString() + "/reports";
-  InstallShippedReports(options.reports);
-  options.branch = "0001";
+  THostOptions options = TinyHostOptions(dir);
   options.user = "soak";
   THost host(options, QCoreApplication::applicationDirPath().toStdString());
-  host.Window().show();
-  host.Window().activateWindow();
-  Settle();
-  host.Window().ShowSession();
-  Settle();
+  ShowHostWindows(host);
 
   TScriptRunner runner(host.Window());
   std::ostringstream report;
@@ -248,7 +141,7 @@ int main(int argc, char** argv) {
   for (TForm* f : Screen->Forms()) {
     if (f->ClassName() == AnsiString("TfrmConsumoServ")) form = f;
   }
-  TPlainWindow census = Census(form->SubWindow());
+  TPlainWindow census{KindCounts(form->SubWindow()), {}, {}, form->SubWindow()->windowTitle()};
   // The plain side's buttons show the bitmap of the screen's first search button.
   const auto* search = dynamic_cast<TSpeedButton*>(form->FindComponent("btpFilial"));
   QPixmap glyph;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <tuple>
 
 #include "qr/ReportDefinition.h"
@@ -55,6 +56,36 @@ std::vector<fs::path> DefinitionFiles(const std::string& directory) {
   return files;
 }
 
+// A definition whose file holds the bytes it held when it was last listed is not read again: the
+// list comes back each time a screen opens, and the definitions rarely change. The file is still
+// read whole each time, so a change of any byte is seen, whatever its time and size say.
+TReportEntry ReadEntry(const std::string& file) {
+  struct TRead {
+    std::string text;
+    TReportEntry entry;
+  };
+  static std::map<std::string, TRead> known;
+  std::string text;
+  try {
+    text = ReadDefinitionText(file);
+  } catch (const Exception& e) {
+    known.erase(file);
+    return {file, AnsiString(), AnsiString(), e.Message()};
+  }
+  auto at = known.find(file);
+  if (at != known.end() && at->second.text == text) return at->second.entry;
+  TReportEntry entry{file, AnsiString(), AnsiString(), AnsiString()};
+  try {
+    auto definition = TReportDefinition::Read(text, file);
+    entry.code = definition->ReportCode();
+    entry.title = definition->Title();
+  } catch (const Exception& e) {
+    entry.fault = e.Message();
+  }
+  known[file] = {std::move(text), entry};
+  return entry;
+}
+
 // A code as it may stand in a file name: letters, digits and '_'.
 std::string FileSafe(const AnsiString& code) {
   std::string out;
@@ -79,14 +110,9 @@ TReportListing ListReports(const std::string& directory, const AnsiString& code)
            std::make_tuple(CopyNumber(b), b.filename().string());
   });
   for (const fs::path& file : files) {
-    try {
-      auto definition = TReportDefinition::Load(file.string());
-      if (SameText(definition->ReportCode(), code)) {
-        listing.reports.push_back(
-            {file.string(), definition->ReportCode(), definition->Title(), AnsiString()});
-      }
-    } catch (const Exception& e) {
-      listing.reports.push_back({file.string(), AnsiString(), AnsiString(), e.Message()});
+    TReportEntry entry = ReadEntry(file.string());
+    if (!entry.fault.IsEmpty() || SameText(entry.code, code)) {
+      listing.reports.push_back(std::move(entry));
     }
   }
   return listing;

@@ -39,7 +39,9 @@ const TMetaClass& TDateEditPlus::StaticClass() {
 }
 
 TDateEditPlus::TDateEditPlus(TComponent* owner)
-    : TDateEditPlus(owner, new QWidget, new QLineEdit, new QToolButton) {}
+    : TDateEditPlus(owner, new QWidget(TWidgetParent::Current()),
+                    new QLineEdit(TWidgetParent::Current()),
+                    new QToolButton(TWidgetParent::Current())) {}
 
 TDateEditPlus::TDateEditPlus(TComponent* owner, QWidget* frame, QLineEdit* edit,
                              QToolButton* button)

@@ -52,9 +52,11 @@ int AnsiString::Pos(const AnsiString& sub) const {
 }
 
 bool SameText(const AnsiString& a, const AnsiString& b) {
-  if (a.Length() != b.Length()) return false;
-  for (int i = 1; i <= a.Length(); ++i) {
-    if (Win1252::ToUpper(a[i]) != Win1252::ToUpper(b[i])) return false;
+  const std::string& x = a.bytes();
+  const std::string& y = b.bytes();
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (x[i] != y[i] && Win1252::ToUpper(x[i]) != Win1252::ToUpper(y[i])) return false;
   }
   return true;
 }

@@ -47,7 +47,8 @@ const TMetaClass& TSpeedButton::StaticClass() {
   return meta;
 }
 
-TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner, new QToolButton) {
+TSpeedButton::TSpeedButton(TComponent* owner)
+    : TControl(owner, new QToolButton(TWidgetParent::Current())) {
   auto* button = static_cast<QToolButton*>(Widget());
   button->setFocusPolicy(Qt::NoFocus);
   button->setAutoRaise(false);

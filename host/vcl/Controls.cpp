@@ -1,6 +1,7 @@
 #include "vcl/Controls.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
@@ -12,7 +13,12 @@
 #include "vcl/QtBridge.h"
 
 namespace {
-const char* const kControlProperty = "vclControl";
+// The control of each control's widget. (A dynamic property on each widget would send it an
+// event when set and again when cleared.) Never destroyed: a control may go after the statics.
+QHash<const QWidget*, TControl*>& ControlsOfWidgets() {
+  static auto* controls = new QHash<const QWidget*, TControl*>;
+  return *controls;
+}
 
 // A font's height in pixels or size in points; within this bound the conversions between the two
 // cannot overflow.
@@ -104,14 +110,13 @@ const TMetaClass& TControl::StaticClass() {
 
 TControl::TControl(TComponent* owner, QWidget* widget)
     : TComponent(owner), widget_(widget), color_(clBtnFace) {
-  widget_->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+  ControlsOfWidgets().insert(widget_, this);
   font_.OnChange = [this] { FontChanged(); };
-  TControl::ApplyFont();
 }
 
 TControl::~TControl() {
   Detach();
-  widget_->setProperty(kControlProperty, QVariant());
+  ControlsOfWidgets().remove(widget_);
   delete widget_;
 }
 
@@ -120,9 +125,10 @@ QWidget* TControl::Widget() const {
 }
 
 TControl* TControl::FromWidget(QWidget* widget) {
+  const auto& controls = ControlsOfWidgets();
   for (QWidget* w = widget; w; w = w->parentWidget()) {
-    const QVariant v = w->property(kControlProperty);
-    if (v.isValid()) return static_cast<TControl*>(v.value<void*>());
+    const auto found = controls.constFind(w);
+    if (found != controls.constEnd()) return found.value();
   }
   return nullptr;
 }
@@ -175,12 +181,16 @@ void TControl::SetParent(TWinControl* parent) {
       win->requestedTabOrder_ = static_cast<int>(parent_->tabOrder_.size());
       parent_->tabOrder_.push_back(this);
     }
-    widget_->setParent(parent_->Widget());
+    if (widget_->parentWidget() != parent_->Widget()) widget_->setParent(parent_->Widget());
     // Controls without a window of their own are painted beneath their windowed siblings.
     if (!dynamic_cast<TWinControl*>(this)) widget_->lower();
     ApplyGeometry();
     widget_->setVisible(visible_);
-    if (parentFont_) ParentFontChanged();
+    if (parentFont_) {
+      ParentFontChanged();
+    } else if (!Loading()) {
+      ApplyFont();
+    }
     ApplyHint();
   } else {
     widget_->setParent(nullptr);
@@ -227,7 +237,16 @@ void TControl::ApplyFont() {
   qfont.setItalic(font_.Style().count(TFontStyle::fsItalic) > 0);
   qfont.setUnderline(font_.Style().count(TFontStyle::fsUnderline) > 0);
   qfont.setStrikeOut(font_.Style().count(TFontStyle::fsStrikeOut) > 0);
-  widget_->setFont(qfont);
+  // A control that shows its parent's font takes it from the parent's widget, as the toolkit hands
+  // fonts down, and has none of its own: one font for them all, and no font change to handle in
+  // each. A font of its own is set only where it differs.
+  const QWidget* parent = widget_->parentWidget();
+  const bool ownFont = widget_->testAttribute(Qt::WA_SetFont);
+  if (parent && parent->font() == qfont) {
+    if (ownFont) widget_->setFont(QFont());
+  } else if (!ownFont || widget_->font() != qfont) {
+    widget_->setFont(qfont);
+  }
   SetWidgetColors(*widget_, {{QPalette::WindowText, font_.Color()},
                              {QPalette::Text, font_.Color()},
                              {QPalette::ButtonText, font_.Color()}});
@@ -235,10 +254,16 @@ void TControl::ApplyFont() {
 
 void TControl::FontChanged() {
   if (!inheritingFont_) parentFont_ = false;
-  ApplyFont();
+  // A control being read shows its font once, when it is loaded.
+  if (!Loading()) ApplyFont();
   if (auto* win = dynamic_cast<TWinControl*>(this)) {
     for (TControl* child : win->controls_) {
-      if (child->parentFont_) child->ParentFontChanged();
+      if (child->parentFont_) {
+        child->ParentFontChanged();
+      } else if (!child->Loading()) {
+        // Its own font was the same as this one and came from this widget; it keeps its own.
+        child->ApplyFont();
+      }
     }
   }
 }
@@ -276,11 +301,19 @@ void TControl::ApplyHint() {
 }
 
 void TControl::Refresh() {
-  widget_->repaint();
+  // A form not painted since it was shown has its first paint queued, which shows the control as
+  // it stands then: painting it now as well would be the same work twice.
+  const TForm* form = ParentForm();
+  if (form && !form->PaintedSinceShown()) {
+    widget_->update();
+  } else {
+    widget_->repaint();
+  }
 }
 
 void TControl::Loaded() {
   TComponent::Loaded();
+  ApplyFont();
   ApplyHint();
 }
 
@@ -288,6 +321,23 @@ TForm* TControl::ParentForm() const {
   const TControl* c = this;
   while (c->parent_) c = c->parent_;
   return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+namespace {
+QWidget* widgetParent = nullptr;
+}  // namespace
+
+TWidgetParent::TWidgetParent(TComponent* parent) : previous_(widgetParent) {
+  auto* win = dynamic_cast<TWinControl*>(parent);
+  widgetParent = win ? win->Widget() : nullptr;
+}
+
+TWidgetParent::~TWidgetParent() {
+  widgetParent = previous_;
+}
+
+QWidget* TWidgetParent::Current() {
+  return widgetParent;
 }
 
 const TMetaClass& TWinControl::StaticClass() {

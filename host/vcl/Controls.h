@@ -52,7 +52,8 @@ class TControl : public TComponent {
   bool ParentShowHint() const { return parentShowHint_; }
   void SetParentShowHint(bool value);
 
-  // Repaints the control and its children at once.
+  // Repaints the control and its children at once, or with the first paint of a form that is
+  // still to come.
   void Refresh();
 
   // The form that holds the control, or null.
@@ -91,6 +92,23 @@ class TControl : public TComponent {
   void ApplyHint();
   void FontChanged();
   friend class TWinControl;
+};
+
+// The widget in which the controls created while it lives make their widgets: the reader makes
+// each control's widget in its parent's widget from the start, so that it takes the parent's font
+// and colours once, where a widget moved there takes them again and handles the change.
+class TWidgetParent {
+ public:
+  // The parent's widget when it is a windowed control; none otherwise.
+  explicit TWidgetParent(TComponent* parent);
+  ~TWidgetParent();
+  TWidgetParent(const TWidgetParent&) = delete;
+  TWidgetParent& operator=(const TWidgetParent&) = delete;
+  // The widget in force, or null.
+  static QWidget* Current();
+
+ private:
+  QWidget* previous_;
 };
 
 class TWinControl : public TControl {

@@ -1,12 +1,33 @@
 #include "vcl/DfmTree.h"
 
-#include <cctype>
+#include <algorithm>
 #include <limits>
 
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
 
 namespace {
+// The character classes of the definition text, whatever the locale says of other bytes.
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+// The value of a hexadecimal digit, or -1.
+int HexDigit(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // Objects, lists and collections nest at most this deep; a real definition nests a few levels,
 // and the reader, the writer and the components walk the nesting recursively.
 constexpr int kMaxNesting = 100;
@@ -59,7 +80,7 @@ class Parser {
       if (c == '\n') {
         ++line_;
         ++pos_;
-      } else if (std::isspace(static_cast<unsigned char>(c))) {
+      } else if (IsBlank(c)) {
         ++pos_;
       } else if (c == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '/') {
         while (!AtEnd() && s_[pos_] != '\n') ++pos_;
@@ -69,12 +90,8 @@ class Parser {
     }
   }
 
-  static bool IsIdentStart(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
-  }
-  static bool IsIdentChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-  }
+  static bool IsIdentStart(char c) { return IsLetter(c) || c == '_'; }
+  static bool IsIdentChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 
   AnsiString Identifier(bool dotted) {
     SkipSpace();
@@ -93,8 +110,7 @@ class Parser {
   bool PeekWord(const char* word) {
     SkipSpace();
     std::size_t i = 0;
-    while (word[i] && pos_ + i < s_.size() &&
-           std::tolower(static_cast<unsigned char>(s_[pos_ + i])) == word[i]) {
+    while (word[i] && pos_ + i < s_.size() && AsciiLower(s_[pos_ + i]) == word[i]) {
       ++i;
     }
     return word[i] == '\0' && (pos_ + i >= s_.size() || !IsIdentChar(s_[pos_ + i]));
@@ -156,7 +172,7 @@ class Parser {
     if (c == '\'' || c == '#') {
       v.kind = TDfmValue::Kind::String;
       v.text = StringValue();
-    } else if (c == '-' || c == '+' || std::isdigit(static_cast<unsigned char>(c))) {
+    } else if (c == '-' || c == '+' || IsDigit(c)) {
       Number(v);
     } else if (c == '[') {
       v.kind = TDfmValue::Kind::Set;
@@ -202,27 +218,44 @@ class Parser {
     } else if (c == '{') {
       v.kind = TDfmValue::Kind::Binary;
       ++pos_;
-      std::string hex;
-      for (;;) {
-        SkipSpace();
-        if (Peek() == '}') break;
-        if (AtEnd() || !std::isxdigit(static_cast<unsigned char>(Peek()))) {
-          Fail(line_, "hexadecimal digits were expected");
-        }
-        hex += s_[pos_++];
-      }
-      ++pos_;
-      if (hex.size() % 2) Fail(v.line, "an odd number of hexadecimal digits");
-      for (std::size_t i = 0; i < hex.size(); i += 2) {
-        v.binary +=
-            static_cast<char>(*ParseInteger(std::string_view(hex).substr(i, 2), 0, 255, 16));
-      }
+      Binary(v);
     } else if (IsIdentStart(c)) {
       v.kind = TDfmValue::Kind::Identifier;
       v.text = Identifier(true);
     } else {
       Fail(line_, "a value was expected");
     }
+  }
+
+  // Hexadecimal digits up to '}', two a byte, decoded as they are read; blanks and line breaks may
+  // stand between them.
+  void Binary(TDfmValue& v) {
+    // Each byte is written in place, into room for as many as the digits up to '}' can make.
+    const std::size_t close = std::min(s_.find('}', pos_), s_.size());
+    std::string& bytes = v.binary;
+    bytes.resize((close - pos_) / 2);
+    std::size_t count = 0;
+    int high = -1;
+    for (;;) {
+      // Digits run on for a whole line; blanks, breaks and comments go through SkipSpace.
+      const int digit = AtEnd() ? -1 : HexDigit(s_[pos_]);
+      if (digit < 0) {
+        SkipSpace();
+        if (Peek() == '}') break;
+        if (AtEnd() || HexDigit(s_[pos_]) < 0) Fail(line_, "hexadecimal digits were expected");
+        continue;
+      }
+      ++pos_;
+      if (high < 0) {
+        high = digit;
+      } else {
+        bytes[count++] = static_cast<char>(high << 4 | digit);
+        high = -1;
+      }
+    }
+    ++pos_;
+    if (high >= 0) Fail(v.line, "an odd number of hexadecimal digits");
+    bytes.resize(count);
   }
 
   // Digits with an optional sign, point and exponent; the exponent may have a sign of its own.
@@ -234,9 +267,8 @@ class Parser {
       const char c = Peek();
       if (c == '.' || c == 'e' || c == 'E') {
         isFloat = true;
-      } else if (!std::isdigit(static_cast<unsigned char>(c)) &&
-                 !((c == '-' || c == '+') && pos_ > start &&
-                   (s_[pos_ - 1] == 'e' || s_[pos_ - 1] == 'E'))) {
+      } else if (!IsDigit(c) && !((c == '-' || c == '+') && pos_ > start &&
+                                  (s_[pos_ - 1] == 'e' || s_[pos_ - 1] == 'E'))) {
         break;
       }
       ++pos_;
@@ -281,12 +313,15 @@ class Parser {
             ++pos_;
             break;
           }
-          out += s_[pos_++];
+          // The run of plain characters up to the next quote or line break goes in whole.
+          const std::size_t start = pos_;
+          while (pos_ < s_.size() && s_[pos_] != '\'' && s_[pos_] != '\n') ++pos_;
+          out.append(s_, start, pos_ - start);
         }
       } else if (Peek() == '#') {
         ++pos_;
         const std::size_t start = pos_;
-        while (!AtEnd() && std::isdigit(static_cast<unsigned char>(Peek()))) ++pos_;
+        while (!AtEnd() && IsDigit(Peek())) ++pos_;
         const std::optional<long long> code =
             ParseInteger(std::string_view(s_).substr(start, pos_ - start), 0, 255);
         if (!code) Fail(line_, "a character code from 0 to 255 was expected");

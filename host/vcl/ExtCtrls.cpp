@@ -18,7 +18,7 @@ const TMetaClass& TPanel::StaticClass() {
   return meta;
 }
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner, new QFrame) {
+TPanel::TPanel(TComponent* owner) : TWinControl(owner, new QFrame(TWidgetParent::Current())) {
   Widget()->setAutoFillBackground(true);
   SetBevelOuter(bevelOuter_);
 }
@@ -46,7 +46,7 @@ const TMetaClass& TBevel::StaticClass() {
   return meta;
 }
 
-TBevel::TBevel(TComponent* owner) : TControl(owner, new QFrame) {
+TBevel::TBevel(TComponent* owner) : TControl(owner, new QFrame(TWidgetParent::Current())) {
   SetShape(shape_);
 }
 

@@ -20,8 +20,8 @@
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
 
-namespace {
-// The client area of a form; Tab and Shift+Tab walk the form's own tab order.
+// The client area of a form; Tab and Shift+Tab walk the form's own tab order, and it tells the
+// form when it is shown and painted.
 class TFormWidget : public QWidget {
  public:
   explicit TFormWidget(TForm* form) : form_(form) {}
@@ -32,11 +32,20 @@ class TFormWidget : public QWidget {
     Dispatch([form, next] { form->SelectNext(next); });
     return true;
   }
+  void showEvent(QShowEvent* event) override {
+    form_->paintedSinceShown_ = false;
+    QWidget::showEvent(event);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    form_->paintedSinceShown_ = true;
+    QWidget::paintEvent(event);
+  }
 
  private:
   TForm* form_;
 };
 
+namespace {
 void CollectTabStops(const TWinControl& parent, std::vector<TWinControl*>& out) {
   for (TWinControl* child : parent.TabList()) {
     out.push_back(child);
@@ -70,6 +79,8 @@ const TMetaClass& TForm::StaticClass() {
 
 TForm::TForm(TComponent* owner) : TWinControl(owner, new TFormWidget(this)) {
   SetVisible(false);
+  // A window has no parent to take its font from, definition or none.
+  ApplyFont();
 }
 
 void TForm::ApplyGeometry() {

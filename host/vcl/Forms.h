@@ -72,6 +72,10 @@ class TForm : public TWinControl {
   // Raised by the MDI area when the form becomes the active child window.
   void Activated();
 
+  // Whether the form has been painted since it was last shown; until it has, its first paint is
+  // queued and shows every control as it stands then.
+  bool PaintedSinceShown() const { return paintedSinceShown_; }
+
   // The toolkit window that frames the form.
   QWidget* Frame() const;
   QMdiSubWindow* SubWindow() const { return subWindow_; }
@@ -93,12 +97,14 @@ class TForm : public TWinControl {
   bool visibleOnCreate_ = false;
   bool hiding_ = false;
   bool shownOnce_ = false;
+  bool paintedSinceShown_ = false;
 
   void ApplyFrameGeometry();
   void EnsureFrame();
   void FocusFirstTime();
   friend class TMdiArea;
   friend class TApplication;
+  friend class TFormWidget;
 };
 
 enum TCursor : int { crDefault = 0, crArrow = -2, crHourGlass = -11 };

@@ -136,7 +136,8 @@ namespace {
 // typing fills the mask from its start.
 class TCaretToStart : public QObject {
  public:
-  TCaretToStart(QLineEdit* edit, const TCustomMaskEdit* field) : QObject(edit), edit_(edit), field_(field) {}
+  TCaretToStart(QLineEdit* edit, const TCustomMaskEdit* field)
+      : QObject(edit), edit_(edit), field_(field) {}
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::MouseButtonRelease && EmptyMaskText(field_->Text())) {
       edit_->home(false);
@@ -187,6 +188,7 @@ const TMetaClass& TMaskEdit::StaticClass() {
   return meta;
 }
 
-TMaskEdit::TMaskEdit(TComponent* owner) : TMaskEdit(owner, new QLineEdit) {}
+TMaskEdit::TMaskEdit(TComponent* owner)
+    : TMaskEdit(owner, new QLineEdit(TWidgetParent::Current())) {}
 
 TMaskEdit::TMaskEdit(TComponent* owner, QLineEdit* edit) : TCustomMaskEdit(owner, edit, edit) {}

@@ -74,8 +74,10 @@ QWidget* TMdiArea::Widget() const {
 QMdiSubWindow* TMdiArea::AddForm(TForm* form) {
   auto* window = new TFormSubWindow(form);
   window->setWindowIcon(windowIcon_);
-  window->setWidget(form->Widget());
+  // In the area first, then the form in it: the window then takes the area's font and colours
+  // before it has a title and a client to handle them for.
   area_->addSubWindow(window);
+  window->setWidget(form->Widget());
   return window;
 }
 

@@ -39,12 +39,23 @@ QColor ColorIn(const QPalette& natural, QPalette::ColorGroup group, QPalette::Co
 
 void SetWidgetColors(QWidget& widget,
                      std::initializer_list<std::pair<QPalette::ColorRole, TColor>> colors) {
+  constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive,
+                                              QPalette::Disabled};
   const QPalette natural = QApplication::palette(&widget);
-  QPalette palette = widget.palette();
+  // Most controls show the colours they have already: then no palette is made at all.
+  const QPalette& shown = widget.palette();
+  bool same = true;
   for (const auto& [role, color] : colors) {
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (QPalette::ColorGroup group : kGroups) {
+      same = same && shown.brush(group, role) == QBrush(ColorIn(natural, group, role, color));
+    }
+  }
+  if (same) return;
+  QPalette palette = shown;
+  for (const auto& [role, color] : colors) {
+    for (QPalette::ColorGroup group : kGroups) {
       palette.setColor(group, role, ColorIn(natural, group, role, color));
     }
   }
-  if (palette != widget.palette()) widget.setPalette(palette);
+  widget.setPalette(palette);
 }

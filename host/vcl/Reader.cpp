@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vcl/Controls.h"
 #include "vcl/Resources.h"
 
 namespace {
@@ -112,7 +113,10 @@ void TReader::ReadChild(const TDfmObject& node, TComponent* parent) {
     const TMetaClass* meta = FindClass(node.className.bytes());
     if (!meta || !meta->CanCreate()) Fail(node.line, "Unknown class " + node.className);
     if (root_.FindComponent(node.name)) Fail(node.line, "Duplicate component " + node.name);
-    component = meta->Create(&root_);
+    {
+      const TWidgetParent place(parent);
+      component = meta->Create(&root_);
+    }
     component->BeginLoading();
     loading_.push_back(component);
     try {

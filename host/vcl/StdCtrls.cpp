@@ -44,7 +44,7 @@ const TMetaClass& TLabel::StaticClass() {
   return meta;
 }
 
-TLabel::TLabel(TComponent* owner) : TControl(owner, new QLabel) {}
+TLabel::TLabel(TComponent* owner) : TControl(owner, new QLabel(TWidgetParent::Current())) {}
 
 void TLabel::SetCaption(const AnsiString& value) {
   caption_ = value;
@@ -127,7 +127,7 @@ const TMetaClass& TEdit::StaticClass() {
   return meta;
 }
 
-TEdit::TEdit(TComponent* owner) : TEdit(owner, new QLineEdit) {}
+TEdit::TEdit(TComponent* owner) : TEdit(owner, new QLineEdit(TWidgetParent::Current())) {}
 
 TEdit::TEdit(TComponent* owner, QLineEdit* edit) : TCustomEdit(owner, edit, edit) {}
 
@@ -139,7 +139,8 @@ const TMetaClass& TGroupBox::StaticClass() {
   return meta;
 }
 
-TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new QGroupBox) {
+TGroupBox::TGroupBox(TComponent* owner)
+    : TWinControl(owner, new QGroupBox(TWidgetParent::Current())) {
   Widget()->setAutoFillBackground(true);
 }
 
@@ -159,7 +160,8 @@ const TMetaClass& TRadioButton::StaticClass() {
   return meta;
 }
 
-TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner, new QRadioButton) {
+TRadioButton::TRadioButton(TComponent* owner)
+    : TWinControl(owner, new QRadioButton(TWidgetParent::Current())) {
   QObject::connect(static_cast<QRadioButton*>(Widget()), &QRadioButton::toggled,
                    [this](bool checked) { Toggled(checked); });
 }
@@ -219,7 +221,8 @@ const TMetaClass& TComboBox::StaticClass() {
 }
 
 TComboBox::TComboBox(TComponent* owner)
-    : TWinControl(owner, new QComboBox), combo_(static_cast<QComboBox*>(Widget())) {
+    : TWinControl(owner, new QComboBox(TWidgetParent::Current())),
+      combo_(static_cast<QComboBox*>(Widget())) {
   SetTabStop(true);
   QObject::connect(combo_, qOverload<int>(&QComboBox::currentIndexChanged), [this] {
     if (updating_ || Loading()) return;

@@ -1,13 +1,23 @@
 #include "vcl/TypeInfo.h"
 
 #include <algorithm>
-#include <cctype>
+
+namespace {
+// Names are ASCII; other bytes compare as they are.
+unsigned char AsciiUpper(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 'a' + 'A') : b;
+}
+}  // namespace
 
 bool TCaseLess::operator()(const std::string& a, const std::string& b) const {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) <
-           std::toupper(static_cast<unsigned char>(y));
-  });
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = AsciiUpper(a[i]);
+    const unsigned char y = AsciiUpper(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
 }
 
 TMetaClass::TMetaClass(const char* name, const TMetaClass* parent, Factory factory,

@@ -427,6 +427,39 @@ TEST_F(Controls, TheControlThatHasTheFocusShowsAMarkHoweverTheFocusCameThere) {
   }
 }
 
+// Counts the paint events that reach a widget.
+class TPaintCount : public QObject {
+ public:
+  explicit TPaintCount(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+// A refresh paints a form that shows already at once; a form just shown has its first paint
+// queued, and its refresh waits for that one.
+TEST_F(Controls, RefreshPaintsAShownFormAtOnceAndAJustShownOneWithItsFirstPaint) {
+  TPaintCount shown(form->Widget());
+  ASSERT_TRUE(form->PaintedSinceShown());
+  form->Refresh();
+  EXPECT_GE(shown.count, 1);
+
+  auto* other = TForm::Create<TProbeForm>(&application);
+  TPaintCount just(other->Widget());
+  ASSERT_TRUE(other->Showing());
+  EXPECT_FALSE(other->PaintedSinceShown());
+  other->Refresh();
+  EXPECT_EQ(just.count, 0);
+  Settle();
+  EXPECT_GE(just.count, 1);
+  EXPECT_TRUE(other->PaintedSinceShown());
+  delete other;
+}
+
 TEST_F(Controls, FocusingADisabledOrHiddenControlIsAnError) {
   form->edtB->SetEnabled(false);
   try {

@@ -113,6 +113,40 @@ TEST_F(Drawing, PlainColoursShowAsGivenAndSystemColoursAsThePalettesOwn) {
   }
 }
 
+// A control whose font is its parent's takes it from its parent's widget and follows it when it
+// changes; one with a font of its own shows that one, until it is the parent's again.
+TEST_F(Drawing, ControlsShowTheirOwnFontOrTheirParentsAsItChanges) {
+  TForm form(nullptr);
+  TGroupBox group(nullptr);
+  TLabel plain(nullptr), bold(nullptr);
+  group.SetParent(&form);
+  plain.SetParent(&group);
+  bold.SetParent(&group);
+  bold.Font().SetStyle({TFontStyle::fsBold});
+  auto shown = [](const TControl& c) { return c.Widget()->font(); };
+  EXPECT_EQ(shown(plain).family(), QString("MS Sans Serif"));
+  EXPECT_EQ(shown(plain).pixelSize(), 11);
+  EXPECT_FALSE(shown(plain).bold());
+  EXPECT_TRUE(shown(bold).bold());
+  EXPECT_FALSE(plain.Widget()->testAttribute(Qt::WA_SetFont));
+  EXPECT_TRUE(bold.Widget()->testAttribute(Qt::WA_SetFont));
+
+  form.Font().SetHeight(-14);
+  EXPECT_EQ(shown(group).pixelSize(), 14);
+  EXPECT_EQ(shown(plain).pixelSize(), 14);
+  EXPECT_EQ(shown(bold).pixelSize(), 11);
+  EXPECT_TRUE(shown(bold).bold());
+
+  bold.Font().SetStyle({});
+  bold.Font().SetHeight(-14);
+  EXPECT_FALSE(bold.Widget()->testAttribute(Qt::WA_SetFont));
+  form.Font().SetName("Courier New");
+  EXPECT_EQ(shown(plain).family(), QString("Courier New"));
+  // No longer the parent's: a font of its own again.
+  EXPECT_EQ(shown(bold).family(), QString("MS Sans Serif"));
+  EXPECT_EQ(shown(bold).pixelSize(), 14);
+}
+
 TEST_F(Drawing, ControlsOfTheSystemColoursDrawWithTheApplicationsPalette) {
   TEdit edit(nullptr);
   TLabel label(nullptr);

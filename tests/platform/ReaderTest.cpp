@@ -49,6 +49,28 @@ TEST(DfmText, ReadsEveryKindOfValue) {
   EXPECT_EQ(WriteDfm(ParseDfm(WriteDfm(root))), WriteDfm(root));
 }
 
+// Bitmaps are written as hexadecimal digits, two a byte, over many lines.
+TEST(DfmText, ReadsBinaryDataOverLinesInEitherCaseAndRefusesWhatIsNoHexadecimal) {
+  const TDfmObject root =
+      ParseDfm("object a: TA\n  Glyph.Data = {\n    0aFf\n    10 E7}\n  N = 1\nend\n");
+  EXPECT_EQ(root.properties.at(0).value.binary, std::string("\x0A\xFF\x10\xE7", 4));
+  EXPECT_EQ(root.properties.at(1).line, 5);
+  const std::pair<const char*, const char*> refused[] = {
+      {"object a: TA\n  B = {0A\n  G1}\nend\n", "line 3: hexadecimal digits were expected"},
+      {"object a: TA\n  B = {0A\n  F}\nend\n", "line 2: an odd number of hexadecimal digits"},
+      {"object a: TA\n  B = {0A F", "line 2: hexadecimal digits were expected"},
+  };
+  for (const auto& [text, fault] : refused) {
+    SCOPED_TRACE(text);
+    try {
+      ParseDfm(text);
+      ADD_FAILURE() << "accepted";
+    } catch (const EReadError& e) {
+      EXPECT_NE(e.Message().bytes().find(fault), std::string::npos) << e.Message().bytes();
+    }
+  }
+}
+
 TEST(DfmText, NamesTheLineOfASyntaxError) {
   struct Case {
     const char* text;

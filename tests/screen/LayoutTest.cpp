@@ -1,6 +1,9 @@
 // The screen as its definition lays it out: every component in its place with its captions,
 // fonts, colours, tab order and initial state, checked on the created screen.
 #include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "HostFixture.h"
 #include "qsl/BtnPesquisa.h"
@@ -398,6 +401,35 @@ TEST_F(ScreenLayout, EveryComponentStandsWhereItsDefinitionPutsIt) {
   }
 }
 
+// Whether a control's font is its own or its parent's, its widget shows the font and the text
+// colour that its definition gives it.
+TEST_F(ScreenLayout, EveryControlShowsTheFontOfItsDefinition) {
+  TForm* form = ScreenForm();
+  ASSERT_NE(form, nullptr);
+  for (int i = -1; i < form->ComponentCount(); ++i) {
+    auto* control = i < 0 ? form : dynamic_cast<TControl*>(form->Components(i));
+    if (!control) continue;
+    SCOPED_TRACE(control->Name().ToUtf8());
+    const TFont& font = control->Font();
+    const QWidget* widget = control->Widget();
+    EXPECT_EQ(widget->font().family().toStdString(), font.Name().ToUtf8());
+    EXPECT_EQ(widget->font().pixelSize(), -font.Height());
+    EXPECT_EQ(widget->font().bold(), font.Style().count(TFontStyle::fsBold) > 0);
+    EXPECT_EQ(widget->font().italic(), font.Style().count(TFontStyle::fsItalic) > 0);
+    ASSERT_EQ(font.Color(), clWindowText);
+    EXPECT_EQ(widget->palette().color(QPalette::Active, QPalette::WindowText),
+              QApplication::palette(widget).color(QPalette::Active, QPalette::WindowText));
+    // Only where its font differs from its parent's does a widget hold one of its own.
+    const QWidget* parent = widget->parentWidget();
+    EXPECT_EQ(widget->testAttribute(Qt::WA_SetFont), !parent || parent->font() != widget->font());
+  }
+  // The bold group captions, the larger one, and the plain text of an edit inside them.
+  EXPECT_TRUE(dynamic_cast<TControl*>(ScreenComponent("grbLoja"))->Widget()->font().bold());
+  EXPECT_EQ(dynamic_cast<TControl*>(ScreenComponent("grbCliente"))->Widget()->font().pixelSize(),
+            12);
+  EXPECT_FALSE(dynamic_cast<TControl*>(ScreenComponent("edtCdFilial"))->Widget()->font().bold());
+}
+
 TEST_F(ScreenLayout, SearchButtonsShareTheirHintAndGlyphsAsDefined) {
   const char* sixteenBits[] = {"btpFilial", "btpLoja", "btpCliente"};
   const char* twoFiftySix[] = {"btnCaixa", "btnPesqServico", "BtnPesqTipoCons"};
@@ -486,5 +518,32 @@ TEST_F(ScreenLayout, TheReportListHoldsTheShippedReportsOfTheScreensCodeInFileOr
                                      "Consumo por Servi\xE7o por Caixa",
                                      "Consumo por Servi\xE7o por Cliente e Tipo de Consumidor"}));
   EXPECT_EQ(reports->ItemIndex(), 0);
+}
+
+std::string FileText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The list is not read afresh from every definition each time a screen opens; still, a definition
+// rewritten in place, its size and time kept, is listed as it reads now.
+TEST_F(ScreenLayout, ADefinitionChangedInPlaceIsListedAsItReadsNowWhateverItsSizeAndTime) {
+  const std::string file = options_.reports + "/Svc471_01_loja.rep";
+  const std::string original = FileText(file);
+  const std::filesystem::file_time_type time = std::filesystem::last_write_time(file);
+  auto listedAfter = [&](const std::string& from, const std::string& to) {
+    std::string text = original;
+    text.replace(text.find(from), from.size(), to);
+    EXPECT_EQ(text.size(), original.size());
+    std::ofstream(file, std::ios::binary) << text;
+    std::filesystem::last_write_time(file, time);
+    EXPECT_TRUE(Play("close frmConsumoServ\nopen Pkg_Svc47100\n"));
+    return dynamic_cast<TComboBox*>(ScreenComponent("cbbReportNames"))->Items().at(0).ToUtf8();
+  };
+  EXPECT_EQ(listedAfter("por Loja'", "POR LOJA'"), "Consumo por Serviço POR LOJA");
+  EXPECT_EQ(listedAfter("ReportCode", "ReportCodx"), "Svc471_01_loja.rep (ilegível)");
+  EXPECT_EQ(listedAfter("por Loja'", "por Loja'"), "Consumo por Serviço por Loja");
 }
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// The host's settings for benchmarks that open the screen: a tiny sample database (SQLite) and the
+// shipped report definitions in a folder of the caller's, the branch 0001.
+#include <QTemporaryDir>
+
+#include "app/Options.h"
+
+class THost;
+
+// Makes the database and the report directory in the folder; throws std::runtime_error.
+THostOptions TinyHostOptions(const QTemporaryDir& dir);
+// Shows the host's main window and its session window, as the host starts, and lets them settle.
+void ShowHostWindows(THost& host);
