@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <memory>
+#include <string>
 
 #include "db/ColumnText.h"
 #include "db/SqliteRows.h"
@@ -165,13 +166,20 @@ TResultRows TSqlDataSet::ReadRows() {
   return std::move(*rows);
 }
 
-AnsiString ValuePlaceholder(TDbEngine engine, TFieldType dataType) {
-  if (dataType != TFieldType::ftString) return "?";
+AnsiString ValuePlaceholder(TDbEngine engine, const TBoundValue& bound) {
+  if (bound.dataType != TFieldType::ftString) return "?";
   switch (engine) {
     case TDbEngine::PostgreSQL:
       return "CAST(? AS VARCHAR)";
-    case TDbEngine::Firebird:
-      return "CAST(? AS VARCHAR(8191))";
+    case TDbEngine::Firebird: {
+      // Refused before it runs: the engine would stop it with "string right truncation".
+      const int length = bound.value.AsText().Length();
+      if (length > kFirebirdVarcharLimit)
+        throw EDatabaseError(AnsiString::FromUtf8(
+            "A seleção é longa demais para este banco: " + std::to_string(length) +
+            " caracteres, o máximo é " + std::to_string(kFirebirdVarcharLimit) + "."));
+      return "CAST(? AS VARCHAR(" + std::to_string(kFirebirdVarcharLimit) + "))";
+    }
     default:
       return "?";
   }

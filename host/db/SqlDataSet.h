@@ -39,8 +39,11 @@ class TSqlDataSet : public TDataSet {
   AnsiString busyCaption_ = AnsiString::FromUtf8("Consultando...");
 };
 
-// How a statement for the engine writes the place of a value of that type. A text goes in as a
-// text of its own where the engine would otherwise give it the type, or the width, of what it is
-// compared with: CAST(? AS VARCHAR) on PostgreSQL, CAST(? AS VARCHAR(8191)) on Firebird (the
-// longest text a parameter of a UTF-8 connection takes). Every other place is '?'.
-AnsiString ValuePlaceholder(TDbEngine engine, TFieldType dataType);
+// The longest text, in characters, that a VARCHAR parameter of a UTF-8 Firebird connection carries.
+constexpr int kFirebirdVarcharLimit = 8191;
+
+// How a statement for the engine writes the place of a value. A text goes in as a text of its own
+// where the engine would otherwise give it the type, or the width, of what it is compared with:
+// CAST(? AS VARCHAR) on PostgreSQL, CAST(? AS VARCHAR(8191)) on Firebird, where a longer text
+// throws EDatabaseError naming its length and the limit. Every other place is '?'.
+AnsiString ValuePlaceholder(TDbEngine engine, const TBoundValue& bound);

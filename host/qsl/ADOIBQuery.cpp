@@ -265,8 +265,12 @@ void TADOIBQuery::Open() {
   for (const TParameterPlace& place : FindParameterPlaces(text)) {
     const TParam* param = ParamByName(place.name);
     sql += text.bytes().substr(done, place.start - done);
-    sql += ValuePlaceholder(connection->Engine(), param->DataType()).bytes();
     values.push_back({param->DataType(), param->Value()});
+    try {
+      sql += ValuePlaceholder(connection->Engine(), values.back()).bytes();
+    } catch (const EDatabaseError& e) {
+      throw EDatabaseError(Name() + ": " + e.Message());
+    }
     done = place.start + place.length;
   }
   sql += text.bytes().substr(done);
