@@ -1,6 +1,6 @@
 // The report-definition reader on any bytes: it builds a definition or refuses it with
-// EReadError. A definition that reads also reads as its copy (save as), as the designer opens and
-// saves it unchanged, and as the designer's save writes it.
+// EReadError. A definition that reads also reads as its copy (save as) and with its title edited in
+// place as the designer edits it.
 #include <QApplication>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +9,7 @@
 
 #include "qr/DefinitionText.h"
 #include "qr/ReportDefinition.h"
+#include "qr/designer/DefinitionSource.h"
 #include "rtl/Exceptions.h"
 
 namespace {
@@ -37,14 +38,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  AnsiString title;
   try {
-    title = TReportDefinition::Read(text, "fuzz")->Title();
+    TReportDefinition::Read(text, "fuzz");
   } catch (const EReadError&) {
     return 0;
   }
   MustRead("as its copy", RetitleDefinition(text, "Copia"), "Copia");
-  MustRead("as the designer saves it", CanonicalDefinition(text), title);
-  MustRead("after the designer opened it", JoinDefinition(SplitDefinition(text)), title);
+  const TDefinitionSource source(text);
+  TSourceEdit edit;
+  source.SetProperty(edit, source.Root(), "Title", TextValue("Editado"));
+  MustRead("with the designer's title", edit.AppliedTo(text), "Editado");
   return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "frm/ReportKeys.h"
 #include "qr/PreviewKeys.h"
+#include "qr/designer/DesignerKeys.h"
 #include "qsl/BtnPesquisa.h"
 
 namespace {
@@ -29,6 +30,9 @@ std::vector<TKeyLine> KeyLines() {
     lines.push_back({Keys(key.keys), QString::fromUtf8(key.action)});
   }
   for (const TPreviewKey& key : kPreviewKeys) {
+    lines.push_back({Keys(key.keys), QString::fromUtf8(key.action)});
+  }
+  for (const TDesignerKey& key : kDesignerKeys) {
     lines.push_back({Keys(key.keys), QString::fromUtf8(key.action)});
   }
   lines.push_back({Keys(kSearchKeys),

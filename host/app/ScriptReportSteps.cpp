@@ -188,12 +188,5 @@ void AddReportSteps(TScriptRunner& runner) {
       }
     });
   });
-  runner.AddStep("answer designer", [&runner](const TScriptTokens& t) {
-    if (t.size() != 3 || !IsWord(t, 2, "close")) StepFailed("answer designer close", Written(t));
-    runner.AwaitDialog("qrDesigner", [&runner](QWidget* dialog) {
-      if (!Click(dialog, "btnClose")) runner.DeferFailure("a designer with a close button", "none");
-      CloseIfOpen(dialog);
-    });
-  });
   runner.AddStep("expect param", [&runner](const TScriptTokens& t) { ExpectParam(runner, t); });
 }

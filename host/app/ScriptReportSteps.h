@@ -1,6 +1,6 @@
 #pragma once
 // The steps that reports add to scripted sessions: answers for the print dialog, the preview, the
-// text prompt and the designer, and the values that the last run's report query took.
+// text prompt, and the values that the last run's report query took.
 class TScriptRunner;
 
 // answer print pdf "FILE"     the next print dialog prints to that PDF file (a FILE that is
@@ -14,7 +14,6 @@ class TScriptRunner;
 // answer preview screenshot "FILE"  the next preview is saved as a picture (PNG) and closes
 // answer input "TEXT"         the next text prompt is answered with that text
 // answer input cancel         the next text prompt is cancelled
-// answer designer close       the next designer closes without saving
 // expect param NAME "VALUE"   the value the parameter had when the last run took its values: a
 //                             date-time as dd/mm/yyyy (with " hh:mm:ss" when it has a time), a
 //                             text as it is

@@ -19,6 +19,7 @@
 
 #include "app/MainWindow.h"
 #include "app/ScriptBusySteps.h"
+#include "app/ScriptDesignerSteps.h"
 #include "app/ScriptFilterSteps.h"
 #include "app/ScriptListSteps.h"
 #include "app/ScriptReportSteps.h"
@@ -69,6 +70,7 @@ TScriptRunner::TScriptRunner(TMainWindow& window) : window_(window) {
   AddListSteps(*this);
   AddReportSteps(*this);
   AddBusySteps(*this);
+  AddDesignerSteps(*this);
   AddFilterSteps(*this);
 }
 
@@ -145,27 +147,22 @@ int TScriptRunner::RunText(const std::string& text, const std::string& name, std
     return report(e.line, e.text, e.failure);
   }
   Settle();
-  for (const TScriptStep& step : script.steps) {
-    try {
-      std::vector<std::string> words;
-      for (const TScriptToken& t : step.tokens) words.push_back(t.text);
-      if (!IsReadOnlyStep(words)) CheckNoPendingMessage();
-      ++stepsPlayed_;
-      Step(step.tokens);
-      Settle();
-      if (!deferred_.empty()) {
-        const TStepFailed failure = deferred_.front();
-        deferred_.clear();
-        throw failure;
-      }
-      if (!unanswered_.empty()) {
-        const std::string title = unanswered_.front();
-        unanswered_.clear();
-        Failed("an answer for every dialog", "the dialog \"" + title + "\" with no answer");
-      }
-    } catch (const TStepFailed& f) {
-      return report(step.line, step.text, f);
+  script_ = &script;
+  next_ = 0;
+  nestedFailures_.clear();
+  struct TEnd {
+    const TScript*& script;
+    ~TEnd() { script = nullptr; }
+  } end{script_};
+  while (next_ < script.steps.size()) {
+    const TScriptStep& step = script.steps[next_++];
+    TStepFailed failure;
+    const bool held = PlayStep(step, failure);
+    if (!nestedFailures_.empty()) {
+      const TFailedStep nested = nestedFailures_.front();
+      return report(nested.step->line, nested.step->text, nested.failure);
     }
+    if (!held) return report(step.line, step.text, failure);
   }
   try {
     CheckNoPendingMessage();
@@ -173,6 +170,40 @@ int TScriptRunner::RunText(const std::string& text, const std::string& name, std
     return report(script.lines, "(end of script)", f);
   }
   return 0;
+}
+
+bool TScriptRunner::PlayStep(const TScriptStep& step, TStepFailed& failure) {
+  try {
+    std::vector<std::string> words;
+    for (const TScriptToken& t : step.tokens) words.push_back(t.text);
+    if (!IsReadOnlyStep(words)) CheckNoPendingMessage();
+    ++stepsPlayed_;
+    Step(step.tokens);
+    Settle();
+    if (!deferred_.empty()) {
+      const TStepFailed deferred = deferred_.front();
+      deferred_.clear();
+      throw deferred;
+    }
+    if (!unanswered_.empty()) {
+      const std::string title = unanswered_.front();
+      unanswered_.clear();
+      Failed("an answer for every dialog", "the dialog \"" + title + "\" with no answer");
+    }
+  } catch (const TStepFailed& f) {
+    failure = f;
+    return false;
+  }
+  return true;
+}
+
+bool TScriptRunner::PlayWhile(const std::function<bool()>& open) {
+  while (script_ && next_ < script_->steps.size() && nestedFailures_.empty() && open()) {
+    const TScriptStep& step = script_->steps[next_++];
+    TStepFailed failure;
+    if (!PlayStep(step, failure)) nestedFailures_.push_back({&step, failure});
+  }
+  return script_ && next_ < script_->steps.size();
 }
 
 void TScriptRunner::Settle() {

@@ -44,6 +44,10 @@ class TScriptRunner : public QObject {
   void Settle();
   // The steps begun so far, the one that runs included.
   int StepsPlayed() const { return stepsPlayed_; }
+  // Plays the script's next steps while open() holds, from inside a window that the step before
+  // opened and that stays open for them; the first that fails stops them, and the script with it.
+  // False when the script came to its end first.
+  bool PlayWhile(const std::function<bool()>& open);
 
  private:
   struct TAwaited {
@@ -59,7 +63,16 @@ class TScriptRunner : public QObject {
   std::vector<TStepFailed> deferred_;
   std::deque<std::string> dialogShots_;  // pictures of the next dialogs, as they open
   int stepsPlayed_ = 0;
+  const TScript* script_ = nullptr;  // while it plays
+  std::size_t next_ = 0;             // its step to play next
+  struct TFailedStep {
+    const TScriptStep* step;
+    TStepFailed failure;
+  };
+  std::vector<TFailedStep> nestedFailures_;  // a step played by PlayWhile that failed
 
+  // False, with why, when the step does not hold.
+  bool PlayStep(const TScriptStep& step, TStepFailed& failure);
   void Step(const TScriptTokens& tokens);
 
   void Click(const std::string& path);

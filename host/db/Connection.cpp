@@ -13,6 +13,7 @@
 #include "db/BusyWait.h"
 #include "db/DbThread.h"
 #include "db/EngineCancel.h"
+#include "db/EngineReader.h"
 #include "db/SqliteRows.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
@@ -257,6 +258,7 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
       if (location.engine == TDbEngine::PostgreSQL) db.setConnectOptions(kPostgreSqlOptions);
       try {
         Connect(db, location);
+        reader_ = MakeEngineReader(location.engine, db);
       } catch (...) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QString::fromStdString(name));
@@ -278,9 +280,11 @@ void TCustomConnection::ReopenIfLost() {
   if (!lost_) return;
   QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(connectionName_), false);
   cancel_->Detach();
+  reader_.reset();
   db.close();
   Connect(db, location_);
   cancel_->Attach(location_.engine, db.driver()->handle());
+  reader_ = MakeEngineReader(location_.engine, db);
   lost_ = false;
 }
 
@@ -300,6 +304,7 @@ void TCustomConnection::Close() {
   std::promise<void> closed;
   thread_->Post([this, &closed] {
     cancel_->Detach();
+    reader_.reset();
     {
       QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(connectionName_), false);
       db.close();

@@ -10,6 +10,7 @@
 
 class TDbThread;
 class TEngineCancel;
+class TEngineReader;
 
 enum class TDbEngine { None, SQLite, PostgreSQL, Firebird, ODBC };
 // The SQL dialect a query text is written for.
@@ -54,10 +55,11 @@ class TCustomConnection : public TComponent {
   // Opens the database and reads from it once, so that a file that is no database, or that
   // another program holds locked, is refused here. Throws EDatabaseError naming the database and
   // giving the engine's reason. The engine refuses writes where it can be told to: SQLite opens
-  // the file read-only and a PostgreSQL session runs read-only transactions. Firebird's driver
-  // starts its transactions itself, read-write: there the host's account, which may only read,
-  // keeps the data unchanged. The password stays with the toolkit's connection, for reopening
-  // it, and is never shown.
+  // the file read-only, a PostgreSQL session runs read-only transactions, and on Firebird the
+  // datasets' statements run in a read-only transaction of their own (FirebirdRows.h); work
+  // that goes through Firebird's toolkit driver has its read-write transactions, where the host's
+  // account, which may only read, keeps the data unchanged. The password stays with the
+  // toolkit's connection, for reopening it, and is never shown.
   void Open(const TDbLocation& location, const std::string& password);
   void Close();
   // Runs work on the connection's thread, given the toolkit's name of the connection, and returns
@@ -72,6 +74,9 @@ class TCustomConnection : public TComponent {
   const TDbLocation& Location() const { return location_; }
   // The toolkit's name for the open connection; only the host layer uses it.
   const std::string& ConnectionName() const { return connectionName_; }
+  // On the connection's thread, inside Run's work: the reader of the engine's own client library
+  // over the open connection, or null where only the toolkit's driver reads (ODBC).
+  TEngineReader* Reader() const { return reader_.get(); }
 
  protected:
   explicit TCustomConnection(TComponent* owner);
@@ -82,6 +87,7 @@ class TCustomConnection : public TComponent {
   bool lost_ = false;  // read and written on the connection's thread
   std::unique_ptr<TDbThread> thread_;
   std::shared_ptr<TEngineCancel> cancel_;
+  std::unique_ptr<TEngineReader> reader_;  // made and used on the connection's thread
 
   // On the connection's thread, before a statement: when an earlier statement lost the
   // connection, opens it again. Throws EDatabaseError naming the database when it cannot.

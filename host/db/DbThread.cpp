@@ -1,6 +1,27 @@
 #include "db/DbThread.h"
 
 #include <QAbstractEventDispatcher>
+#include <chrono>
+#include <thread>
+
+namespace {
+// How long a thread stays awake for what it waits on before it sleeps: a thread put to sleep is
+// woken again only when the scheduler gets to it, and on a busy machine that takes longer than a
+// small lookup itself.
+constexpr std::chrono::microseconds kAwake{1000};
+
+// Waits awake until ready() or kAwake has passed, giving the processor to any other thread that
+// wants it meanwhile; returns ready().
+template <class F>
+bool StayAwakeFor(F ready) {
+  const auto until = std::chrono::steady_clock::now() + kAwake;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() >= until) return ready();
+    std::this_thread::yield();
+  }
+  return true;
+}
+}  // namespace
 
 TDbThread::TDbThread() : context_(new QObject) {
   thread_.setObjectName("database");
@@ -16,7 +37,16 @@ TDbThread::~TDbThread() {
 }
 
 void TDbThread::Post(std::function<void()> work) {
-  QMetaObject::invokeMethod(context_, std::move(work), Qt::QueuedConnection);
+  ++queued_;
+  QMetaObject::invokeMethod(
+      context_,
+      [this, work = std::move(work)] {
+        --queued_;
+        work();
+        // Lookups come in runs: the next one, posted soon after, finds the thread awake.
+        StayAwakeFor([this] { return queued_ > 0; });
+      },
+      Qt::QueuedConnection);
 }
 
 void TDbCall::Finish() {
@@ -32,6 +62,7 @@ void TDbCall::Finish() {
 }
 
 bool TDbCall::WaitQuietly(int ms) {
+  if (StayAwakeFor([this] { return done.load(); })) return true;
   std::unique_lock<std::mutex> lock(mutex_);
   return finished_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done.load(); });
 }

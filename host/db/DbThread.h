@@ -17,12 +17,14 @@ class TDbThread {
   ~TDbThread();
   TDbThread(const TDbThread&) = delete;
   TDbThread& operator=(const TDbThread&) = delete;
-  // Runs work on the thread, after the work posted before it.
+  // Runs work on the thread, after the work posted before it; after each, the thread stays awake
+  // a millisecond for the next.
   void Post(std::function<void()> work);
 
  private:
   QThread thread_;
-  QObject* context_;  // lives on thread_: what posted work is queued to
+  QObject* context_;            // lives on thread_: what posted work is queued to
+  std::atomic<int> queued_{0};  // work posted and not yet started
 };
 
 struct TDbCall {

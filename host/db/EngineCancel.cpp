@@ -6,18 +6,9 @@
 
 #include <sys/socket.h>
 
-#include <cstring>
 #include <utility>
 
-namespace {
-// The driver's handle when its type has that name (the toolkit's name of the type: PGconn* is
-// "pg_conn*"), else none.
-template <class T>
-T HandleAs(const QVariant& handle, const char* typeName) {
-  if (!handle.isValid() || std::strcmp(handle.typeName(), typeName) != 0) return T{};
-  return *static_cast<const T*>(handle.constData());
-}
-}  // namespace
+#include "db/DriverHandle.h"
 
 TEngineCancel::TPgSession::~TPgSession() {
   if (cancel) PQfreeCancel(static_cast<PGcancel*>(cancel));
@@ -33,22 +24,19 @@ void TEngineCancel::Attach(TDbEngine engine, const QVariant& driverHandle) {
   engine_ = engine;
   switch (engine) {
     case TDbEngine::SQLite:
-      sqlite_ = HandleAs<sqlite3*>(driverHandle, "sqlite3*");
+      sqlite_ = DriverHandleAs<sqlite3*>(driverHandle, "sqlite3*");
       break;
     case TDbEngine::PostgreSQL:
       // The cancel object holds the server's address and the session's key; made here, on the
       // connection's thread, it is then used from any thread.
-      if (PGconn* connection = HandleAs<PGconn*>(driverHandle, "pg_conn*")) {
+      if (PGconn* connection = DriverHandleAs<PGconn*>(driverHandle, "pg_conn*")) {
         pg_ = std::make_shared<TPgSession>();
         pg_->cancel = PQgetCancel(connection);
         pg_->socket = PQsocket(connection);
       }
       break;
     case TDbEngine::Firebird:
-      // The driver gives the handle as the number it is.
-      if (driverHandle.metaType() == QMetaType::fromType<isc_db_handle>()) {
-        firebird_ = *static_cast<const isc_db_handle*>(driverHandle.constData());
-      }
+      firebird_ = FirebirdDriverHandle(driverHandle);
       break;
     case TDbEngine::ODBC:
     case TDbEngine::None:

@@ -1,114 +1,12 @@
 #include "db/SqlDataSet.h"
 
-#include <QDateTime>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QVariant>
 #include <memory>
 #include <string>
 
-#include "db/ColumnText.h"
-#include "db/SqliteRows.h"
+#include "db/DriverRows.h"
+#include "db/EngineReader.h"
 #include "rtl/Exceptions.h"
-#include "rtl/QtText.h"
 #include "vcl/TypeInfo.h"
-
-namespace {
-QDateTime ToQDateTime(TDateTime when) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  when.DecodeDate(year, month, day);
-  when.DecodeTime(hour, minute, second);
-  return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
-}
-
-QMetaType MetaTypeOf(TFieldType dataType) {
-  switch (dataType) {
-    case TFieldType::ftString:
-      return QMetaType::fromType<QString>();
-    case TFieldType::ftInteger:
-      return QMetaType::fromType<qlonglong>();
-    case TFieldType::ftFloat:
-      return QMetaType::fromType<double>();
-    case TFieldType::ftBoolean:
-      return QMetaType::fromType<bool>();
-    case TFieldType::ftDate:
-      return QMetaType::fromType<QDate>();
-    case TFieldType::ftDateTime:
-      return QMetaType::fromType<QDateTime>();
-    case TFieldType::ftUnknown:
-      break;
-  }
-  return QMetaType();
-}
-
-QVariant ToQVariant(const TBoundValue& bound) {
-  const Variant& v = bound.value;
-  if (v.IsNull()) return QVariant(MetaTypeOf(bound.dataType));
-  switch (bound.dataType) {
-    case TFieldType::ftString: {
-      // An empty text stays a text: a null QString would reach the engine as NULL.
-      const QString text = ToQString(v.AsText());
-      return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
-    }
-    case TFieldType::ftInteger:
-      return QVariant(static_cast<qlonglong>(v.AsNumber()));
-    case TFieldType::ftFloat:
-      return QVariant(v.AsNumber());
-    case TFieldType::ftBoolean:
-      return QVariant(v.AsBool());
-    case TFieldType::ftDate:
-      return QVariant(ToQDateTime(v.AsDateTime()).date());
-    case TFieldType::ftDateTime:
-      return QVariant(ToQDateTime(v.AsDateTime()));
-    case TFieldType::ftUnknown:
-      break;
-  }
-  return QVariant(ToQString(v.AsText()));
-}
-
-TDateTime FromQDateTime(const QDateTime& when) {
-  const QDate date = when.date();
-  const QTime time = when.time();
-  return TDateTime(TDateTime::EncodeDate(date.year(), date.month(), date.day()).Value() +
-                   time.msecsSinceStartOfDay() / 86400000.0);
-}
-
-bool IsNumeric(int typeId) {
-  switch (typeId) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return true;
-    default:
-      return false;
-  }
-}
-
-Variant FromQVariant(const QVariant& value, const AnsiString& column) {
-  if (value.isNull()) return Variant();
-  const int typeId = value.typeId();
-  if (typeId == QMetaType::QString) return Variant(ColumnText(value.toString(), column));
-  if (IsNumeric(typeId)) return Variant(value.toDouble());
-  if (typeId == QMetaType::Bool) return Variant(value.toBool());
-  if (typeId == QMetaType::QDate) return Variant(FromQDateTime(QDateTime(value.toDate(), QTime())));
-  if (typeId == QMetaType::QDateTime) return Variant(FromQDateTime(value.toDateTime()));
-  if (typeId == QMetaType::QByteArray)
-    return Variant(AnsiString(value.toByteArray().toStdString()));
-  return Variant(ColumnText(value.toString(), column));
-}
-
-TFieldType ColumnType(const QSqlField& column) {
-  return IsNumeric(column.metaType().id()) ? TFieldType::ftFloat : TFieldType::ftString;
-}
-}  // namespace
 
 const TMetaClass& TSqlDataSet::StaticClass() {
   static const TMetaClass meta("TSqlDataSet", &TDataSet::StaticClass(), nullptr, nullptr);
@@ -120,58 +18,30 @@ void TSqlDataSet::SetStatement(const AnsiString& sql, std::vector<TBoundValue> v
   values_ = std::move(values);
 }
 
-namespace {
-// Runs on the connection's thread.
-TResultRows ReadDriverRows(const std::string& connectionName, const AnsiString& sql,
-                           const std::vector<TBoundValue>& values, int maxRecords) {
-  QSqlQuery query(QSqlDatabase::database(QString::fromStdString(connectionName), false));
-  const auto fail = [&]() { return EDatabaseError(FromQString(query.lastError().text())); };
-  query.setForwardOnly(true);
-  if (!query.prepare(ToQString(sql))) throw fail();
-  for (const TBoundValue& bound : values) query.addBindValue(ToQVariant(bound));
-  if (!query.exec()) throw fail();
-
-  TResultRows rows;
-  const QSqlRecord record = query.record();
-  const int width = record.count();
-  for (int i = 0; i < width; ++i) {
-    rows.columns.push_back(FromQString(record.fieldName(i)));
-    rows.columnTypes.push_back(ColumnType(record.field(i)));
-  }
-  int count = 0;
-  while ((maxRecords == 0 || count < maxRecords) && query.next()) {
-    for (int i = 0; i < width; ++i) {
-      rows.values.push_back(
-          FromQVariant(query.value(i), rows.columns[static_cast<std::size_t>(i)]));
-    }
-    ++count;
-  }
-  if (query.lastError().isValid()) throw fail();
-  return rows;
-}
-}  // namespace
-
 TResultRows TSqlDataSet::ReadRows() {
   if (!connection_ || !connection_->Connected())
     throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados está aberto."));
   // The work keeps copies of what it reads: a cancelled statement that the engine is slow to stop
   // ends on the connection's thread after this dataset has moved on.
   auto rows = std::make_shared<TResultRows>();
-  const bool sqlite = connection_->Engine() == TDbEngine::SQLite;
-  connection_->Run(busyCaption_, [rows, sqlite, sql = sql_, values = values_,
+  connection_->Run(busyCaption_, [rows, connection = connection_, sql = sql_, values = values_,
                                   maxRecords = maxRecords_](const std::string& name) {
-    *rows = sqlite ? ReadSqliteRows(name, sql, values, maxRecords)
+    TEngineReader* reader = connection->Reader();
+    *rows = reader ? reader->Read(sql, values, maxRecords)
                    : ReadDriverRows(name, sql, values, maxRecords);
   });
   return std::move(*rows);
 }
 
-AnsiString ValuePlaceholder(TDbEngine engine, const TBoundValue& bound) {
-  if (bound.dataType != TFieldType::ftString) return "?";
+AnsiString ValuePlaceholder(TDbEngine engine, const TBoundValue& bound, int place) {
+  const bool text = bound.dataType == TFieldType::ftString;
   switch (engine) {
-    case TDbEngine::PostgreSQL:
-      return "CAST(? AS VARCHAR)";
+    case TDbEngine::PostgreSQL: {
+      const std::string number = "$" + std::to_string(place);
+      return AnsiString(text ? "CAST(" + number + " AS VARCHAR)" : number);
+    }
     case TDbEngine::Firebird: {
+      if (!text) return "?";
       // Refused before it runs: the engine would stop it with "string right truncation".
       const int length = bound.value.AsText().Length();
       if (length > kFirebirdVarcharLimit)

@@ -1,6 +1,6 @@
 #pragma once
 // A dataset that reads the rows of one SQL statement, run with bound values over a connection:
-// through Qt's driver, and on SQLite through SQLite's own interface (SqliteRows.h).
+// through the engine's own client library (EngineReader.h), and on ODBC through Qt's driver.
 #include <vector>
 
 #include "db/Connection.h"
@@ -19,7 +19,8 @@ class TSqlDataSet : public TDataSet {
 
   TCustomConnection* Connection() const { return connection_; }
   void SetConnection(TCustomConnection* connection) { connection_ = connection; }
-  // The statement with a '?' at each place of a value, and the values in the order of the places.
+  // The statement with a place for each value (ValuePlaceholder), and the values in the order of
+  // the places.
   void SetStatement(const AnsiString& sql, std::vector<TBoundValue> values);
   const AnsiString& Statement() const { return sql_; }
   // The most rows Open reads; 0 reads them all.
@@ -42,8 +43,9 @@ class TSqlDataSet : public TDataSet {
 // The longest text, in characters, that a VARCHAR parameter of a UTF-8 Firebird connection carries.
 constexpr int kFirebirdVarcharLimit = 8191;
 
-// How a statement for the engine writes the place of a value. A text goes in as a text of its own
-// where the engine would otherwise give it the type, or the width, of what it is compared with:
-// CAST(? AS VARCHAR) on PostgreSQL, CAST(? AS VARCHAR(8191)) on Firebird, where a longer text
-// throws EDatabaseError naming its length and the limit. Every other place is '?'.
-AnsiString ValuePlaceholder(TDbEngine engine, const TBoundValue& bound);
+// How a statement for the engine writes the place of a value, the place-th of the statement (from
+// 1). PostgreSQL numbers its places, $1, $2 ...; the other engines write '?'. A text goes in as a
+// text of its own where the engine would otherwise give it the type, or the width, of what it is
+// compared with: CAST($n AS VARCHAR) on PostgreSQL, CAST(? AS VARCHAR(8191)) on Firebird, where a
+// longer text throws EDatabaseError naming its length and the limit.
+AnsiString ValuePlaceholder(TDbEngine engine, const TBoundValue& bound, int place);

@@ -6,20 +6,21 @@
 #include <QSqlDriver>
 #include <QVariant>
 #include <cstdio>
-#include <cstring>
 
 #include "db/ColumnText.h"
+#include "db/DriverHandle.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Win1252.h"
 
 namespace {
 sqlite3* HandleOf(const std::string& connectionName) {
   const QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(connectionName), false);
-  const QVariant handle = db.isValid() ? db.driver()->handle() : QVariant();
-  if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0) {
+  sqlite3* handle =
+      db.isValid() ? DriverHandleAs<sqlite3*>(db.driver()->handle(), "sqlite3*") : nullptr;
+  if (!handle) {
     throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados SQLite está aberto."));
   }
-  return *static_cast<sqlite3* const*>(handle.constData());
+  return handle;
 }
 
 // Finalizes the statement on every way out.

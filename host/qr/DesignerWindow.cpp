@@ -1,20 +1,27 @@
 #include "qr/DesignerWindow.h"
 
-#include <QFontDatabase>
+#include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "qr/PageView.h"
 #include "qr/ReportDefinition.h"
-#include "qr/WholeFile.h"
+#include "qr/designer/CodeEditor.h"
+#include "qr/designer/DesignView.h"
+#include "qr/designer/DesignerKeys.h"
+#include "qr/designer/DesignerModel.h"
+#include "qr/designer/EditedText.h"
+#include "qr/designer/PageTab.h"
+#include "qr/designer/QueryTab.h"
+#include "qr/designer/UnsavedQuestion.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
@@ -25,86 +32,46 @@ namespace {
 const char* const kBandsSource = "Faixas";
 const char* const kTitleLabel = "Título";
 
-struct TTextTab {
-  const char* name;
-  const char* label;
-};
-// In the order of the query's texts in TDesignedParts.
-constexpr TTextTab kTextTabs[] = {{"edtSql", "Padrão"},
-                                  {"edtSqlOracle", "Oracle"},
-                                  {"edtSqlMssql", "MS SQL Server"},
-                                  {"edtSqlIb", "InterBase"}};
-
-std::vector<AnsiString>& TextOf(TDesignedParts& parts, std::size_t i) {
-  std::vector<AnsiString>* texts[] = {&parts.sql, &parts.sqlOracle, &parts.sqlMssql, &parts.sqlIb};
-  return *texts[i];
-}
-
-QString Joined(const std::vector<AnsiString>& lines) {
-  QStringList out;
-  for (const AnsiString& line : lines) out << ToQString(line);
-  return out.join('\n');
-}
-
-// An editor's line in the code page. A character that the code page has no byte for would change
-// on the way into the definition, so the line is refused, named by where it stands.
-AnsiString EditedLine(const QString& line, const std::string& where) {
-  AnsiString out;
-  if (!FromQStringExactly(line, out)) {
-    throw EReadError(AnsiString::FromUtf8(where + ": caracteres que o código de página "
-                                                  "Windows-1252 não representa: ") +
-                     OutsideWin1252(line));
-  }
-  return out;
-}
-
-// The lines of an editor's text, named in a refusal by the editor and the line.
-std::vector<AnsiString> EditedLines(const QString& text, const char* editor) {
-  std::vector<AnsiString> lines;
-  if (text.isEmpty()) return lines;
-  for (const QString& line : text.split('\n')) {
-    const std::string where = std::string(editor) + ", line " + std::to_string(lines.size() + 1);
-    lines.push_back(EditedLine(line, where));
-  }
-  return lines;
-}
-
-QPlainTextEdit* CodeEditor(QWidget* parent, const char* name) {
-  auto* editor = new QPlainTextEdit(parent);
-  editor->setObjectName(name);
-  editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-  return editor;
-}
-
 QPushButton* Button(QWidget* parent, const char* name, const char* text) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
   button->setObjectName(name);
   button->setAutoDefault(false);
   return button;
 }
+
+bool IsBand(const TDfmObject& object) {
+  return SameText(object.className, "TReportBand");
+}
 }  // namespace
 
-TDesignerWindow::TDesignerWindow(std::string file, TRunner run, QWidget* parent)
-    : QDialog(parent),
-      file_(std::move(file)),
-      run_(std::move(run)),
-      parts_(SplitDefinition(ReadDefinitionText(file_))) {
+TDesignerWindow::TDesignerWindow(const std::string& file, TRuns runs, QWidget* parent)
+    : QDialog(parent), model_(std::make_unique<TDesignerModel>(file)), runs_(std::move(runs)) {
   setObjectName("qrDesigner");
-  setWindowTitle(QString::fromUtf8("Editar relatório - ") +
-                 QString::fromStdString(std::filesystem::path(file_).filename().string()));
+  caption_ = QString::fromUtf8("Editar relatório - ") +
+             QString::fromStdString(std::filesystem::path(file).filename().string()) + "[*]";
   auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
   auto* form = new QFormLayout;
-  title_ = new QLineEdit(ToQString(parts_.title), this);
+  title_ = new QLineEdit(this);
   title_->setObjectName("edtTitle");
   form->addRow(QString::fromUtf8(kTitleLabel), title_);
-  layout->addLayout(form);
+  top->addLayout(form, 1);
+  undo_ = Button(this, "btnUndo", "Desfazer");
+  redo_ = Button(this, "btnRedo", "Refazer");
+  top->addWidget(undo_);
+  top->addWidget(redo_);
+  layout->addLayout(top);
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName("tabsDesigner");
-  tabs_->addTab(MakeQueryTab(), QString::fromUtf8("Consulta"));
-  bands_ = CodeEditor(this, "edtBands");
-  bands_->setPlainText(ToQString(AnsiString(parts_.bands)));
+  page_ = new TPageTab(*model_, tabs_);
+  tabs_->addTab(page_, QString::fromUtf8("Página"));
+  query_ = new TQueryTab(*model_, runs_.query, tabs_);
+  query_->OnColumns = [this](const std::vector<TQueryColumn>& columns) {
+    page_->SetColumns(columns);
+  };
+  tabs_->addTab(query_, QString::fromUtf8("Consulta"));
+  bands_ = new TCodeEditor(tabs_, "edtBands", false);
   tabs_->addTab(bands_, QString::fromUtf8(kBandsSource));
   tabs_->addTab(MakePagesTab(), QString::fromUtf8("Páginas"));
   layout->addWidget(tabs_);
@@ -118,21 +85,56 @@ TDesignerWindow::TDesignerWindow(std::string file, TRunner run, QWidget* parent)
   buttons->addWidget(save);
   buttons->addWidget(close);
   layout->addLayout(buttons);
-  connect(tryOut, &QPushButton::clicked, this, [this] { TryOut(); });
-  connect(save, &QPushButton::clicked, this, [this] { Dispatch([this] { Save(); }); });
+  connect(tryOut, &QPushButton::clicked, this, [this] { TryOut(true); });
+  connect(save, &QPushButton::clicked, this, [this] { Save(); });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
-  resize(900, 700);
+  connect(undo_, &QPushButton::clicked, this, [this] {
+    Dispatch([this] {
+      CommitEditors();
+      model_->Steps().undo();
+    });
+  });
+  connect(redo_, &QPushButton::clicked, this, [this] { model_->Steps().redo(); });
+  // Leaving a tab applies what its editors hold.
+  connect(tabs_, &QTabWidget::currentChanged, this,
+          [this] { Dispatch([this] { CommitEditors(); }); });
+  for (QPlainTextEdit* editor : findChildren<QPlainTextEdit*>()) {
+    connect(editor, &QPlainTextEdit::textChanged, this, [this] { ShowState(); });
+  }
+  connect(title_, &QLineEdit::textChanged, this, [this] { ShowState(); });
+  model_->OnChanged = [this] { Sync(); };
+  // A step's text shows before the steps count it; their own count enables undo and redo.
+  connect(&model_->Steps(), &QUndoStack::indexChanged, this, [this] { ShowState(); });
+  MakeKeys();
+  Sync();
+  resize(1200, 800);
 }
 
-QWidget* TDesignerWindow::MakeQueryTab() {
-  auto* dialects = new QTabWidget(this);
-  dialects->setObjectName("tabsQuery");
-  for (std::size_t i = 0; i < std::size(kTextTabs); ++i) {
-    texts_[i] = CodeEditor(dialects, kTextTabs[i].name);
-    texts_[i]->setPlainText(Joined(TextOf(parts_, i)));
-    dialects->addTab(texts_[i], QString::fromUtf8(kTextTabs[i].label));
+TDesignerWindow::~TDesignerWindow() {
+  model_->OnChanged = nullptr;
+}
+
+void TDesignerWindow::MakeKeys() {
+  for (const TDesignerKey& key : kDesignerKeys) {
+    std::function<void()> act;
+    switch (key.does) {
+      case TDesignerAction::daSave:
+        act = [this] { Save(); };
+        break;
+      case TDesignerAction::daUndo:
+        act = [this] { undo_->click(); };
+        break;
+      case TDesignerAction::daRedo:
+        act = [this] { redo_->click(); };
+        break;
+      default:
+        continue;  // the page takes its own keys
+    }
+    auto* action = new QAction(this);
+    action->setShortcut(QKeySequence(QString::fromLatin1(key.keys), QKeySequence::PortableText));
+    connect(action, &QAction::triggered, this, act);
+    addAction(action);
   }
-  return dialects;
 }
 
 QWidget* TDesignerWindow::MakePagesTab() {
@@ -159,43 +161,121 @@ QWidget* TDesignerWindow::MakePagesTab() {
   return tab;
 }
 
-std::string TDesignerWindow::EditedText() const {
-  TDesignedParts edited = parts_;
-  edited.title = EditedLine(title_->text(), kTitleLabel);
-  for (std::size_t i = 0; i < std::size(kTextTabs); ++i) {
-    TextOf(edited, i) = EditedLines(texts_[i]->toPlainText(), kTextTabs[i].label);
-  }
-  const std::vector<AnsiString> bands = EditedLines(bands_->toPlainText(), kBandsSource);
-  edited.bands.clear();
-  for (std::size_t i = 0; i < bands.size(); ++i) {
-    edited.bands += (i == 0 ? "" : "\n") + bands[i].bytes();
-  }
-  return JoinDefinition(edited);
+std::pair<std::size_t, std::size_t> TDesignerWindow::BandLines() const {
+  const std::vector<TDfmObject>& children = model_->Source().Root().children;
+  const auto first = std::find_if(children.begin(), children.end(), IsBand);
+  const auto last = std::find_if(children.rbegin(), children.rend(), IsBand);
+  return model_->Source().LinesOf(*first, *last);
 }
 
-void TDesignerWindow::TryOut() {
-  Dispatch([this] {
-    auto definition = TReportDefinition::Read(EditedText(), kBandsSource);
-    pages_ = run_(*definition);
+int TDesignerWindow::FirstBandLine() const {
+  const std::string& text = model_->Text();
+  const auto begin = static_cast<std::ptrdiff_t>(BandLines().first);
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + begin, '\n'));
+}
+
+void TDesignerWindow::Sync() {
+  // An editor that holds edits of its own keeps them until they are applied.
+  const QString title = ToQString(model_->Definition().Title());
+  if (title_->text() == shownTitle_ && title != shownTitle_) title_->setText(title);
+  shownTitle_ = title;
+  query_->Reload();
+  const QString bands = DefinitionBands();
+  if (bands_->toPlainText() == shownBands_ && bands != shownBands_) bands_->setPlainText(bands);
+  shownBands_ = bands;
+  page_->Refresh();
+  ShowState();
+}
+
+void TDesignerWindow::ShowState() {
+  setWindowTitle(caption_);
+  setWindowModified(Modified());
+  undo_->setEnabled(model_->Steps().canUndo());
+  redo_->setEnabled(model_->Steps().canRedo());
+}
+
+QString TDesignerWindow::DefinitionBands() const {
+  const auto [begin, end] = BandLines();
+  QString bands = ToQString(AnsiString(model_->Text().substr(begin, end - begin)));
+  if (bands.endsWith('\n')) bands.chop(1);
+  return bands;
+}
+
+bool TDesignerWindow::Modified() const {
+  return model_->Modified() || query_->Pending() || bands_->toPlainText() != DefinitionBands() ||
+         title_->text() != ToQString(model_->Definition().Title());
+}
+
+void TDesignerWindow::AddTitleEdit(TSourceEdit& edit) const {
+  const AnsiString title = EditedLine(title_->text(), kTitleLabel);
+  if (title == model_->Definition().Title()) return;
+  model_->Source().SetProperty(edit, model_->Source().Root(), "Title", TextValue(title));
+}
+
+void TDesignerWindow::AddBandsEdit(TSourceEdit& edit) const {
+  const auto [begin, end] = BandLines();
+  const std::string& text = model_->Text();
+  std::string edited;
+  for (const AnsiString& line : EditedLines(bands_->toPlainText(), kBandsSource)) {
+    edited += line.bytes() + "\n";
+  }
+  if (edited == text.substr(begin, end - begin)) return;
+  // Read first as the editor numbers its lines, so that a fault names the editor's line.
+  TReportDefinition::Read(text.substr(0, begin) + edited + text.substr(end), kBandsSource,
+                          2 - FirstBandLine());
+  edit.Replace(begin, end, edited);
+}
+
+void TDesignerWindow::CommitEditors() {
+  TSourceEdit edit;
+  AddTitleEdit(edit);
+  query_->AddEdits(edit);
+  AddBandsEdit(edit);
+  model_->Apply(edit, QString::fromUtf8("Editar os textos"));
+}
+
+void TDesignerWindow::TryOut(bool show) {
+  Dispatch([this, show] {
+    CommitEditors();
+    auto definition = TReportDefinition::Read(model_->Text(), model_->File());
+    std::vector<TQueryColumn> columns;
+    pages_ = runs_.pages(*definition, columns);
+    page_->SetColumns(columns);
     view_->SetPages(&pages_);
     GoTo(0);
-    tabs_->setCurrentIndex(tabs_->count() - 1);
+    if (show) tabs_->setCurrentIndex(tabs_->count() - 1);
   });
 }
 
-void TDesignerWindow::Save() {
-  std::string text;
-  try {
-    const std::string edited = EditedText();
-    TReportDefinition::Read(edited, kBandsSource);
-    // What goes to the file is read once more as it will stand there.
-    text = CanonicalDefinition(edited);
-    TReportDefinition::Read(text, file_);
-  } catch (const EReadError& e) {
-    throw EReadError(AnsiString::FromUtf8("A definição não foi salva: ") + e.Message());
+bool TDesignerWindow::Save() {
+  bool done = false;
+  Dispatch([this, &done] {
+    try {
+      CommitEditors();
+    } catch (const EReadError& e) {
+      throw EReadError(AnsiString::FromUtf8("A definição não foi salva: ") + e.Message());
+    }
+    model_->Save();
+    saved_ = true;
+    done = true;
+  });
+  ShowState();
+  return done;
+}
+
+void TDesignerWindow::reject() {
+  if (Modified()) {
+    switch (AskUnsaved(this)) {
+      case TUnsavedAnswer::uaSave:
+        if (!Save()) return;
+        break;
+      case TUnsavedAnswer::uaDiscard:
+        break;
+      case TUnsavedAnswer::uaCancel:
+        return;
+    }
   }
-  WriteWholeFile(file_, text);
-  saved_ = true;
+  QDialog::reject();
 }
 
 void TDesignerWindow::GoTo(int index) {
@@ -206,11 +286,11 @@ void TDesignerWindow::GoTo(int index) {
                                                     .arg(view_->PageCount()));
 }
 
-bool RunDesigner(const std::string& file, const TDesignerWindow::TRunner& run) {
+bool RunDesigner(const std::string& file, const TDesignerWindow::TRuns& runs) {
   TModalScope scope;
-  TDesignerWindow window(file, run, scope.Parent());
-  // The designer runs the report as it opens, before the person sees it.
-  window.TryOut();
+  TDesignerWindow window(file, runs, scope.Parent());
+  // The designer runs the report as it opens, before the person sees it: its fields fill the list.
+  window.TryOut(false);
   window.exec();
   return window.Saved();
 }

@@ -81,14 +81,15 @@ std::unique_ptr<TReportDefinition> TReportDefinition::Load(const std::string& fi
 }
 
 std::unique_ptr<TReportDefinition> TReportDefinition::Read(const std::string& text,
-                                                           const std::string& source) {
+                                                           const std::string& source,
+                                                           int firstLine) {
   // What is saved reads back from its file.
   if (text.size() > kMaxDefinitionBytes) {
     Refuse(source, AnsiString::FromUtf8("a definição tem " + std::to_string(text.size()) +
                                         " bytes, mais que o limite de " +
                                         std::to_string(kMaxDefinitionBytes) + " bytes."));
   }
-  const TDfmObject tree = ParseDefinition(text, source);
+  const TDfmObject tree = ParseDefinition(text, source, firstLine);
   auto definition = std::make_unique<TReportDefinition>(nullptr);
   ReadComponentTree(*definition, tree, source);
   for (const TDfmObject& child : tree.children) RefuseNestedQuery(child, source);

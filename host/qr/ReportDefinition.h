@@ -31,9 +31,10 @@ class TReportDefinition : public TComponent {
   // Reads a definition file; throws EReadError naming the file, and the line at fault when the
   // fault is in one line.
   static std::unique_ptr<TReportDefinition> Load(const std::string& file);
-  // Reads a definition text; source names it in error messages.
-  static std::unique_ptr<TReportDefinition> Read(const std::string& text,
-                                                 const std::string& source);
+  // Reads a definition text; source names it in error messages, which number the text's first
+  // line firstLine.
+  static std::unique_ptr<TReportDefinition> Read(const std::string& text, const std::string& source,
+                                                 int firstLine = 1);
 
   AnsiString ReportCode() const { return reportCode_; }
   void SetReportCode(const AnsiString& value) { reportCode_ = value; }

@@ -52,7 +52,14 @@ std::string TReportDesignerDialog::SaveAs(const std::string& file, const AnsiStr
 
 bool TReportDesignerDialog::Edit(const std::string& file) {
   TReportDefinition::Load(file);
-  return RunDesigner(file, [this](TReportDefinition& definition) { return Run(definition); });
+  TDesignerWindow::TRuns runs;
+  runs.pages = [this](TReportDefinition& definition, std::vector<TQueryColumn>& columns) {
+    return RunReport(definition, BeforeGetQueryParams, taken_, columns);
+  };
+  runs.query = [this](TReportDefinition& definition) {
+    OpenReportQuery(definition, BeforeGetQueryParams, taken_);
+  };
+  return RunDesigner(file, runs);
 }
 
 bool ExistParam(TParams* Params, const AnsiString& Name) {

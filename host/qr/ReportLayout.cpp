@@ -258,21 +258,25 @@ class TLayout final : public TReportContext {
   }
 
   TPageText TextOf(const TReportElement& element, double top, AnsiString text) const {
-    TPageText item;
-    item.left = margin_ + element.Left();
-    item.top = top + element.Top();
-    item.width = element.Width();
-    item.height = element.Height();
-    item.text = std::move(text);
-    item.fontName = element.FontName();
-    item.fontSize = element.FontSize();
-    item.bold = element.FontStyle().count(TFontStyle::fsBold) > 0;
-    item.italic = element.FontStyle().count(TFontStyle::fsItalic) > 0;
-    item.alignment = element.Alignment();
-    return item;
+    return PlacedText(element, margin_, top, std::move(text));
   }
 };
 }  // namespace
+
+TPageText PlacedText(const TReportElement& element, double left, double top, AnsiString text) {
+  TPageText item;
+  item.left = left + element.Left();
+  item.top = top + element.Top();
+  item.width = element.Width();
+  item.height = element.Height();
+  item.text = std::move(text);
+  item.fontName = element.FontName();
+  item.fontSize = element.FontSize();
+  item.bold = element.FontStyle().count(TFontStyle::fsBold) > 0;
+  item.italic = element.FontStyle().count(TFontStyle::fsItalic) > 0;
+  item.alignment = element.Alignment();
+  return item;
+}
 
 TReportPages LayOutReport(const TReportDefinition& definition, TDataSet& rows,
                           const TParams& params, TDateTime printedAt, TReportProgress* progress) {

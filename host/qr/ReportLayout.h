@@ -13,5 +13,9 @@ class TReportProgress;
 // the table; the page count is filled in once the last page is laid out. Throws what an element
 // throws for a row it cannot print (a field the result lacks), and EAbort when the person cancels
 // through progress, which may be null.
+// What an element prints, placed on the page with its band's top left corner at left, top: the
+// layout's and the designer's texts alike.
+TPageText PlacedText(const TReportElement& element, double left, double top, AnsiString text);
+
 TReportPages LayOutReport(const TReportDefinition& definition, TDataSet& rows,
                           const TParams& params, TDateTime printedAt, TReportProgress* progress);

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "db/DataSet.h"
+#include "db/Fields.h"
 #include "lib/DataModule.h"
 #include "qr/ReportDefinition.h"
 #include "qr/ReportLayout.h"
@@ -29,8 +31,11 @@ void UseHostDatabase(TADOIBQuery& query) {
 }
 }  // namespace
 
-TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
-                       std::vector<TTakenParam>& taken) {
+namespace {
+// Raises before and takes the values of the report query's parameters, the query on the host's
+// database.
+TADOIBQuery& PrepareQuery(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
+                          std::vector<TTakenParam>& taken) {
   TADOIBQuery& query = *definition.Query();
   query.Close();
   UseHostDatabase(query);
@@ -42,11 +47,34 @@ TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParam
   for (int i = 0; i < params.Count(); ++i) {
     taken.push_back({params.Items(i)->Name(), params.Items(i)->Value()});
   }
+  query.SetBusyCaption(AnsiString::FromUtf8("Executando o relatório..."));
+  return query;
+}
+}  // namespace
+
+void OpenReportQuery(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
+                     std::vector<TTakenParam>& taken) {
+  PrepareQuery(definition, before, taken).Open();
+}
+
+TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
+                       std::vector<TTakenParam>& taken, std::vector<TQueryColumn>& columns) {
+  TADOIBQuery& query = PrepareQuery(definition, before, taken);
   // One busy window from the query to the last page laid out.
   TReportProgress progress(AnsiString::FromUtf8("Preparando o relatório"));
-  query.SetBusyCaption(AnsiString::FromUtf8("Executando o relatório..."));
   query.Open();
-  TReportPages pages = LayOutReport(definition, *query.Query(), params, Now(), &progress);
+  TDataSet& rows = *query.Query();
+  columns.clear();
+  for (int i = 0; i < rows.FieldCount(); ++i) {
+    columns.push_back({rows.Fields(i)->FieldName(), rows.Fields(i)->DataType()});
+  }
+  TReportPages pages = LayOutReport(definition, rows, *query.GetIBParams(), Now(), &progress);
   query.Close();
   return pages;
+}
+
+TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
+                       std::vector<TTakenParam>& taken) {
+  std::vector<TQueryColumn> columns;
+  return RunReport(definition, before, taken, columns);
 }

@@ -3,6 +3,7 @@
 // through the event, the query opened and the pages laid out once.
 #include <vector>
 
+#include "db/FieldTypes.h"
 #include "qr/ReportDesignerDialog.h"
 #include "qr/ReportPages.h"
 
@@ -15,3 +16,15 @@ class TReportDefinition;
 // EDatabaseError with the engine's error when the query fails.
 TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
                        std::vector<TTakenParam>& taken);
+
+// A column of the report query's result.
+struct TQueryColumn {
+  AnsiString name;
+  TFieldType type;
+};
+// The same run, giving also the columns of the query's result.
+TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
+                       std::vector<TTakenParam>& taken, std::vector<TQueryColumn>& columns);
+// The first half of a run: raises before and opens the report query, which stays open.
+void OpenReportQuery(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
+                     std::vector<TTakenParam>& taken);

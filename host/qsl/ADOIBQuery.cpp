@@ -267,7 +267,8 @@ void TADOIBQuery::Open() {
     sql += text.bytes().substr(done, place.start - done);
     values.push_back({param->DataType(), param->Value()});
     try {
-      sql += ValuePlaceholder(connection->Engine(), values.back()).bytes();
+      sql += ValuePlaceholder(connection->Engine(), values.back(), static_cast<int>(values.size()))
+                 .bytes();
     } catch (const EDatabaseError& e) {
       throw EDatabaseError(Name() + ": " + e.Message());
     }

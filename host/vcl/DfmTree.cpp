@@ -17,7 +17,7 @@ constexpr int kMaxNesting = 100;
 
 class Parser {
  public:
-  explicit Parser(const std::string& text) : s_(text) {}
+  Parser(const std::string& text, int firstLine) : s_(text), line_(firstLine) {}
 
   TDfmObject Document() {
     SkipSpace();
@@ -30,7 +30,7 @@ class Parser {
  private:
   const std::string& s_;
   std::size_t pos_ = 0;
-  int line_ = 1;
+  int line_;
   int depth_ = 0;
 
   // One level of nesting while it is read.
@@ -103,6 +103,7 @@ class Parser {
   TDfmObject Object() {
     TDfmObject obj;
     obj.line = line_;
+    obj.begin = pos_;
     const TNested nested(*this);
     AnsiString keyword = Identifier(false);
     if (SameText(keyword, "inherited")) {
@@ -113,11 +114,13 @@ class Parser {
     obj.name = Identifier(false);
     Expect(':');
     obj.className = Identifier(false);
+    obj.headerEnd = pos_;
     for (;;) {
       SkipSpace();
       if (AtEnd()) Fail(line_, "'end' of " + obj.name + " is missing");
       if (PeekWord("end")) {
         pos_ += 3;
+        obj.end = pos_;
         return obj;
       }
       if (PeekWord("object") || PeekWord("inherited")) {
@@ -130,8 +133,9 @@ class Parser {
 
   TDfmProperty Property() {
     TDfmProperty prop;
-    prop.line = line_;
     prop.name = Identifier(true);
+    prop.line = line_;
+    prop.begin = pos_ - prop.name.Length();
     Expect('=');
     prop.value = Value();
     return prop;
@@ -141,6 +145,13 @@ class Parser {
     SkipSpace();
     TDfmValue v;
     v.line = line_;
+    v.begin = pos_;
+    Read(v);
+    v.end = pos_;
+    return v;
+  }
+
+  void Read(TDfmValue& v) {
     const char c = Peek();
     if (c == '\'' || c == '#') {
       v.kind = TDfmValue::Kind::String;
@@ -212,7 +223,6 @@ class Parser {
     } else {
       Fail(line_, "a value was expected");
     }
-    return v;
   }
 
   // Digits with an optional sign, point and exponent; the exponent may have a sign of its own.
@@ -303,7 +313,9 @@ void Indent(std::string& out, int depth) {
   out.append(static_cast<std::size_t>(depth) * 2, ' ');
 }
 
-std::string Quote(const AnsiString& text) {
+}  // namespace
+
+std::string QuoteDfmText(const AnsiString& text) {
   std::string out;
   bool open = false;
   for (char c : text.bytes()) {
@@ -321,6 +333,8 @@ std::string Quote(const AnsiString& text) {
   if (open) out += '\'';
   return out.empty() ? "''" : out;
 }
+
+namespace {
 
 void WriteValue(std::string& out, const TDfmValue& v, int depth);
 
@@ -344,7 +358,7 @@ void WriteValue(std::string& out, const TDfmValue& v, int depth) {
       break;
     }
     case TDfmValue::Kind::String:
-      out += Quote(v.text);
+      out += QuoteDfmText(v.text);
       break;
     case TDfmValue::Kind::Identifier:
       out += v.text.bytes();
@@ -410,13 +424,19 @@ void WriteObject(std::string& out, const TDfmObject& obj, int depth) {
 
 }  // namespace
 
-TDfmObject ParseDfm(const std::string& text) {
-  return Parser(text).Document();
+TDfmObject ParseDfm(const std::string& text, int firstLine) {
+  return Parser(text, firstLine).Document();
 }
 
 std::string WriteDfm(const TDfmObject& root) {
   std::string out;
   WriteObject(out, root, 0);
+  return out;
+}
+
+std::string WriteDfmValue(const TDfmValue& value, int depth) {
+  std::string out;
+  WriteValue(out, value, depth);
   return out;
 }
 

@@ -169,9 +169,9 @@ std::vector<const TMetaClass*> ClassChain(const TMetaClass& leaf) {
 }
 }  // namespace
 
-TDfmObject ParseDefinition(const std::string& text, const std::string& source) {
+TDfmObject ParseDefinition(const std::string& text, const std::string& source, int firstLine) {
   try {
-    return ParseDfm(text);
+    return ParseDfm(text, firstLine);
   } catch (const EReadError& e) {
     throw EReadError(AnsiString(source) + ", " + e.Message());
   }

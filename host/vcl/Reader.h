@@ -62,7 +62,8 @@ TComponent* FindGlobalComponent(const AnsiString& name);
 // Reads every definition resource of the root's class chain, the farthest ancestor first.
 // Throws EReadError naming the definition and its line.
 void ReadComponentResources(TComponent& root);
-// Parses a definition text; throws EReadError naming the source and the line.
-TDfmObject ParseDefinition(const std::string& text, const std::string& source);
+// Parses a definition text whose first line is numbered firstLine; throws EReadError naming the
+// source and the line.
+TDfmObject ParseDefinition(const std::string& text, const std::string& source, int firstLine = 1);
 // Reads a parsed definition onto an existing root (report definitions).
 void ReadComponentTree(TComponent& root, const TDfmObject& definition, const std::string& source);

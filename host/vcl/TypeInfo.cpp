@@ -36,6 +36,14 @@ const TPropertyInfo* TMetaClass::FindProperty(const std::string& name) const {
   return nullptr;
 }
 
+std::vector<std::string> TMetaClass::PropertyNames() const {
+  std::vector<std::string> names;
+  for (const TMetaClass* m = this; m; m = m->parent_) {
+    for (const auto& entry : m->properties_) names.push_back(entry.first);
+  }
+  return names;
+}
+
 const TMethodInfo* TMetaClass::FindMethod(const std::string& name) const {
   for (const TMetaClass* m = this; m; m = m->parent_) {
     auto it = m->methods_.find(name);

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "rtl/Exceptions.h"
 #include "vcl/Classes.h"
@@ -45,6 +46,8 @@ class TMetaClass {
   const TPropertyInfo* FindProperty(const std::string& name) const;
   const TMethodInfo* FindMethod(const std::string& name) const;
   const TFieldAssign* FindField(const std::string& name) const;
+  // The names of the properties of this class and its ancestors.
+  std::vector<std::string> PropertyNames() const;
 
   void Property(const char* name, TPropertyInfo info);
   void Property(const char* name, decltype(TPropertyInfo::set) set,

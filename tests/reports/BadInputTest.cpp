@@ -355,6 +355,8 @@ TEST_F(BadInput, TheDesignerRefusesTextsThatTheCodePageCannotHoldNamingTheEditor
       ClickButton(designer, "btnSave");
       ClickButton(designer, "btnClose");
     });
+    dialogs.Await("qrUnsaved",
+                  [](QWidget* question) { ClickButton(question, "btnUnsavedDiscard"); });
     ClickControl("sbtReportEdit");
     const std::string fault =
         std::string(c.where) +
@@ -401,6 +403,8 @@ TEST_F(BadInput, TheDesignerRefusesToSaveWhatDoesNotReadBackNamingTheBandsLine) 
       ClickButton(designer, "btnSave");
       ClickButton(designer, "btnClose");
     });
+    dialogs.Await("qrUnsaved",
+                  [](QWidget* question) { ClickButton(question, "btnUnsavedDiscard"); });
     ClickControl("sbtReportEdit");
     ASSERT_EQ(messages.texts.size(), 1u);
     const std::string prefix =
@@ -422,6 +426,7 @@ TEST_F(BadInput, ATryOutWhoseQueryFailsShowsTheEnginesErrorAndTheDesignerStaysOp
     stayedOpen = designer->isVisible();
     ClickButton(designer, "btnClose");
   });
+  dialogs.Await("qrUnsaved", [](QWidget* question) { ClickButton(question, "btnUnsavedDiscard"); });
   ClickControl("sbtReportEdit");
   ASSERT_EQ(messages.texts.size(), 1u);
   EXPECT_NE(messages.texts[0].find("no such table: NOTABLE"), std::string::npos)

@@ -1,15 +1,17 @@
-// Definition texts as the designer and save-as change them: the parts the designer edits come
-// back together unchanged, a fault in the bands is named by the bands' own line, a title is
-// stored as data whatever it holds, and a definition larger than the limit is refused.
+// Definition texts as the designer and save-as change them: the title and the query's texts the
+// designer edits go in, a fault in the bands is named by the bands' own line, a title is stored as
+// data whatever it holds, and a definition larger than the limit is refused.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "db/Params.h"
 #include "qr/DefinitionText.h"
 #include "qr/ReportDefinition.h"
 #include "qr/ReportElements.h"
 #include "qr/WholeFile.h"
+#include "qr/designer/DefinitionSource.h"
 #include "qsl/ADOIBQuery.h"
 #include "rtl/Exceptions.h"
 
@@ -18,31 +20,26 @@ std::string Shipped(const char* file) {
   return ReadDefinitionText(std::string(REPORTS_DIR) + "/" + file);
 }
 
-TEST(DefinitionText, TheDesignersPartsComeBackTogetherAsTheDefinitionWas) {
-  for (const char* file : {"Svc471_01_loja.rep", "Svc471_02_caixa.rep", "Svc471_03_cliente.rep"}) {
-    SCOPED_TRACE(file);
-    const std::string text = Shipped(file);
-    const TDesignedParts parts = SplitDefinition(text);
-    EXPECT_FALSE(parts.sql.empty());
-    EXPECT_FALSE(parts.sqlIb.empty());
-    EXPECT_TRUE(parts.sqlOracle.empty());
-    EXPECT_EQ(parts.bands.find("object qryRelatorio"), std::string::npos);
-    EXPECT_EQ(CanonicalDefinition(JoinDefinition(parts)), CanonicalDefinition(text));
-  }
-}
-
+// The designer's edits of a title and the query's texts go into the definition; the texts the
+// edit left alone stay as they were.
 TEST(DefinitionText, TheEditedTitleAndQueryTextsGoIntoTheDefinition) {
-  TDesignedParts parts = SplitDefinition(Shipped("Svc471_01_loja.rep"));
-  parts.title = AnsiString::FromUtf8("Outro título");
-  parts.sql = {"SELECT CDLOJA FROM LOJA"};
-  parts.sqlOracle = {"SELECT CDLOJA", "FROM LOJA"};
-  auto definition = TReportDefinition::Read(JoinDefinition(parts), "edited");
+  const TDefinitionSource source(Shipped("Svc471_01_loja.rep"));
+  const TDfmObject& query = *source.Find("qryRelatorio");
+  TSourceEdit edit;
+  source.SetProperty(edit, source.Root(), "Title", TextValue(AnsiString::FromUtf8("Outro título")));
+  source.SetProperty(edit, query, "SQL.Strings", LinesValue({"SELECT CDLOJA FROM LOJA"}));
+  source.SetProperty(edit, query, "SQL_ORACLE.Strings", LinesValue({"SELECT CDLOJA", "FROM LOJA"}));
+  auto definition = TReportDefinition::Read(edit.AppliedTo(source.Text()), "edited");
   EXPECT_EQ(definition->Title().ToUtf8(), "Outro título");
-  EXPECT_EQ(definition->Query()->SQL(), parts.sql);
-  EXPECT_EQ(definition->Query()->SQL_ORACLE(), parts.sqlOracle);
-  EXPECT_EQ(definition->Query()->SQL_IB(), SplitDefinition(Shipped("Svc471_01_loja.rep")).sqlIb);
+  EXPECT_EQ(definition->Query()->SQL(), std::vector<AnsiString>{"SELECT CDLOJA FROM LOJA"});
+  EXPECT_EQ(definition->Query()->SQL_ORACLE(),
+            (std::vector<AnsiString>{"SELECT CDLOJA", "FROM LOJA"}));
+  EXPECT_EQ(definition->Query()->SQL_IB(),
+            TReportDefinition::Read(source.Text(), "shipped")->Query()->SQL_IB());
 }
 
+// The designer reads the bands' text numbering its lines from the bands' first line, so that a
+// fault names the line its editor shows.
 TEST(DefinitionText, AFaultInTheBandsIsNamedByTheBandsOwnLine) {
   struct Case {
     const char* fault;
@@ -51,24 +48,28 @@ TEST(DefinitionText, AFaultInTheBandsIsNamedByTheBandsOwnLine) {
   };
   const Case cases[] = {
       {"unknown class",
-       "object bndDetalhe: TReportBand\n  BandType = rbDetail\n  object x: TReportLabl\n  "
-       "end\nend\n",
+       "  object bndDetalhe: TReportBand\n    BandType = rbDetail\n    object x: TReportLabl\n    "
+       "end\n  end\n",
        "Bands, line 3: Unknown class TReportLabl"},
       {"unknown property",
-       "object bndDetalhe: TReportBand\n  BandType = rbDetail\n  Altura = 10\nend\n",
+       "  object bndDetalhe: TReportBand\n    BandType = rbDetail\n    Altura = 10\n  end\n",
        "Bands, line 3: Unknown property Altura of TReportBand"},
       {"unclosed text",
-       "object bndDetalhe: TReportBand\n  BandType = rbDetail\n\n  GroupField = 'X\nend\n",
+       "  object bndDetalhe: TReportBand\n    BandType = rbDetail\n\n    GroupField = 'X\n  "
+       "end\n",
        "Bands, line 4: the text is not closed"},
-      {"no detail band", "object bndTitulo: TReportBand\n  BandType = rbTitle\nend\n",
+      {"no detail band", "  object bndTitulo: TReportBand\n    BandType = rbTitle\n  end\n",
        "Bands: the report has no detail band (rbDetail)"},
   };
-  TDesignedParts parts = SplitDefinition(Shipped("Svc471_01_loja.rep"));
+  const std::string text = Shipped("Svc471_01_loja.rep");
+  const TDefinitionSource source(text);
+  const std::size_t bands = text.find("  object bndTitulo");
+  const int before = static_cast<int>(std::count(text.begin(), text.begin() + bands, '\n'));
+  const std::string head = text.substr(0, bands);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
-    parts.bands = c.bands;
     try {
-      TReportDefinition::Read(JoinDefinition(parts), "Bands");
+      TReportDefinition::Read(head + c.bands + "end\n", "Bands", 1 - before);
       ADD_FAILURE() << "the definition was read";
     } catch (const EReadError& e) {
       EXPECT_EQ(e.Message().ToUtf8(), c.message);
@@ -125,8 +126,8 @@ TEST(DefinitionText, AFileIsReadWholeUpToItsLimitAndRefusedPastItUnread) {
   }
 }
 
-// A copy (save as) and the designer's save go through the writer: every number that a definition
-// holds comes back from it as the same number.
+// A copy (save as) goes through the writer: every number that a definition holds comes back from
+// it as the same number, as from the designer's edit, which keeps the number's own text.
 TEST(DefinitionText, ANumberInTheDefinitionReadsBackTheSameFromTheCopyAndTheDesignersSave) {
   struct Case {
     const char* written;
@@ -145,7 +146,10 @@ TEST(DefinitionText, ANumberInTheDefinitionReadsBackTheSameFromTheCopyAndTheDesi
     text.insert(text.find(declared) + declared.size(),
                 std::string("\n        Value = ") + c.written);
     const std::string copy = RetitleDefinition(text, "Copia");
-    const std::string designed = JoinDefinition(SplitDefinition(text));
+    const TDefinitionSource source(text);
+    TSourceEdit edit;
+    source.SetProperty(edit, source.Root(), "Title", TextValue("Editado"));
+    const std::string designed = edit.AppliedTo(text);
     for (const std::string& saved : {copy, designed}) {
       auto definition = TReportDefinition::Read(saved, "saved");
       const TParam* param = definition->Query()->GetIBParams()->FindParam("P_CDFILIAL");
@@ -164,10 +168,11 @@ TEST(DefinitionText, ACopyAndTheDesignerChangeTheTitleInForce) {
             "Consumo por Serviço por Caixa");
   EXPECT_EQ(TReportDefinition::Read(RetitleDefinition(text, "Novo"), "copy")->Title().ToUtf8(),
             "Novo");
-  TDesignedParts parts = SplitDefinition(text);
-  EXPECT_EQ(parts.title.ToUtf8(), "Consumo por Serviço por Caixa");
-  parts.title = "Editado";
-  EXPECT_EQ(TReportDefinition::Read(JoinDefinition(parts), "designed")->Title().ToUtf8(),
-            "Editado");
+  const TDefinitionSource source(text);
+  EXPECT_EQ(TDefinitionSource::PropertyOf(source.Root(), "Title")->value.text.ToUtf8(),
+            "Consumo por Serviço por Caixa");
+  TSourceEdit edit;
+  source.SetProperty(edit, source.Root(), "Title", TextValue("Editado"));
+  EXPECT_EQ(TReportDefinition::Read(edit.AppliedTo(text), "designed")->Title().ToUtf8(), "Editado");
 }
 }  // namespace

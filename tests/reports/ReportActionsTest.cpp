@@ -218,8 +218,16 @@ TEST_F(ReportActions, TheDesignerClosedWithoutSavingLeavesTheFileAsItWas) {
     designer->findChild<QLineEdit*>("edtTitle")->setText("Outro");
     ClickButton(designer, "btnClose");
   });
+  // Closing with an edit asks first; Descartar throws the edit away.
+  bool asked = false;
+  hook.Await("qrUnsaved", [&asked](QWidget* question) {
+    asked = true;
+    ClickButton(question, "btnUnsavedDiscard");
+  });
   ASSERT_TRUE(Play("select cbbReportNames 2\n"));
   ClickControl("sbtReportEdit");
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(hook.unexpected.empty());
   EXPECT_EQ(FileText(Shipped(2)), before);
   EXPECT_EQ(ListedTitles()[2], "Consumo por Serviço por Cliente e Tipo de Consumidor");
 }

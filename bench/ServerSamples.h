@@ -1,0 +1,22 @@
+#pragma once
+// The large sample's tables that the lookups read, copied from its SQLite file onto the server
+// engines that the test script starts (scripts/test --run), and onto embedded Firebird.
+#include <string>
+
+struct TSampleAddress {
+  std::string url;       // the host's address of it
+  std::string password;  // of the URL's account
+};
+
+// The master tables on the test script's PostgreSQL cluster (BACKOFFICE_TEST_PG_SOCKET, _PORT,
+// _USER), in a database made anew. Throws std::runtime_error.
+TSampleAddress PostgreSqlSample(const std::string& sqliteFile);
+// The master tables in a Firebird file made once beside the benchmark and kept.
+std::string FirebirdSampleFile(const std::string& sqliteFile);
+// That file on the test script's Firebird server (BACKOFFICE_TEST_FB_SERVER, _DIR, _USER,
+// _PASSWORD), copied into its data folder.
+TSampleAddress FirebirdServerSample(const std::string& firebirdFile);
+
+// Whether the test script started the server: PostgreSQL, or the Firebird server.
+bool PostgreSqlStarted();
+bool FirebirdServerStarted();

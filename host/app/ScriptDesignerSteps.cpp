@@ -1,0 +1,201 @@
+#include "app/ScriptDesignerSteps.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+#include "app/ScriptRunner.h"
+#include "qr/DesignerWindow.h"
+#include "qr/ReportDefinition.h"
+#include "qr/designer/DesignView.h"
+#include "qr/designer/DesignerModel.h"
+#include "qr/designer/PageTab.h"
+#include "qr/designer/PropertyGrid.h"
+#include "qr/designer/UnsavedQuestion.h"
+#include "rtl/NumberText.h"
+#include "vcl/TypeInfo.h"
+
+namespace {
+std::string Written(const TScriptTokens& tokens) {
+  std::string out;
+  for (const TScriptToken& t : tokens) {
+    if (!out.empty()) out += ' ';
+    out += t.quoted ? "\"" + t.text + "\"" : t.text;
+  }
+  return out;
+}
+
+bool IsWord(const TScriptTokens& tokens, std::size_t i, const char* word) {
+  return i < tokens.size() && !tokens[i].quoted && tokens[i].text == word;
+}
+
+bool Click(QWidget* window, const char* name) {
+  auto* button = window->findChild<QPushButton*>(name);
+  if (!button || !button->isEnabled()) return false;
+  QTest::mouseClick(button, Qt::LeftButton);
+  return true;
+}
+
+// The palette's button of each class.
+const char* PaletteButton(const std::string& className) {
+  static const std::pair<const char*, const char*> kButtons[] = {
+      {"TReportLabel", "btnAddLabel"},
+      {"TReportField", "btnAddField"},
+      {"TReportTotal", "btnAddTotal"},
+      {"TReportParameter", "btnAddFilter"},
+      {"TReportSystemData", "btnAddPageNumber"}};
+  for (const auto& [name, button] : kButtons) {
+    if (SameText(AnsiString(name), AnsiString(className))) return button;
+  }
+  return nullptr;
+}
+
+void SendMove(QWidget* view, const QPointF& at) {
+  QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(view, &move);
+}
+
+struct TDesignerSession {
+  QPointer<TDesignerWindow> designer;
+  std::optional<TUnsavedAnswer> unsaved;
+
+  TDesignerWindow& Open() const {
+    if (!designer || !designer->isVisible()) {
+      StepFailed("an open designer (answer designer stay)", "none");
+    }
+    return *designer;
+  }
+};
+
+void Drag(TDesignerWindow& designer, const TScriptTokens& t) {
+  TDesignView& view = designer.Page().View();
+  const AnsiString name = AnsiString::FromUtf8(t[2].text);
+  const std::optional<long long> dx = ParseInteger(t[3].text, -10000, 10000);
+  const std::optional<long long> dy = ParseInteger(t[4].text, -10000, 10000);
+  if (!dx || !dy) StepFailed("designer drag NAME DX DY, in whole points", Written(t));
+  const QRectF box = view.WidgetBox(name);
+  if (box.isNull()) StepFailed("an element " + t[2].text + " on the page", "none");
+  const QPoint from = box.center().toPoint();
+  const QPointF page = view.PagePoint(box.center());
+  const QPoint to =
+      view.WidgetPoint(page + QPointF(static_cast<double>(*dx), static_cast<double>(*dy)))
+          .toPoint();
+  QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, from);
+  constexpr int kSteps = 5;
+  for (int i = 1; i <= kSteps; ++i) SendMove(&view, from + (to - from) * i / kSteps);
+  QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+void ExpectDesigner(TDesignerWindow& designer, const TScriptTokens& t) {
+  if (t.size() != 5 || !t[4].quoted) {
+    StepFailed("expect designer NAME PROPERTY \"VALUE\"", Written(t));
+  }
+  const TReportDefinition& definition = designer.Model().Definition();
+  const AnsiString name = AnsiString::FromUtf8(t[2].text);
+  const TComponent* object =
+      SameText(name, definition.Name()) ? &definition : definition.FindComponent(name);
+  if (!object) StepFailed("an element, band or report " + t[2].text, "none");
+  const TPropertyInfo* info = object->ClassType().FindProperty(t[3].text);
+  if (!info || !info->get) StepFailed("a property " + t[3].text + " of " + t[2].text, "none");
+  const std::string found = info->get(*object).ToUtf8();
+  if (found != t[4].text) StepFailed(t[3].text + " \"" + t[4].text + "\"", "\"" + found + "\"");
+}
+
+void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScriptTokens& t) {
+  TDesignerWindow& designer = session.Open();
+  const std::string verb = t.size() > 1 && !t[1].quoted ? t[1].text : "";
+  if (verb == "select" && t.size() == 3) {
+    const AnsiString name = AnsiString::FromUtf8(t[2].text);
+    const TReportDefinition& definition = designer.Model().Definition();
+    if (!name.IsEmpty() && !definition.FindComponent(name)) {
+      StepFailed("an element or band " + t[2].text, "none");
+    }
+    designer.Page().View().Select(name.IsEmpty() ? TNames{} : TNames{name});
+  } else if (verb == "set" && t.size() == 4 && t[3].quoted) {
+    if (!designer.Page().Grid().Set(t[2].text, QString::fromStdString(t[3].text))) {
+      StepFailed("a property " + t[2].text + " in the property grid", "none");
+    }
+  } else if (verb == "drag" && t.size() == 5) {
+    Drag(designer, t);
+  } else if (verb == "add" && t.size() == 4) {
+    const char* button = PaletteButton(t[2].text);
+    if (!button) StepFailed("a kind of element such as TReportLabel", t[2].text);
+    const auto* band = dynamic_cast<const TReportBand*>(
+        designer.Model().Definition().FindComponent(AnsiString::FromUtf8(t[3].text)));
+    if (!band) StepFailed("a band " + t[3].text, "none");
+    designer.Page().View().Select({band->Name()});
+    Click(&designer, button);
+  } else if ((verb == "undo" || verb == "redo") && t.size() == 2) {
+    if (!Click(&designer, verb == "undo" ? "btnUndo" : "btnRedo")) {
+      StepFailed("an edit to " + verb, "none");
+    }
+  } else if (verb == "screenshot" && t.size() == 3 && t[2].quoted) {
+    runner.Settle();
+    if (!designer.grab().save(QString::fromStdString(t[2].text), "PNG")) {
+      StepFailed("a screenshot saved to " + t[2].text, "a file that cannot be written");
+    }
+  } else if (verb == "save" && t.size() == 2) {
+    Click(&designer, "btnSave");
+  } else if (verb == "close" && t.size() == 2) {
+    if (designer.Modified()) {
+      if (!session.unsaved) {
+        StepFailed("a designer with no unsaved edits, or answer unsaved discard|save before",
+                   "unsaved edits");
+      }
+      const char* answer =
+          *session.unsaved == TUnsavedAnswer::uaSave ? "btnUnsavedSave" : "btnUnsavedDiscard";
+      runner.AwaitDialog("qrUnsaved", [answer](QWidget* question) { Click(question, answer); });
+    }
+    session.unsaved.reset();
+    Click(&designer, "btnClose");
+  } else {
+    StepFailed("designer select|set|drag|add|undo|redo|save|close|screenshot with its words",
+               Written(t));
+  }
+}
+}  // namespace
+
+void AddDesignerSteps(TScriptRunner& runner) {
+  auto session = std::make_shared<TDesignerSession>();
+  runner.AddStep("answer designer", [&runner, session](const TScriptTokens& t) {
+    const bool stay = IsWord(t, 2, "stay");
+    if (t.size() != 3 || !(stay || IsWord(t, 2, "close"))) {
+      StepFailed("answer designer close or answer designer stay", Written(t));
+    }
+    runner.AwaitDialog("qrDesigner", [&runner, session, stay](QWidget* dialog) {
+      auto* designer = dynamic_cast<TDesignerWindow*>(dialog);
+      if (!stay) {
+        if (!Click(dialog, "btnClose"))
+          runner.DeferFailure("a designer with a close button", "none");
+        if (dialog->isVisible()) designer->done(QDialog::Rejected);
+        return;
+      }
+      session->designer = designer;
+      runner.PlayWhile([designer = QPointer<TDesignerWindow>(designer)] {
+        return designer && designer->isVisible();
+      });
+      // A script that ended or failed with the designer open leaves it unsaved.
+      if (session->designer && session->designer->isVisible()) {
+        runner.DeferFailure("designer close before the end of the script", "the designer open");
+        session->designer->done(QDialog::Rejected);
+      }
+      session->designer = nullptr;
+    });
+  });
+  runner.AddStep("answer unsaved", [session](const TScriptTokens& t) {
+    const bool save = IsWord(t, 2, "save");
+    if (t.size() != 3 || !(save || IsWord(t, 2, "discard"))) {
+      StepFailed("answer unsaved discard or answer unsaved save", Written(t));
+    }
+    session->unsaved = save ? TUnsavedAnswer::uaSave : TUnsavedAnswer::uaDiscard;
+  });
+  runner.AddStep("designer",
+                 [&runner, session](const TScriptTokens& t) { DesignerStep(runner, *session, t); });
+  runner.AddStep("expect designer",
+                 [session](const TScriptTokens& t) { ExpectDesigner(session->Open(), t); });
+}

@@ -1,0 +1,64 @@
+#include "db/EngineReader.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <cstdio>
+
+#include "db/DriverHandle.h"
+#include "db/FirebirdRows.h"
+#include "db/PostgreSqlRows.h"
+#include "db/SqliteRows.h"
+#include "rtl/Exceptions.h"
+
+namespace {
+class TSqliteReader final : public TEngineReader {
+ public:
+  explicit TSqliteReader(std::string connectionName) : connectionName_(std::move(connectionName)) {}
+  TResultRows Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
+                   int maxRecords) override {
+    return ReadSqliteRows(connectionName_, sql, values, maxRecords);
+  }
+
+ private:
+  std::string connectionName_;
+};
+
+[[noreturn]] void NoHandle(TDbEngine engine) {
+  throw EDatabaseError(AnsiString::FromUtf8(std::string("O driver do ") + EngineName(engine) +
+                                            " não deu a conexão aberta."));
+}
+}  // namespace
+
+std::unique_ptr<TEngineReader> MakeEngineReader(TDbEngine engine, const QSqlDatabase& db) {
+  const QVariant handle = db.driver()->handle();
+  switch (engine) {
+    case TDbEngine::SQLite:
+      return std::make_unique<TSqliteReader>(db.connectionName().toStdString());
+    case TDbEngine::PostgreSQL:
+      if (PGconn* connection = DriverHandleAs<PGconn*>(handle, "pg_conn*")) {
+        return std::make_unique<TPostgreSqlReader>(connection);
+      }
+      NoHandle(engine);
+    case TDbEngine::Firebird:
+      if (const isc_db_handle database = FirebirdDriverHandle(handle)) {
+        return std::make_unique<TFirebirdReader>(database);
+      }
+      NoHandle(engine);
+    case TDbEngine::ODBC:
+    case TDbEngine::None:
+      break;
+  }
+  return nullptr;
+}
+
+TDateTime DateTimeOf(int year, int month, int day, int msecsOfDay) {
+  return TDateTime(TDateTime::EncodeDate(year, month, day).Value() + msecsOfDay / 86400000.0);
+}
+
+AnsiString TimeOfDayText(int msecsOfDay) {
+  const int seconds = msecsOfDay / 1000;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", seconds / 3600 % 100, seconds / 60 % 60,
+                seconds % 60, msecsOfDay % 1000);
+  return AnsiString(text);
+}

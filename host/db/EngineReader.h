@@ -1,0 +1,30 @@
+#pragma once
+// Reads a statement's rows through the engine's own client library, on the connection that the
+// toolkit's driver opened: the toolkit's driver costs a variant and a UTF-16 string for every
+// value, and on the server engines round trips and transactions of its own besides. One reader
+// serves one open connection, on the connection's thread.
+#include <memory>
+#include <vector>
+
+#include "db/DataSet.h"
+#include "db/SqlDataSet.h"
+
+class QSqlDatabase;
+
+class TEngineReader {
+ public:
+  virtual ~TEngineReader() = default;
+  // Runs the statement with the values bound to its places in order and reads its rows, at most
+  // maxRecords of them when that is not 0. Throws EDatabaseError with the engine's message.
+  virtual TResultRows Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
+                           int maxRecords) = 0;
+};
+
+// The reader of the engine behind the open driver connection, or null for an engine that only the
+// toolkit's driver reads (ODBC).
+std::unique_ptr<TEngineReader> MakeEngineReader(TDbEngine engine, const QSqlDatabase& db);
+
+// The date-time of a calendar day and the milliseconds since its midnight.
+TDateTime DateTimeOf(int year, int month, int day, int msecsOfDay);
+// A time of day as the toolkit's driver showed one: hh:mm:ss.zzz.
+AnsiString TimeOfDayText(int msecsOfDay);

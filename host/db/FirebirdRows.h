@@ -1,0 +1,37 @@
+#pragma once
+// Reads rows through Firebird's client library on the Firebird driver's attachment: the reader's
+// statements run in one read-only, read-committed transaction that lasts as long as the reader
+// (each statement sees what was committed before it runs, and nothing is written), and each text
+// is prepared once and kept prepared for the next open.
+#include <ibase.h>
+
+#include <list>
+#include <memory>
+#include <string>
+
+#include "db/EngineReader.h"
+
+class TFirebirdReader final : public TEngineReader {
+ public:
+  explicit TFirebirdReader(isc_db_handle database);
+  // Drops the prepared statements and ends the transaction; the attachment stays open.
+  ~TFirebirdReader() override;
+  TFirebirdReader(const TFirebirdReader&) = delete;
+  TFirebirdReader& operator=(const TFirebirdReader&) = delete;
+
+  // The places of the statement are '?'. Texts travel in UTF-8 as the attachment's character set
+  // asks; dates and date-times go as the engine's own dates where the place is a date, else as
+  // text; numbers as numbers. A statement that fails is prepared again the next time.
+  TResultRows Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
+                   int maxRecords) override;
+
+ private:
+  class TStatement;
+  isc_db_handle database_;
+  isc_tr_handle transaction_ = 0;
+  // The prepared statements, the most recently used first.
+  std::list<std::unique_ptr<TStatement>> statements_;
+
+  TStatement& Prepared(const std::string& sql);
+  void Forget(const TStatement& statement);
+};

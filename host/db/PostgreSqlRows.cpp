@@ -1,0 +1,324 @@
+#include "db/PostgreSqlRows.h"
+
+#include <libpq-fe.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "db/ColumnText.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Win1252.h"
+
+namespace {
+// The type numbers of the server's catalogue that the values are read by.
+enum : Oid {
+  kBool = 16,
+  kBytea = 17,
+  kInt8 = 20,
+  kInt2 = 21,
+  kInt4 = 23,
+  kRegProc = 24,
+  kXid = 28,
+  kCid = 29,
+  kFloat4 = 700,
+  kFloat8 = 701,
+  kAbsTime = 702,
+  kRelTime = 703,
+  kDate = 1082,
+  kTime = 1083,
+  kTimestamp = 1114,
+  kTimestampTz = 1184,
+  kTimeTz = 1266,
+  kNumeric = 1700,
+  kVoid = 2278,
+};
+
+// How a column's text becomes a value.
+enum class TKind { Text, Bool, Integer, Real, Date, Time, DateTime, Bytes };
+
+TKind KindOf(Oid type) {
+  switch (type) {
+    case kBool:
+      return TKind::Bool;
+    case kInt8:
+    case kInt2:
+    case kInt4:
+    case kRegProc:
+    case kXid:
+    case kCid:
+    case kVoid:
+      return TKind::Integer;
+    case kNumeric:
+    case kFloat4:
+    case kFloat8:
+      return TKind::Real;
+    case kAbsTime:
+    case kRelTime:
+    case kDate:
+      return TKind::Date;
+    case kTime:
+    case kTimeTz:
+      return TKind::Time;
+    case kTimestamp:
+    case kTimestampTz:
+      return TKind::DateTime;
+    case kBytea:
+      return TKind::Bytes;
+    default:
+      return TKind::Text;
+  }
+}
+
+struct TResultFree {
+  void operator()(PGresult* result) const { PQclear(result); }
+};
+using TResult = std::unique_ptr<PGresult, TResultFree>;
+
+[[noreturn]] void Fail(PGconn* connection, ExecStatusType status) {
+  std::string message = PQerrorMessage(connection);
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  // A statement that the server ran but that gives neither rows nor an error, such as a COPY.
+  if (message.empty()) message = std::string("O comando não devolve linhas: ") + PQresStatus(status);
+  throw EDatabaseError(AnsiString::FromUtf8(message));
+}
+
+// Minutes east of UTC of the local time at that moment.
+int LocalOffsetMinutes(int year, int month, int day, int hour, int minute, int second) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  const std::time_t moment = std::mktime(&local);
+  std::tm again{};
+  if (moment == static_cast<std::time_t>(-1) || !localtime_r(&moment, &again)) return 0;
+  return static_cast<int>(again.tm_gmtoff / 60);
+}
+
+std::string DateTimeText(TDateTime when, bool withTime) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  when.DecodeDate(year, month, day);
+  char text[48];
+  if (!withTime) {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    return text;
+  }
+  when.DecodeTime(hour, minute, second);
+  const int offset = LocalOffsetMinutes(year, month, day, hour, minute, second);
+  const int size = std::abs(offset);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.000%c%02d:%02d", year, month, day,
+                hour, minute, second, offset < 0 ? '-' : '+', size / 60, size % 60);
+  return text;
+}
+
+// The text of a value as the server reads it; false for NULL.
+bool ValueText(const TBoundValue& bound, std::string& text) {
+  const Variant& v = bound.value;
+  if (v.IsNull()) return false;
+  switch (bound.dataType) {
+    case TFieldType::ftInteger:
+      text = std::to_string(static_cast<long long>(v.AsNumber()));
+      break;
+    case TFieldType::ftFloat: {
+      const double number = v.AsNumber();
+      if (std::isnan(number)) {
+        text = "NaN";
+      } else if (std::isinf(number)) {
+        text = number < 0 ? "-Infinity" : "Infinity";
+      } else {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.17g", number);
+        text = digits;
+      }
+      break;
+    }
+    case TFieldType::ftBoolean:
+      text = v.AsBool() ? "true" : "false";
+      break;
+    case TFieldType::ftDate:
+      text = DateTimeText(v.AsDateTime(), false);
+      break;
+    case TFieldType::ftDateTime:
+      text = DateTimeText(v.AsDateTime(), true);
+      break;
+    case TFieldType::ftString:
+    case TFieldType::ftUnknown:
+      text = Win1252::ToUtf8(v.AsText().bytes());
+      break;
+  }
+  return true;
+}
+
+int Digits(const char* text, int count) {
+  int value = 0;
+  for (int i = 0; i < count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+// "hh:mm:ss[.fff...]": the milliseconds since midnight, the fraction rounded; -1 when the text
+// is no time.
+int MsecsOf(const char* text, std::size_t size) {
+  if (size < 8 || text[2] != ':' || text[5] != ':') return -1;
+  const int hour = Digits(text, 2), minute = Digits(text + 3, 2), second = Digits(text + 6, 2);
+  if (hour < 0 || minute < 0 || second < 0) return -1;
+  int msecs = ((hour * 60 + minute) * 60 + second) * 1000;
+  if (size > 9 && text[8] == '.') {
+    double fraction = 0, scale = 0.1;
+    for (std::size_t i = 9; i < size && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10) {
+      fraction += (text[i] - '0') * scale;
+    }
+    msecs += std::min(static_cast<int>(std::lround(fraction * 1000)), 999);
+  }
+  return msecs;
+}
+
+// The offset in minutes after a time "hh:mm:ss[.f]": +hh, +hh:mm or -hh[:mm]; 0 for none.
+bool OffsetOf(const char* time, std::size_t size, int& minutes) {
+  const char* sign = nullptr;
+  for (std::size_t i = 8; i < size; ++i) {
+    if (time[i] == '+' || time[i] == '-') {
+      sign = time + i;
+      break;
+    }
+  }
+  if (!sign) return false;
+  const std::size_t rest = size - static_cast<std::size_t>(sign - time) - 1;
+  const int hours = rest >= 2 ? Digits(sign + 1, 2) : -1;
+  const int mins = rest >= 5 && sign[3] == ':' ? Digits(sign + 4, 2) : 0;
+  if (hours < 0 || mins < 0) return false;
+  minutes = (hours * 60 + mins) * (*sign == '-' ? -1 : 1);
+  return true;
+}
+
+// "yyyy-mm-dd": false when the text is no date.
+bool DateOf(const char* text, std::size_t size, int& year, int& month, int& day) {
+  if (size < 10 || text[4] != '-' || text[7] != '-') return false;
+  year = Digits(text, 4);
+  month = Digits(text + 5, 2);
+  day = Digits(text + 8, 2);
+  TDateTime ignored;
+  return year >= 0 && month >= 0 && day >= 0 && TDateTime::TryEncodeDate(year, month, day, ignored);
+}
+
+// A date-time with an offset, as the local time of the same moment.
+TDateTime LocalDateTime(int year, int month, int day, int msecs, int offsetMinutes) {
+  std::tm utc{};
+  utc.tm_year = year - 1900;
+  utc.tm_mon = month - 1;
+  utc.tm_mday = day;
+  utc.tm_sec = msecs / 1000 - offsetMinutes * 60;
+  const std::time_t moment = timegm(&utc);
+  std::tm local{};
+  if (!localtime_r(&moment, &local)) return DateTimeOf(year, month, day, msecs);
+  return DateTimeOf(
+      local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+      ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + msecs % 1000);
+}
+
+Variant DateTimeValue(const char* text, std::size_t size) {
+  int year = 0, month = 0, day = 0;
+  if (!DateOf(text, size, year, month, day) || size < 19) return Variant();
+  const int msecs = MsecsOf(text + 11, size - 11);
+  if (msecs < 0) return Variant();
+  int offset = 0;
+  if (OffsetOf(text + 11, size - 11, offset)) {
+    return Variant(LocalDateTime(year, month, day, msecs, offset));
+  }
+  return Variant(DateTimeOf(year, month, day, msecs));
+}
+
+Variant RealValue(const char* text) {
+  char* end = nullptr;
+  const double number = std::strtod(text, &end);
+  if (end != text && *end == '\0') return Variant(number);
+  if (strcasecmp(text, "NaN") == 0) return Variant(std::nan(""));
+  if (strcasecmp(text, "Infinity") == 0) return Variant(HUGE_VAL);
+  if (strcasecmp(text, "-Infinity") == 0) return Variant(-HUGE_VAL);
+  return Variant();
+}
+
+Variant ValueOf(TKind kind, const char* text, std::size_t size, const AnsiString& column) {
+  switch (kind) {
+    case TKind::Bool:
+      return Variant(text[0] == 't');
+    case TKind::Integer:
+      return Variant(static_cast<double>(std::strtoll(text, nullptr, 10)));
+    case TKind::Real:
+      return RealValue(text);
+    case TKind::Date: {
+      int year = 0, month = 0, day = 0;
+      if (!DateOf(text, size, year, month, day)) return Variant();
+      return Variant(DateTimeOf(year, month, day, 0));
+    }
+    case TKind::Time: {
+      const int msecs = MsecsOf(text, size);
+      return Variant(msecs < 0 ? AnsiString() : TimeOfDayText(msecs));
+    }
+    case TKind::DateTime:
+      return DateTimeValue(text, size);
+    case TKind::Bytes: {
+      std::size_t length = 0;
+      unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
+      if (!bytes) throw std::bad_alloc();
+      AnsiString value(std::string(reinterpret_cast<const char*>(bytes), length));
+      PQfreemem(bytes);
+      return Variant(std::move(value));
+    }
+    case TKind::Text:
+      break;
+  }
+  return Variant(ColumnText(std::string_view(text, size), column));
+}
+}  // namespace
+
+TResultRows TPostgreSqlReader::Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
+                                    int maxRecords) {
+  std::vector<std::string> texts(values.size());
+  std::vector<const char*> places(values.size(), nullptr);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (ValueText(values[i], texts[i])) places[i] = texts[i].c_str();
+  }
+  const std::string statement = Win1252::ToUtf8(sql.bytes());
+  const TResult result(PQexecParams(connection_, statement.c_str(), static_cast<int>(places.size()),
+                                    nullptr, places.data(), nullptr, nullptr, 0));
+  const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) Fail(connection_, status);
+
+  PGresult* r = result.get();
+  TResultRows rows;
+  const int width = PQnfields(r);
+  std::vector<TKind> kinds;
+  for (int i = 0; i < width; ++i) {
+    rows.columns.push_back(AnsiString(Win1252::FromUtf8(PQfname(r, i))));
+    kinds.push_back(KindOf(PQftype(r, i)));
+    const bool numeric = kinds.back() == TKind::Integer || kinds.back() == TKind::Real;
+    rows.columnTypes.push_back(numeric ? TFieldType::ftFloat : TFieldType::ftString);
+  }
+  int count = PQntuples(r);
+  if (maxRecords != 0 && count > maxRecords) count = maxRecords;
+  rows.values.reserve(static_cast<std::size_t>(count) * static_cast<std::size_t>(width));
+  for (int row = 0; row < count; ++row) {
+    for (int i = 0; i < width; ++i) {
+      if (PQgetisnull(r, row, i)) {
+        rows.values.emplace_back();
+        continue;
+      }
+      rows.values.push_back(ValueOf(kinds[static_cast<std::size_t>(i)], PQgetvalue(r, row, i),
+                                    static_cast<std::size_t>(PQgetlength(r, row, i)),
+                                    rows.columns[static_cast<std::size_t>(i)]));
+    }
+  }
+  return rows;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Reads rows through libpq on the PostgreSQL driver's connection: one round trip for each
+// statement (PQexecParams: parse, bind and execute in one exchange, the unnamed statement planned
+// for the values it is given), each value read from the result's text as the driver reads it.
+#include "db/EngineReader.h"
+
+typedef struct pg_conn PGconn;
+
+class TPostgreSqlReader final : public TEngineReader {
+ public:
+  explicit TPostgreSqlReader(PGconn* connection) : connection_(connection) {}
+  // The places of the statement are $1, $2 ... in the order of the values. Texts travel in UTF-8,
+  // dates as yyyy-mm-dd and date-times with the local time's offset; the server takes each as the
+  // type that the statement gives its place.
+  TResultRows Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
+                   int maxRecords) override;
+
+ private:
+  PGconn* connection_;
+};

@@ -1,0 +1,121 @@
+#include "qr/designer/DesignPage.h"
+
+#include <algorithm>
+
+#include "qr/ReportDefinition.h"
+#include "qr/ReportLayout.h"
+
+namespace {
+// The order the layout stacks the bands in: the title, the column headers, the group headers
+// outermost first, the detail, the footers innermost first and the summary.
+std::vector<const TReportBand*> PrintOrder(const TReportDefinition& definition) {
+  std::vector<const TReportBand*> order;
+  auto add = [&order](const TReportBand* band) {
+    if (band) order.push_back(band);
+  };
+  add(definition.BandOf(TBandType::rbTitle));
+  add(definition.BandOf(TBandType::rbColumnHeader));
+  const std::vector<TReportBand*> headers = definition.GroupHeaders();
+  for (const TReportBand* header : headers) add(header);
+  add(definition.BandOf(TBandType::rbDetail));
+  for (auto header = headers.rbegin(); header != headers.rend(); ++header) {
+    add(definition.GroupFooter((*header)->GroupField()));
+  }
+  add(definition.BandOf(TBandType::rbSummary));
+  return order;
+}
+
+AnsiString Bracketed(const AnsiString& text) {
+  return "[" + text + "]";
+}
+}  // namespace
+
+AnsiString BandCaption(const TReportBand& band) {
+  static const char* const kCaptions[] = {
+      "Título", "Cabeçalho das colunas", "Cabeçalho de grupo", "Detalhe", "Rodapé de grupo",
+      "Resumo", "Rodapé da página"};
+  AnsiString caption = AnsiString::FromUtf8(kCaptions[static_cast<int>(band.BandType())]);
+  if (!band.GroupField().IsEmpty()) caption = caption + ": " + band.GroupField();
+  return caption + " (" + band.Name() + ")";
+}
+
+AnsiString DesignText(const TReportElement& element, const TReportDefinition& definition) {
+  if (const auto* label = dynamic_cast<const TReportLabel*>(&element)) return label->Caption();
+  if (const auto* field = dynamic_cast<const TReportField*>(&element)) {
+    return Bracketed(field->FieldName());
+  }
+  if (const auto* total = dynamic_cast<const TReportTotal*>(&element)) {
+    const AnsiString kind = total->Kind() == TTotalKind::tkSum ? "Soma" : "Contagem";
+    return total->FieldName().IsEmpty() ? Bracketed(kind)
+                                        : Bracketed(kind + " " + total->FieldName());
+  }
+  if (const auto* param = dynamic_cast<const TReportParameter*>(&element)) {
+    return param->Caption() + Bracketed(param->ParamName());
+  }
+  const auto& system = dynamic_cast<const TReportSystemData&>(element);
+  switch (system.Data()) {
+    case TSystemData::sdPageNumber:
+      return system.Caption() +
+             AnsiString::FromUtf8(system.ShowPageCount() ? "[página] de [páginas]" : "[página]");
+    case TSystemData::sdDate:
+      return system.Caption() + "[data]";
+    case TSystemData::sdDateTime:
+      return system.Caption() + "[data e hora]";
+    case TSystemData::sdTitle:
+      return system.Caption() + definition.Title();
+  }
+  return system.Caption();
+}
+
+TDesignPage DesignPage(const TReportDefinition& definition) {
+  TDesignPage design;
+  design.margin = definition.Margin();
+  design.width = definition.PageWidth();
+  const double across = design.width - 2 * design.margin;
+  double y = design.margin;
+  auto place = [&](const TReportBand* band, double top) {
+    design.bands.push_back({band, QRectF(design.margin, top, across, band->Height())});
+    for (const TReportElement* element : band->Elements()) {
+      design.page.texts.push_back(
+          PlacedText(*element, design.margin, top, DesignText(*element, definition)));
+    }
+    const double right = design.width - design.margin;
+    if (band->FrameTop()) design.page.rules.push_back({design.margin, right, top});
+    if (band->FrameBottom()) {
+      design.page.rules.push_back({design.margin, right, top + band->Height()});
+    }
+  };
+  for (const TReportBand* band : PrintOrder(definition)) {
+    place(band, y);
+    y += band->Height();
+  }
+  // The page footer at the foot of the page, as every page prints it.
+  if (const TReportBand* footer = definition.BandOf(TBandType::rbPageFooter)) {
+    const double bottom = definition.PageHeight() - design.margin - footer->Height();
+    place(footer, std::max(y, bottom));
+    y = std::max(y, bottom) + footer->Height();
+  }
+  design.height = std::max(definition.PageHeight(), y + design.margin);
+  return design;
+}
+
+const TDesignedBand* TDesignPage::BandAt(const QPointF& point) const {
+  for (const TDesignedBand& placed : bands) {
+    if (placed.box.contains(point)) return &placed;
+  }
+  return nullptr;
+}
+
+const TDesignedBand* TDesignPage::Placed(const TReportBand* band) const {
+  for (const TDesignedBand& placed : bands) {
+    if (placed.band == band) return &placed;
+  }
+  return nullptr;
+}
+
+QRectF TDesignPage::BoxOf(const TReportElement& element) const {
+  const TDesignedBand* placed = Placed(element.Band());
+  if (!placed) return {};
+  return QRectF(placed->box.left() + element.Left(), placed->box.top() + element.Top(),
+                element.Width(), element.Height());
+}
