@@ -1,93 +1,226 @@
-// The pick list over every customer of the large sample (200,000 rows): what it takes to open it
-// (the rows read, then listed with their masked document numbers) and to filter it as a person
-// types, against SQLite's own C interface reading the same rows, in the same run.
-#include <QCoreApplication>
+// The customer pick list on the large sample, as the screen opens it: the branch's customers
+// (qryCliente as the screen's definition declares it) and all 200,000, the document number shown
+// through its mask. Each side runs in turn (A B A B) and prints its median with its spread:
+// - opened: the query reads the rows and the pick list shows them (the real dialog, closed as
+//   soon as it has shown), against SQLite's own C interface reading every value of the same rows;
+// - a filter step as a person types, over all the customers, against Qt's own filter model
+//   (QSortFilterProxyModel over a QStandardItemModel holding the same texts, case-insensitive);
+// - a sort by a header, by name and by the masked document number.
+#include <QApplication>
+#include <QDialog>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <algorithm>
 #include <chrono>
-#include <iostream>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "LargeSample.h"
-#include "RawSqlite.h"
-#include "db/Connection.h"
+#include "RawEngines.h"
+#include "ScreenQueries.h"
+#include "db/DataSource.h"
 #include "db/Fields.h"
 #include "db/SqlDataSet.h"
+#include "lib/DataModule.h"
+#include "qsl/ADOIBQuery.h"
+#include "qsl/PesquisaLista.h"
 #include "qsl/Routines.h"
 #include "qsl/RowsModel.h"
+#include "rtl/QtText.h"
 #include "vcl/Mask.h"
 
 namespace {
-constexpr const char* kCustomers =
-    "SELECT CDCLIENTE, NRINSJURCLIE, NMFANTCLIE, IDTPIJURCLIE FROM CLIENTE ORDER BY CDCLIENTE";
-constexpr int kRepetitions = 5;
+constexpr int kOpenRounds = 9;
+constexpr int kStepRounds = 15;
+constexpr const char* kBranch = "0001";
+// qryCliente's text with its parameter in SQLite's form, and the same columns for every customer.
+constexpr const char* kBranchCustomers =
+    "SELECT CF.CDFILIAL, CL.CDCLIENTE, CL.NRINSJURCLIE, CL.NMFANTCLIE, CL.IDTPIJURCLIE "
+    "FROM CLIENTE CL, CLIENFILIAL CF, FILIAL F WHERE (CF.CDFILIAL = ?) AND "
+    "(CF.CDFILIAL = F.CDFILIAL) AND (CL.CDCLIENTE = CF.CDCLIENTE) ORDER BY CL.CDCLIENTE";
+constexpr const char* kAllCustomers =
+    "SELECT '' AS CDFILIAL, CL.CDCLIENTE, CL.NRINSJURCLIE, CL.NMFANTCLIE, CL.IDTPIJURCLIE "
+    "FROM CLIENTE CL ORDER BY CL.CDCLIENTE";
+
+using TClock = std::chrono::steady_clock;
 
 double Millis(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
+  const TClock::time_point start = TClock::now();
   work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
+  return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
 }
 
-double Best(const std::function<void()>& work) {
-  double best = 1e300;
-  for (int i = 0; i < kRepetitions; ++i) best = std::min(best, Millis(work));
-  return best;
+struct TSpread {
+  double median, low, high;
+};
+
+TSpread SpreadOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return {values[values.size() / 2], values.front(), values.back()};
+}
+
+void Print(const char* what, const std::vector<double>& times) {
+  const TSpread s = SpreadOf(times);
+  std::printf("  %-52s median %9.2f ms  (min %9.2f, max %9.2f)\n", what, s.median, s.low, s.high);
+}
+
+void PrintRatio(const char* what, const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> paired;
+  for (std::size_t i = 0; i < a.size(); ++i) paired.push_back(a[i] / b[i]);
+  const TSpread s = SpreadOf(paired);
+  std::printf("  %-52s %.2f (paired: median %.2f, min %.2f, max %.2f)\n", what,
+              SpreadOf(a).median / SpreadOf(b).median, s.median, s.low, s.high);
+}
+
+// Closes the next pick list once it has shown and drawn its first rows.
+class TCloseOnShow : public QObject {
+ public:
+  TCloseOnShow() { qApp->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (event->type() == QEvent::Show && dialog && dialog->objectName() == "vclPickList")
+      QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    return false;
+  }
+};
+
+TADOIBQuery& Query(TComponent& screen, const char* name) {
+  auto* query = dynamic_cast<TADOIBQuery*>(screen.FindComponent(name));
+  if (!query) throw std::runtime_error(std::string("the definition has no ") + name);
+  return *query;
+}
+
+TField& Field(TComponent& screen, const char* name) {
+  auto* field = dynamic_cast<TField*>(screen.FindComponent(name));
+  if (!field) throw std::runtime_error(std::string("the definition has no ") + name);
+  return *field;
+}
+
+void BenchOpen(const char* what, TADOIBQuery& query, TDataSource& source,
+               const TRawSqliteSteps& raw, const char* sql, const std::vector<std::string>& texts) {
+  std::vector<double> opened, read, shown, engine;
+  std::size_t rawRows = 0;
+  int listed = 0;
+  TCloseOnShow closer;
+  for (int round = 0; round < kOpenRounds; ++round) {
+    opened.push_back(Millis([&] {
+      query.Close();
+      query.Open();
+      AnsiString selection;
+      PesquisaLista(&source, "CDCLIENTE", "Cliente", false, selection);
+    }));
+    listed = query.Query()->RecordCount();
+    engine.push_back(Millis([&] { rawRows = raw.Run(sql, texts); }));
+    read.push_back(Millis([&] {
+      query.Close();
+      query.Open();
+    }));
+    shown.push_back(Millis([&] {
+      AnsiString selection;
+      PesquisaLista(&source, "CDCLIENTE", "Cliente", false, selection);
+    }));
+  }
+  std::printf("%s: %zu rows (listed %d), %d rounds\n", what, rawRows, listed, kOpenRounds);
+  Print("pick list opened (rows read, list shown)", opened);
+  Print("of which the rows read by the query", read);
+  Print("of which the list shown over rows read", shown);
+  Print("sqlite3 stepping through every value", engine);
+  PrintRatio("ratio opened / sqlite3", opened, engine);
+  PrintRatio("ratio rows read / sqlite3", read, engine);
+  if (listed != static_cast<int>(rawRows)) throw std::runtime_error("the list lost rows");
+}
+
+// Qt's own filter over the same texts as the list shows, for comparison.
+struct TToolkitFilter {
+  QStandardItemModel rows;
+  QSortFilterProxyModel filter;
+  explicit TToolkitFilter(TRowsModel& model) : rows(model.TotalRows(), model.columnCount()) {
+    for (int row = 0; row < model.TotalRows(); ++row) {
+      for (int column = 0; column < model.columnCount(); ++column)
+        rows.setItem(row, column, new QStandardItem(ToQString(model.Text(row, column))));
+    }
+    filter.setSourceModel(&rows);
+    filter.setFilterKeyColumn(-1);
+    filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
+  }
+};
+
+void BenchFilter(TSqlDataSet& dataset) {
+  // The texts are folded while the list waits for the first letter; typed before that, the
+  // first step folds them itself.
+  std::vector<double> folding, first;
+  for (int round = 0; round < 3; ++round) {
+    TRowsModel idle(dataset, "CDCLIENTE");
+    folding.push_back(Millis([&] {
+      while (!idle.PrepareFilter(8000)) {
+      }
+    }));
+    TRowsModel eager(dataset, "CDCLIENTE");
+    first.push_back(Millis([&] { eager.Filter("p"); }));
+  }
+  TRowsModel model(dataset, "CDCLIENTE");
+  model.Filter("p");
+  TToolkitFilter toolkit(model);
+  // What a person types, letter by letter, then a second word, then clears the box.
+  const std::vector<const char*> steps = {"pa",        "pad",         "pada",          "padaria",
+                                          "padaria s", "padaria sol", "ara\xC3\xBAjo", ""};
+  std::vector<double> ours, qt;
+  int shown = 0;
+  for (int round = 0; round < kStepRounds; ++round) {
+    for (const char* step : steps) {
+      const QString text = QString::fromUtf8(step);
+      ours.push_back(Millis([&] { model.Filter(text); }));
+      qt.push_back(Millis([&] { toolkit.filter.setFilterFixedString(text); }));
+      if (text == "padaria sol") shown = model.rowCount();
+    }
+  }
+  std::printf("filter over %d rows (\"padaria sol\" shows %d), %d rounds of %zu steps\n",
+              model.TotalRows(), shown, kStepRounds, steps.size());
+  Print("folding every row's texts, in idle steps", folding);
+  Print("first filter step typed before the folding ended", first);
+  Print("one filter step, every word, case and accents aside", ours);
+  Print("QSortFilterProxyModel step, case aside", qt);
+  PrintRatio("ratio list / Qt", ours, qt);
+
+  std::vector<double> byName, byNumber;
+  for (int round = 0; round < 3; ++round) {
+    byName.push_back(Millis([&] { model.sort(1, Qt::AscendingOrder); }));
+    byNumber.push_back(Millis([&] { model.sort(0, Qt::DescendingOrder); }));
+  }
+  Print("sort by the trade name", byName);
+  Print("sort by the masked document number's digits", byNumber);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
   const std::string file = LargeSample();
-  TRawSqlite raw(file);
-  TADOConnection connection(nullptr);
-  connection.Open(TDbLocation::Parse("sqlite:" + file), "");
-  TSqlDataSet dataset(nullptr);
-  dataset.SetConnection(&connection);
-  dataset.SetStatement(kCustomers, {});
-  // The customer list shows the document number through its mask, as the screen does.
-  auto* number = new TStringField(&dataset);
-  number->SetFieldName("NRINSJURCLIE");
-  number->SetParentComponent(&dataset);
-  auto* kind = new TStringField(&dataset);
-  kind->SetFieldName("IDTPIJURCLIE");
-  kind->SetVisible(false);
-  kind->SetParentComponent(&dataset);
-  auto* code = new TStringField(&dataset);
-  code->SetFieldName("CDCLIENTE");
-  code->SetVisible(false);
-  code->SetParentComponent(&dataset);
-  auto* name = new TStringField(&dataset);
-  name->SetFieldName("NMFANTCLIE");
-  name->SetParentComponent(&dataset);
-  number->OnGetText = [number, kind](TField*, AnsiString& text, bool) {
-    text = FormatMaskText(PictPess(kind->AsString()), number->AsString());
+  const TRawSqliteSteps raw(file);
+  TdtmDBGeral data(nullptr);
+  data.Connect(TDbLocation::Parse("sqlite:" + file), "");
+  const std::unique_ptr<TComponent> screen = ReadScreenQueries(SCREEN_DEFINITION_FILE);
+  TADOIBQuery& query = Query(*screen, "qryCliente");
+  auto* source = dynamic_cast<TDataSource*>(screen->FindComponent("dtsCliente"));
+  if (!source) throw std::runtime_error("the definition has no dtsCliente");
+  // The screen's handler of the document number's text.
+  TField& number = Field(*screen, "qryClienteNRINSJURCLIE");
+  TField& kind = Field(*screen, "qryClienteIDTPIJURCLIE");
+  number.OnGetText = [&number, &kind](TField*, AnsiString& text, bool) {
+    text = FormatMaskText(PictPess(kind.AsString()), number.AsString());
   };
 
-  std::size_t rawRows = 0;
-  const double rawMs = Best([&] {
-    std::vector<TRawSqlite::TValue> values;
-    rawRows = raw.Run(kCustomers, {}, values);
-  });
-  int listed = 0;
-  const double openMs = Best([&] {
-    dataset.Close();
-    dataset.Open();
-    TRowsModel model(dataset, "CDCLIENTE");
-    listed = model.TotalRows();
-  });
-  const double readMs = Best([&] {
-    dataset.Close();
-    dataset.Open();
-  });
-  TRowsModel model(dataset, "CDCLIENTE");
-  const double filterMs = Best([&] {
-                            model.Filter("pad");
-                            model.Filter("");
-                          }) /
-                          2;
-  std::cout << "rows: " << rawRows << " (listed " << listed << ")\n"
-            << "sqlite3 reading the rows: " << rawMs << " ms\n"
-            << "pick list opened (rows read and listed): " << openMs << " ms, ratio "
-            << openMs / rawMs << " (of which the rows read: " << readMs << " ms, ratio "
-            << readMs / rawMs << ")\n"
-            << "one filter step over every row: " << filterMs << " ms\n";
-  return listed == static_cast<int>(rawRows) ? 0 : 1;
+  query.ParamByName("P_CDFILIAL")->SetAsString(kBranch);
+  BenchOpen("The branch's customers, as the screen lists them", query, *source, raw,
+            kBranchCustomers, {kBranch});
+  query.Close();
+  query.SetSQL({kAllCustomers});
+  BenchOpen("Every customer", query, *source, raw, kAllCustomers, {});
+  query.Open();
+  BenchFilter(*query.Query());
+  return 0;
 }

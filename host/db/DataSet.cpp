@@ -99,6 +99,14 @@ int TDataSet::RecNo() const {
   return RecordCount() == 0 ? 0 : current_ + 1;
 }
 
+void TDataSet::SetRecNo(int recNo) {
+  if (recNo < 1 || recNo > RecordCount())
+    throw EDatabaseError(Name() + AnsiString::FromUtf8(": não há o registro ") + IntToStr(recNo) +
+                         ".");
+  current_ = recNo - 1;
+  eof_ = false;
+}
+
 int TDataSet::RecordCount() const {
   return active_ ? rows_.RowCount() : 0;
 }

@@ -37,6 +37,9 @@ class TDataSet : public TComponent {
   bool Eof() const { return eof_; }
   // The current row, counted from 1; 0 when the dataset has no row.
   int RecNo() const;
+  // Makes the row of that number current, as a list that shows rows in any order reads them.
+  // Throws EDatabaseError for a number past the rows.
+  void SetRecNo(int recNo);
   int RecordCount() const;
   bool IsEmpty() const { return RecordCount() == 0; }
 

@@ -3,7 +3,7 @@
 #include <QSaveFile>
 #include <string_view>
 
-#include "qr/BrazilianFormat.h"
+#include "rtl/BrazilianFormat.h"
 #include "qr/ExportedRows.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "db/Fields.h"
-#include "qr/BrazilianFormat.h"
+#include "rtl/BrazilianFormat.h"
 #include "qr/ReportBands.h"
 #include "vcl/Properties.h"
 

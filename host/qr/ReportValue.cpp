@@ -1,6 +1,6 @@
 #include "qr/ReportValue.h"
 
-#include "qr/BrazilianFormat.h"
+#include "rtl/BrazilianFormat.h"
 
 TReportValue TReportValue::Text(AnsiString text) {
   TReportValue value;

@@ -1,6 +1,8 @@
 #include "qsl/BtnPesquisa.h"
 
 #include <QAbstractButton>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <map>
 
 #include "db/DataSet.h"
@@ -8,6 +10,7 @@
 #include "qsl/PesquisaLista.h"
 #include "qsl/Routines.h"
 #include "qsl/SearchList.h"
+#include "rtl/QtText.h"
 #include "vcl/KeyShortcuts.h"
 #include "vcl/Properties.h"
 #include "vcl/StdCtrls.h"
@@ -18,10 +21,19 @@ namespace {
 // The search button whose click handler runs, innermost first.
 TBtnPesquisa* clicking = nullptr;
 
-// The keys picked through each button, by its screen's class and its name, kept beyond one screen
-// as the screens keep their selections.
-std::map<std::string, std::vector<AnsiString>>& PickedByButton() {
-  static std::map<std::string, std::vector<AnsiString>> picked;
+// What a button's last pick list chose: the keys, and the selection text it wrote with what it
+// wrote there and the summary of it.
+struct TPicked {
+  std::vector<AnsiString> keys;
+  const AnsiString* selection = nullptr;
+  AnsiString written;
+  AnsiString summary;
+};
+
+// The picks through each button, by its screen's class and its name, kept beyond one screen as
+// the screens keep their selections.
+std::map<std::string, TPicked>& PickedByButton() {
+  static std::map<std::string, TPicked> picked;
   return picked;
 }
 
@@ -30,10 +42,30 @@ std::string ButtonKey(const TBtnPesquisa& button) {
   return (screen ? screen->ClassName().ToUtf8() : std::string()) + "." +
          button.Name().UpperCase().ToUtf8();
 }
+// Shows the button's summary as the tooltip of the widgets it watches; without one, the widget's
+// own tooltip (its Hint) shows as before.
+class TSummaryTip : public QObject {
+ public:
+  TSummaryTip(QObject* parent, const TBtnPesquisa& button) : QObject(parent), button_(button) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    const AnsiString summary = button_.ChosenSummary();
+    if (summary.IsEmpty()) return false;
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ToQString(summary),
+                       static_cast<QWidget*>(watched));
+    event->accept();
+    return true;
+  }
+
+ private:
+  const TBtnPesquisa& button_;
+};
 }  // namespace
 
-void NotePickedSelection(const AnsiString& selection) {
-  if (clicking) PickedByButton()[ButtonKey(*clicking)] = SelectionKeys(selection);
+void NotePickedSelection(const AnsiString& selection, const AnsiString& summary) {
+  if (clicking)
+    PickedByButton()[ButtonKey(*clicking)] = {SelectionKeys(selection), &selection, selection,
+                                              summary};
 }
 
 void ForgetPickedKeys() {
@@ -42,7 +74,14 @@ void ForgetPickedKeys() {
 
 const std::vector<AnsiString>* TBtnPesquisa::PickedKeys() const {
   auto it = PickedByButton().find(ButtonKey(*this));
-  return it == PickedByButton().end() ? nullptr : &it->second;
+  return it == PickedByButton().end() ? nullptr : &it->second.keys;
+}
+
+AnsiString TBtnPesquisa::ChosenSummary() const {
+  auto it = PickedByButton().find(ButtonKey(*this));
+  if (it == PickedByButton().end()) return {};
+  const TPicked& picked = it->second;
+  return *picked.selection == picked.written ? picked.summary : AnsiString();
 }
 
 const TMetaClass& TBtnPesquisa::StaticClass() {
@@ -79,6 +118,9 @@ void TBtnPesquisa::Loaded() {
   for (TWinControl* target : targets) {
     ClickOnKeys(button, target->FocusWidget(), Qt::WidgetShortcut, kSearchKeys);
   }
+  auto* tip = new TSummaryTip(button, *this);
+  button->installEventFilter(tip);
+  if (associate_) associate_->Widget()->installEventFilter(tip);
 }
 
 void TBtnPesquisa::Click() {

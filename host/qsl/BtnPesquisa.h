@@ -1,7 +1,9 @@
 #pragma once
 // The search button: a speed button beside the control it searches for. Without a click handler
 // of its own it runs its own search over its data source for one choice. F2 on the control it
-// searches for (on a radio button: on any radio of its group) acts as a click on it.
+// searches for (on a radio button: on any radio of its group) acts as a click on it. After its
+// click confirmed a pick list, its tooltip and that control's tell what the list holds, for as
+// long as the selection text holds what the pick list wrote.
 #include <vector>
 
 #include "vcl/Buttons.h"
@@ -37,6 +39,9 @@ class TBtnPesquisa : public TSpeedButton {
   // confirmed; a button that has not opened one gives those of the button of its name on an
   // earlier screen of the same class. Null before any.
   const std::vector<AnsiString>* PickedKeys() const;
+  // What that pick list chose, told at a glance ("3 clientes: ..."), while its selection text
+  // still holds what it wrote; empty otherwise.
+  AnsiString ChosenSummary() const;
 
  protected:
   void Loaded() override;
@@ -49,9 +54,10 @@ class TBtnPesquisa : public TSpeedButton {
   void Search();
 };
 
-// Called by the pick list with what it wrote: the search button whose click opened it keeps the
-// keys; a pick list opened otherwise is kept by nobody.
-void NotePickedSelection(const AnsiString& selection);
+// Called by the pick list with the selection text it wrote and the summary of what it chose: the
+// search button whose click opened it keeps them; a pick list opened otherwise is kept by nobody.
+// The selection text lives in the package that opened the list, until ForgetPickedKeys.
+void NotePickedSelection(const AnsiString& selection, const AnsiString& summary);
 // The keys picked so far are forgotten, as when the package that kept the selections unloads.
 void ForgetPickedKeys();
 

@@ -1,10 +1,9 @@
 #include "qsl/PesquisaLista.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +14,8 @@
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "qsl/BtnPesquisa.h"
+#include "qsl/ListView.h"
+#include "qsl/PickSummary.h"
 #include "qsl/RowsModel.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
@@ -36,9 +37,30 @@ std::vector<AnsiString> SelectionKeys(const AnsiString& selection) {
 }
 
 namespace {
-QString CountText(int count) {
-  return QString::number(count) +
-         (count == 1 ? QString::fromUtf8(" selecionado") : QString::fromUtf8(" selecionados"));
+void CheckChosen(TRowsModel& model, const AnsiString& selection) {
+  if (selection.IsEmpty()) return;
+  const std::vector<AnsiString> chosen = SelectionKeys(selection);
+  const std::set<AnsiString> already(chosen.begin(), chosen.end());
+  for (int row = 0; row < model.TotalRows(); ++row) {
+    if (already.count(model.Key(row))) model.SetChecked(row, true);
+  }
+}
+
+// The checked rows' keys in the dataset's order, and the names the list showed for them.
+void WriteChosen(const TRowsModel& model, const QString& caption, AnsiString& selection) {
+  AnsiString written;
+  std::vector<QString> names;
+  const int nameColumn = model.NameColumn();
+  for (int row = 0; row < model.TotalRows(); ++row) {
+    if (!model.Checked(row)) continue;
+    const AnsiString key = model.Key(row);
+    if (!names.empty()) written += ",";
+    written += key;
+    const AnsiString name = nameColumn < 0 ? AnsiString() : model.Text(row, nameColumn).Trim();
+    names.push_back(ToQString(name.IsEmpty() ? key : name));
+  }
+  selection = written;
+  NotePickedSelection(selection, FromQString(PickSummary(caption, names)));
 }
 }  // namespace
 
@@ -48,47 +70,38 @@ void PesquisaLista(TDataSource* source, const AnsiString& keyField, const AnsiSt
   if (!dataset)
     throw EInvalidOperation(AnsiString::FromUtf8("A lista de escolha não tem conjunto de dados."));
   const int bar = title.Pos("|");
-  const AnsiString caption = bar ? title.SubString(1, bar - 1) : title;
-  const AnsiString emptyText = bar ? title.SubString(bar + 1, title.Length() - bar) : AnsiString();
+  const QString caption = ToQString(bar ? title.SubString(1, bar - 1) : title);
+  const QString emptyList =
+      ToQString(bar ? title.SubString(bar + 1, title.Length() - bar) : AnsiString());
 
   TRowsModel model(*dataset, keyField);
   model.SetCheckable(true);
-  const std::vector<AnsiString> chosen = SelectionKeys(selection);
-  const std::set<AnsiString> already(chosen.begin(), chosen.end());
-  for (int row = 0; row < model.TotalRows(); ++row) {
-    if (already.count(model.Key(row))) model.SetChecked(row, true);
-  }
+  CheckChosen(model, selection);
 
   TModalScope scope;
   QDialog dialog(scope.Parent());
   dialog.setObjectName("vclPickList");
-  dialog.setWindowTitle(ToQString(caption));
+  dialog.setWindowTitle(caption);
   auto* layout = new QVBoxLayout(&dialog);
   auto* filter = new QLineEdit(&dialog);
   filter->setObjectName("filter");
   filter->setPlaceholderText(QString::fromUtf8("Filtrar"));
-  auto* view = new QTableView(&dialog);
-  view->setObjectName("rows");
-  view->setModel(&model);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->verticalHeader()->hide();
-  const int charWidth = QFontMetrics(view->font()).averageCharWidth();
-  for (int c = 0; c < model.columnCount(); ++c) {
-    view->setColumnWidth(c, std::max(40, model.ColumnWidth(c) * charWidth + (c == 0 ? 32 : 12)));
-  }
-  auto* empty = new QLabel(ToQString(emptyText), &dialog);
+  const QString listName = "pickList/" + caption;
+  QTableView* view = MakeListView(&dialog, model, listName);
+  auto* empty = new QLabel(&dialog);
   empty->setObjectName("emptyText");
-  empty->setVisible(model.TotalRows() == 0);
   auto* tools = new QHBoxLayout;
   auto* all = new QPushButton(QString::fromUtf8("Marcar todos"), &dialog);
   all->setObjectName("selectAll");
   auto* none = new QPushButton(QString::fromUtf8("Desmarcar todos"), &dialog);
   none->setObjectName("selectNone");
-  auto* count = new QLabel(CountText(model.CheckedCount()), &dialog);
+  auto* checkedOnly = new QCheckBox(QString::fromUtf8("Somente selecionados"), &dialog);
+  checkedOnly->setObjectName("checkedOnly");
+  auto* count = new QLabel(&dialog);
   count->setObjectName("count");
   tools->addWidget(all);
   tools->addWidget(none);
+  tools->addWidget(checkedOnly);
   tools->addStretch();
   tools->addWidget(count);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -98,26 +111,34 @@ void PesquisaLista(TDataSource* source, const AnsiString& keyField, const AnsiSt
   layout->addWidget(empty);
   layout->addLayout(tools);
   layout->addWidget(buttons);
-  dialog.resize(560, 420);
+  dialog.resize(600, 440);
 
-  model.OnCheckedChanged = [&] { count->setText(CountText(model.CheckedCount())); };
-  QObject::connect(filter, &QLineEdit::textChanged,
-                   [&](const QString& text) { model.Filter(text); });
-  QObject::connect(all, &QPushButton::clicked, [&] { model.CheckShown(true); });
-  QObject::connect(none, &QPushButton::clicked, [&] { model.CheckShown(false); });
+  // An empty list says what the title's second part says, when it has one.
+  const auto showState = [&] {
+    count->setText(PickCountText(model.CheckedCount(), model.TotalRows()));
+    empty->setText(model.TotalRows() == 0 && bar
+                       ? emptyList
+                       : QString::fromUtf8("Nenhum registro encontrado."));
+    empty->setVisible(model.rowCount() == 0);
+  };
+  showState();
+  model.OnCheckedChanged = showState;
+  QObject::connect(filter, &QLineEdit::textChanged, &dialog, [&](const QString& text) {
+    model.Filter(text);
+    showState();
+  });
+  QObject::connect(checkedOnly, &QCheckBox::toggled, &dialog, [&](bool only) {
+    model.ShowCheckedOnly(only);
+    showState();
+  });
+  QObject::connect(all, &QPushButton::clicked, &dialog, [&] { model.CheckShown(true); });
+  QObject::connect(none, &QPushButton::clicked, &dialog, [&] { model.CheckShown(false); });
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  PrepareFilterWhileIdle(view, model);
   filter->setFocus();
-  if (dialog.exec() != QDialog::Accepted) return;
-
-  AnsiString written;
-  bool first = true;
-  for (int row = 0; row < model.TotalRows(); ++row) {
-    if (!model.Checked(row)) continue;
-    if (!first) written += ",";
-    written += model.Key(row);
-    first = false;
-  }
-  selection = written;
-  NotePickedSelection(written);
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  RememberColumnWidths(*view, listName);
+  if (accepted) WriteChosen(model, caption, selection);
+  dataset->First();
 }

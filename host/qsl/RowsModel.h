@@ -1,19 +1,23 @@
 #pragma once
 // The rows of an open dataset as the search and pick lists show them: the visible fields as
-// columns, with their labels, widths and display texts, and each row's key. The rows are read
-// once, so the dataset is not walked again while a person scrolls or filters.
+// columns, with their labels and widths, and each row's key. A row's texts are read from the
+// dataset's client-side rows when the row is drawn; filtering and sorting work over the row
+// numbers, and the texts that the filter compares are folded once, when it first runs.
 #include <QAbstractTableModel>
 #include <QString>
 #include <functional>
 #include <vector>
 
+#include "qsl/RowSearchText.h"
 #include "rtl/AnsiString.h"
 
 class TDataSet;
+class TField;
 
 class TRowsModel : public QAbstractTableModel {
  public:
   // keyField names the field whose value is each row's key; empty for the dataset's first field.
+  // The dataset stays open while the model lives.
   TRowsModel(TDataSet& dataset, const AnsiString& keyField);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -22,22 +26,41 @@ class TRowsModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  // Orders the rows by a column: numbers by value, dates by date, a text shown through the
+  // field's OnGetText (a masked number) by its digits, other texts without regard to case or
+  // accents; rows of equal values keep the dataset's order. Column -1: the dataset's order.
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-  // Shows only the rows that hold the text in a column, letters compared without regard to case.
+  // Shows only the rows that hold every word of the text (words split at blanks) in one of
+  // their columns, letters compared without regard to case or accents.
   void Filter(const QString& text);
+  // Shows only the checked rows as well, or every row that the filter lets through.
+  void ShowCheckedOnly(bool only);
+  // Folds the texts of up to that many more rows for the filter, so that its first step need not;
+  // true once every row is folded.
+  bool PrepareFilter(int rows) const;
+  // The first shown row, from shownRow on and round to the beginning again, that holds every
+  // word of the text as the filter reads it; -1 when none does.
+  int FindShown(const QString& text, int shownRow) const;
+
   // A shown row's position among all rows of the dataset, counted from 0.
   int SourceRow(int shownRow) const { return shown_.at(static_cast<std::size_t>(shownRow)); }
-  int ShownRowOf(int sourceRow) const;
-  int TotalRows() const { return static_cast<int>(keys_.size()); }
+  // Where a row is shown; -1 when it is not.
+  int ShownRowOf(int sourceRow) const { return position_.at(static_cast<std::size_t>(sourceRow)); }
+  int TotalRows() const { return rows_; }
   // The key of a row among all rows, its trailing blanks removed.
-  const AnsiString& Key(int sourceRow) const {
-    return keys_.at(static_cast<std::size_t>(sourceRow));
-  }
+  AnsiString Key(int sourceRow) const;
+  // What a row shows in a column.
+  AnsiString Text(int sourceRow, int column) const;
   // Characters each column is given.
-  int ColumnWidth(int column) const { return widths_.at(static_cast<std::size_t>(column)); }
+  int ColumnWidth(int column) const;
+  // The column that names a row: the widest visible column besides the key's (the first of the
+  // widest), the key's when it is the only one.
+  int NameColumn() const;
 
   // Check boxes a row, for choosing several.
   void SetCheckable(bool checkable) { checkable_ = checkable; }
+  bool Checkable() const { return checkable_; }
   bool Checked(int sourceRow) const { return checked_.at(static_cast<std::size_t>(sourceRow)); }
   void SetChecked(int sourceRow, bool checked);
   // Checks or clears every shown row.
@@ -46,14 +69,25 @@ class TRowsModel : public QAbstractTableModel {
   std::function<void()> OnCheckedChanged;
 
  private:
-  std::vector<QString> labels_;
-  std::vector<int> widths_;
-  std::vector<QString> texts_;  // row after row, a text a column
-  std::vector<AnsiString> keys_;
-  std::vector<int> shown_;
-  std::vector<bool> checked_;
+  TDataSet& dataset_;
+  std::vector<TField*> fields_;  // the visible ones, the columns
+  TField* key_;
+  int rows_;
+  std::vector<int> order_;     // every row, in the order of the sort
+  std::vector<char> matches_;  // per row: the filter lets it through
+  std::vector<int> shown_;     // the rows shown, in order
+  std::vector<int> position_;  // per row: its place in shown_, or -1
+  std::vector<char> checked_;
   int checkedCount_ = 0;
   bool checkable_ = false;
-  int columns_ = 0;
-  const QString& Text(int sourceRow, int column) const;
+  bool checkedOnly_ = false;
+  // Per column, the place of its shown text among a row's folded texts; a field that writes its
+  // own text (a masked number) has its value folded at the next place too.
+  std::vector<int> places_;
+  mutable TRowSearchText search_;  // folded ahead (PrepareFilter) or when first needed
+
+  void MoveTo(int sourceRow) const;
+  const TRowSearchText& SearchText() const;
+  // Rebuilds shown_ and position_ from the order, the filter and the checked-only choice.
+  void ApplyShown();
 };

@@ -1,31 +1,38 @@
 #include "qsl/SearchList.h"
 
 #include <QDialog>
-#include <QFontMetrics>
-#include <QHeaderView>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "db/DataSet.h"
+#include "qsl/ListView.h"
 #include "qsl/RowsModel.h"
 #include "rtl/QtText.h"
 #include "vcl/ModalScope.h"
 
 namespace {
-// Return in the locate box chooses the row it found.
+// In the locate box Return chooses the row found, F3 and the keypad's Enter go to the next row that
+// holds the words, and the arrows move through the rows.
 class TLocateBox : public QLineEdit {
  public:
   using QLineEdit::QLineEdit;
   std::function<void()> OnReturn;
+  std::function<void()> OnNext;
   std::function<void(int)> OnArrow;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Return) {
       if (OnReturn) OnReturn();
+      return;
+    }
+    if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_F3) {
+      if (OnNext) OnNext();
       return;
     }
     if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
@@ -35,13 +42,6 @@ class TLocateBox : public QLineEdit {
     QLineEdit::keyPressEvent(event);
   }
 };
-
-void SizeColumns(QTableView& view, const TRowsModel& model) {
-  const int charWidth = QFontMetrics(view.font()).averageCharWidth();
-  for (int c = 0; c < model.columnCount(); ++c) {
-    view.setColumnWidth(c, std::max(40, model.ColumnWidth(c) * charWidth + 12));
-  }
-}
 }  // namespace
 
 bool ChooseOneRow(TDataSet& dataset, const AnsiString& title) {
@@ -54,17 +54,15 @@ bool ChooseOneRow(TDataSet& dataset, const AnsiString& title) {
   auto* locate = new TLocateBox(&dialog);
   locate->setObjectName("locate");
   locate->setPlaceholderText(QString::fromUtf8("Localizar"));
-  auto* view = new QTableView(&dialog);
-  view->setObjectName("rows");
-  view->setModel(&model);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  const QString listName = "searchList/" + ToQString(title);
+  QTableView* view = MakeListView(&dialog, model, listName);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->verticalHeader()->hide();
-  SizeColumns(*view, model);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("Cancelar"));
   layout->addWidget(locate);
   layout->addWidget(view);
-  dialog.resize(520, 360);
+  layout->addWidget(buttons);
+  dialog.resize(520, 380);
 
   auto select = [&](int row) {
     if (model.rowCount() == 0) return;
@@ -73,26 +71,40 @@ bool ChooseOneRow(TDataSet& dataset, const AnsiString& title) {
     view->scrollTo(model.index(row, 0));
   };
   select(0);
-  // Typing finds the first row with a column that begins with what was typed: a code or a name.
-  QObject::connect(locate, &QLineEdit::textEdited, [&](const QString& text) {
-    for (int row = 0; row < model.rowCount(); ++row) {
-      for (int column = 0; column < model.columnCount(); ++column) {
-        const QString cell = model.data(model.index(row, column), Qt::DisplayRole).toString();
-        if (cell.startsWith(text, Qt::CaseInsensitive)) return select(row);
-      }
-    }
+  auto current = [&] { return view->currentIndex().isValid() ? view->currentIndex().row() : 0; };
+  // Typing finds the first row that holds every typed word in one of its columns; the next row
+  // that holds them comes with F3 or the keypad's Enter, round to the top again.
+  QObject::connect(locate, &QLineEdit::textEdited, &dialog, [&](const QString& text) {
+    const int found = model.FindShown(text, 0);
+    if (found >= 0) select(found);
   });
-  locate->OnArrow = [&](int step) { select(view->currentIndex().row() + step); };
-  locate->OnReturn = [&] {
+  auto next = [&] {
+    const int found = model.FindShown(locate->text(), current() + 1);
+    if (found >= 0) select(found);
+  };
+  locate->OnNext = next;
+  // F3 goes on where the list itself has the focus too.
+  auto* findNext = new QShortcut(QKeySequence(Qt::Key_F3), view);
+  findNext->setContext(Qt::WidgetShortcut);
+  QObject::connect(findNext, &QShortcut::activated, &dialog, next);
+  locate->OnArrow = [&](int step) { select(current() + step); };
+  auto choose = [&] {
     if (view->currentIndex().isValid()) dialog.accept();
   };
+  locate->OnReturn = choose;
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, choose);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   QObject::connect(view, &QTableView::doubleClicked, &dialog, &QDialog::accept);
   QObject::connect(view, &QTableView::activated, &dialog, &QDialog::accept);
+  PrepareFilterWhileIdle(view, model);
   locate->setFocus();
-  if (dialog.exec() != QDialog::Accepted || !view->currentIndex().isValid()) return false;
+  const bool chosen = dialog.exec() == QDialog::Accepted && view->currentIndex().isValid();
+  RememberColumnWidths(*view, listName);
+  if (!chosen) {
+    dataset.First();
+    return false;
+  }
   // The chosen row becomes the dataset's current one.
-  const int chosen = model.SourceRow(view->currentIndex().row());
-  dataset.First();
-  for (int i = 0; i < chosen; ++i) dataset.Next();
+  dataset.SetRecNo(model.SourceRow(view->currentIndex().row()) + 1);
   return true;
 }

@@ -139,4 +139,46 @@ char ToUpper(char c) {
   return c;
 }
 
+namespace {
+struct TFoldTable {
+  char bytes[256];
+  constexpr TFoldTable() : bytes() {
+    for (int b = 0; b < 256; ++b) bytes[b] = static_cast<char>(b);
+    for (int b = 'A'; b <= 'Z'; ++b) bytes[b] = static_cast<char>(b + 32);
+    // Each letter of the upper half with the base letter it folds to, capitals and small.
+    const char* const ranges[][2] = {
+        {"\xC0\xC1\xC2\xC3\xC4\xC5\xE0\xE1\xE2\xE3\xE4\xE5", "a"},
+        {"\xC7\xE7", "c"},
+        {"\xD0\xF0", "d"},
+        {"\xC8\xC9\xCA\xCB\xE8\xE9\xEA\xEB", "e"},
+        {"\xCC\xCD\xCE\xCF\xEC\xED\xEE\xEF", "i"},
+        {"\xD1\xF1", "n"},
+        {"\xD2\xD3\xD4\xD5\xD6\xD8\xF2\xF3\xF4\xF5\xF6\xF8", "o"},
+        {"\x8A\x9A", "s"},
+        {"\xD9\xDA\xDB\xDC\xF9\xFA\xFB\xFC", "u"},
+        {"\xDD\xFD\xFF\x9F", "y"},
+        {"\x8E\x9E", "z"},
+        {"\xC6", "\xE6"},
+        {"\x8C", "\x9C"},
+        {"\xDE", "\xFE"},
+    };
+    for (const auto& range : ranges) {
+      for (const char* from = range[0]; *from; ++from)
+        bytes[static_cast<unsigned char>(*from)] = range[1][0];
+    }
+  }
+};
+constexpr TFoldTable kFold;
+}  // namespace
+
+char Fold(char c) {
+  return kFold.bytes[static_cast<unsigned char>(c)];
+}
+
+void AppendFolded(std::string& out, std::string_view bytes) {
+  const std::size_t at = out.size();
+  out.resize(at + bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) out[at + i] = Fold(bytes[i]);
+}
+
 }  // namespace Win1252

@@ -19,4 +19,9 @@ std::string FromUtf8(std::string_view utf8);
 // The same into bytes; false when the text held such a character or byte.
 bool FromUtf8Exactly(std::string_view utf8, std::string& bytes);
 char ToUpper(char c);
+// The letter in lower case and without its accent ("\xC1" and "\xE1" become "a", "\xC7" "c"): how
+// lists compare what a person types with what they show. Other bytes stay as they are.
+char Fold(char c);
+// The bytes folded after what out holds.
+void AppendFolded(std::string& out, std::string_view bytes);
 }  // namespace Win1252

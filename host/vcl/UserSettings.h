@@ -1,8 +1,8 @@
 #pragma once
 // What the product remembers for the person between runs, in their own settings folder
 // ($XDG_CONFIG_HOME/backoffice/state.ini): the windows' places, the folder each kind of export
-// went to last, the preview's zoom, the last connection (never a password). The screens' own state
-// is not kept.
+// went to last, the preview's zoom, the last connection (never a password), the search and pick
+// lists' column widths. The screens' own state is not kept.
 #include <QSettings>
 #include <memory>
 

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,8 +20,11 @@
 #include "db/Fields.h"
 #include "db/SqlDataSet.h"
 #include "qsl/PesquisaLista.h"
+#include "qsl/PickSummary.h"
+#include "qsl/Routines.h"
 #include "qsl/RowsModel.h"
 #include "qsl/SearchList.h"
+#include "vcl/Mask.h"
 
 namespace {
 // Acts on the next dialog of that name as soon as it shows.
@@ -78,6 +83,16 @@ class Lists : public ::testing::Test {
       q.exec(QString("INSERT INTO LOJA VALUES ") + row);
     }
     q.exec("CREATE TABLE VAZIA (CDLOJA VARCHAR(10), NMLOJA VARCHAR(50))");
+    // Names and towns that differ from what a person types in case and accents only.
+    q.exec("CREATE TABLE PESSOA (CODIGO VARCHAR(4), NOME VARCHAR(40), CIDADE VARCHAR(30))");
+    for (const char* row :
+         {"('0001','Ara\xC3\xBAjo Ltda','Goi\xC3\xA2nia')",
+          "('0002','ARA\xC3\x9AJO & FILHOS','An\xC3\xA1polis')",
+          "('0003','Padaria Sol','GOI\xC3\x82NIA')", "('0004','Mercado Doze','S\xC3\xA3o Paulo')",
+          "('0005','Ana Lima','Concei\xC3\xA7\xC3\xA3o do Araguaia')",
+          "('0006','Arauto Jornal','Bras\xC3\xADlia')"}) {
+      q.exec(QString("INSERT INTO PESSOA VALUES ") + QString::fromUtf8(row));
+    }
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase("lists-setup");
@@ -111,7 +126,7 @@ TEST_F(Lists, PickListWritesTheChosenKeysInTheListsOrderSeparatedByCommas) {
     QTest::mouseClick(d.findChild<QPushButton*>("selectNone"), Qt::LeftButton);
     Tick(d, 3);  // Shopping, 012
     Tick(d, 0);  // Bairro, 12
-    EXPECT_EQ(d.findChild<QLabel*>("count")->text().toStdString(), "2 selecionados");
+    EXPECT_EQ(d.findChild<QLabel*>("count")->text().toStdString(), "2 de 4 selecionados");
     Press(d, QDialogButtonBox::Ok);
   });
   PesquisaLista(&source, "CDLOJA", "Loja", false, selection);
@@ -213,5 +228,275 @@ TEST_F(Lists, SearchListMakesTheChosenRowCurrentAndEscapeCancels) {
   EXPECT_EQ(dataset.FieldByName("CDLOJA")->AsString(), AnsiString("012"));
   DialogHand cancel("vclSearchList", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
   EXPECT_FALSE(ChooseOneRow(dataset, "Loja"));
+}
+
+// The keys of the rows a list shows, in the order it shows them.
+std::vector<std::string> ShownKeys(const TRowsModel& model) {
+  std::vector<std::string> keys;
+  for (int shown = 0; shown < model.rowCount(); ++shown)
+    keys.push_back(model.Key(model.SourceRow(shown)).ToUtf8());
+  return keys;
+}
+
+TEST_F(Lists, TheFilterFindsEveryTypedWordInAnyColumnWithoutRegardToCaseOrAccents) {
+  Open("SELECT CODIGO, NOME, CIDADE FROM PESSOA ORDER BY CODIGO");
+  const struct {
+    const char* typed;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"araujo", {"0001", "0002"}},
+      {"ARA\xC3\x9AJO", {"0001", "0002"}},
+      {"Ara\xC3\xBAjo", {"0001", "0002"}},
+      {"arau", {"0001", "0002", "0006"}},
+      {"goiania", {"0001", "0003"}},  // the town, in capitals with an accent in one row
+      {"sol padaria", {"0003"}},      // the words in any order
+      {"araujo goiania", {"0001"}},   // each word in a column of its own
+      {"  SAO  ", {"0004"}},
+      {"concei\xC3\xA7\xC3\xA3o", {"0005"}},
+      {"0003", {"0003"}},
+      {"padaria doze", {}},
+      {"", {"0001", "0002", "0003", "0004", "0005", "0006"}},
+  };
+  AnsiString selection;
+  DialogHand hand("vclPickList", [&](QDialog& d) {
+    auto* filter = d.findChild<QLineEdit*>("filter");
+    auto* empty = d.findChild<QLabel*>("emptyText");
+    for (const auto& c : cases) {
+      filter->setText(QString::fromUtf8(c.typed));
+      EXPECT_EQ(ShownKeys(Model(d)), c.shown) << c.typed;
+      EXPECT_EQ(empty->isVisible(), c.shown.empty()) << c.typed;
+      if (c.shown.empty()) {
+        EXPECT_EQ(empty->text().toStdString(), "Nenhum registro encontrado.");
+      }
+    }
+    Press(d, QDialogButtonBox::Cancel);
+  });
+  PesquisaLista(&source, "CODIGO", "Cliente", false, selection);
+}
+
+// Rows as an engine that keeps dates as dates gives them, for the sort of every kind of column.
+class TFixedRows : public TDataSet {
+ public:
+  explicit TFixedRows(TResultRows rows) : TDataSet(nullptr), rows_(std::move(rows)) {}
+
+ protected:
+  TResultRows ReadRows() override { return rows_; }
+
+ private:
+  TResultRows rows_;
+};
+
+TDateTime Day(int year, int month, int day) {
+  TDateTime when;
+  TDateTime::TryEncodeDate(year, month, day, when);
+  return when;
+}
+
+TEST(ListSort, EachKindOfColumnSortsByItsValueAndAgainTheOtherWayRound) {
+  using F = TFieldType;
+  TResultRows rows;
+  rows.columns = {"CODIGO", "NOME", "VALOR", "DATA", "DOCUMENTO", "TIPO"};
+  rows.columnTypes = {F::ftString, F::ftString, F::ftFloat, F::ftDate, F::ftString, F::ftString};
+  // Shown as text, each column would sort otherwise: "10" before "9.5", "01/02/2025" before
+  // "31/12/2024", "Beto" before "azul" and "\xC1vila" last, "11.222..." before "112.223...".
+  const std::vector<std::vector<Variant>> table = {
+      {"1", "Beto", 10.0, Day(2024, 12, 31), "11222333000181", "J"},
+      {"2", "\xC1vila", 9.5, Day(2025, 2, 1), "11222333000", "F"},
+      {"3", "azul", 100.0, Day(2025, 1, 15), "98765432100", "F"},
+      {"4", "Amaral", -2.0, Day(2023, 6, 30), "05444333000100", "J"},
+      {"5", "Ana", Variant(), Variant(), Variant(), "F"},
+  };
+  for (const auto& row : table) rows.values.insert(rows.values.end(), row.begin(), row.end());
+  TFixedRows dataset(rows);
+  auto field = [&](const char* name, bool visible) {
+    auto* f = new TStringField(&dataset);
+    f->SetFieldName(name);
+    f->SetVisible(visible);
+    f->SetParentComponent(&dataset);
+    return f;
+  };
+  field("CODIGO", false);
+  field("NOME", true);
+  field("VALOR", true);
+  field("DATA", true);
+  TField* number = field("DOCUMENTO", true);
+  TField* kind = field("TIPO", false);
+  number->OnGetText = [number, kind](TField*, AnsiString& text, bool) {
+    text = FormatMaskText(PictPess(kind->AsString()), number->AsString());
+  };
+  dataset.Open();
+  TRowsModel model(dataset, "CODIGO");
+  const struct {
+    int column;
+    std::vector<std::string> ascending;
+  } cases[] = {
+      {0, {"4", "5", "2", "3", "1"}},  // Amaral, Ana, Ávila, azul, Beto
+      {1, {"5", "4", "2", "1", "3"}},  // null, -2, 9.5, 10, 100
+      {2, {"5", "4", "1", "3", "2"}},  // null, 2023, 31/12/2024, 15/01/2025, 01/02/2025
+      {3, {"5", "4", "2", "1", "3"}},  // empty, 0544..., 11222333000, 11222333000181, 9876...
+  };
+  for (const auto& c : cases) {
+    model.sort(c.column, Qt::AscendingOrder);
+    EXPECT_EQ(ShownKeys(model), c.ascending) << "column " << c.column;
+    model.sort(c.column, Qt::DescendingOrder);
+    EXPECT_EQ(ShownKeys(model), std::vector<std::string>(c.ascending.rbegin(), c.ascending.rend()))
+        << "column " << c.column;
+  }
+  model.sort(-1, Qt::AscendingOrder);
+  EXPECT_EQ(ShownKeys(model), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+}
+
+TEST_F(Lists, AHeaderClickSortsByItsColumnAndTheNextClickTheOtherWayRound) {
+  AnsiString selection;
+  std::vector<std::vector<std::string>> orders;
+  DialogHand hand("vclPickList", [&](QDialog& d) {
+    QHeaderView* header = View(d).horizontalHeader();
+    const auto clickCode = [&] {
+      const QPoint at(header->sectionViewportPosition(0) + header->sectionSize(0) / 2,
+                      header->height() / 2);
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      orders.push_back(ShownKeys(Model(d)));
+    };
+    orders.push_back(ShownKeys(Model(d)));
+    clickCode();
+    clickCode();
+    Press(d, QDialogButtonBox::Cancel);
+  });
+  PesquisaLista(&source, "CDLOJA", "Loja", false, selection);
+  ASSERT_EQ(orders.size(), 3u);
+  EXPECT_EQ(orders[0], (std::vector<std::string>{"12", "01", "2", "012"}));  // by name
+  EXPECT_EQ(orders[1], (std::vector<std::string>{"01", "012", "12", "2"}));
+  EXPECT_EQ(orders[2], (std::vector<std::string>{"2", "12", "012", "01"}));
+}
+
+TEST(PickCount, CountsWithTheBrazilianThousandsPoint) {
+  EXPECT_EQ(PickCountText(1234, 29018).toStdString(), "1.234 de 29.018 selecionados");
+  EXPECT_EQ(PickCountText(0, 200000).toStdString(), "0 de 200.000 selecionados");
+  EXPECT_EQ(PickCountText(1, 1).toStdString(), "1 de 1 selecionado");
+}
+
+TEST_F(Lists, OnlyTheCheckedRowsShowWhileSomenteSelecionadosIsChecked) {
+  AnsiString selection = "2,01";
+  DialogHand hand("vclPickList", [&](QDialog& d) {
+    auto* only = d.findChild<QCheckBox*>("checkedOnly");
+    EXPECT_EQ(only->text().toStdString(), "Somente selecionados");
+    EXPECT_EQ(d.findChild<QLabel*>("count")->text().toStdString(), "2 de 4 selecionados");
+    QTest::mouseClick(only, Qt::LeftButton);
+    EXPECT_EQ(ShownKeys(Model(d)), (std::vector<std::string>{"01", "2"}));
+    // A row cleared leaves the list; the filter narrows what stays.
+    Tick(d, 1);
+    EXPECT_EQ(ShownKeys(Model(d)), (std::vector<std::string>{"01"}));
+    d.findChild<QLineEdit*>("filter")->setText("norte");
+    EXPECT_EQ(ShownKeys(Model(d)), std::vector<std::string>{});
+    EXPECT_TRUE(d.findChild<QLabel*>("emptyText")->isVisible());
+    d.findChild<QLineEdit*>("filter")->clear();
+    QTest::mouseClick(only, Qt::LeftButton);
+    EXPECT_EQ(Model(d).rowCount(), 4);
+    Press(d, QDialogButtonBox::Ok);
+  });
+  PesquisaLista(&source, "CDLOJA", "Loja", false, selection);
+  EXPECT_EQ(selection, AnsiString("01"));
+}
+
+TEST_F(Lists, TheListKeepsTheColumnWidthsThePersonLeftForTheNextTime) {
+  int widthAgain = 0, otherList = 0;
+  AnsiString selection;
+  DialogHand first("vclPickList", [](QDialog& d) {
+    View(d).setColumnWidth(0, 230);
+    Press(d, QDialogButtonBox::Cancel);
+  });
+  PesquisaLista(&source, "CDLOJA", "Loja kept", false, selection);
+  DialogHand again("vclPickList", [&](QDialog& d) {
+    widthAgain = View(d).columnWidth(0);
+    Press(d, QDialogButtonBox::Cancel);
+  });
+  PesquisaLista(&source, "CDLOJA", "Loja kept", false, selection);
+  DialogHand other("vclPickList", [&](QDialog& d) {
+    otherList = View(d).columnWidth(0);
+    Press(d, QDialogButtonBox::Cancel);
+  });
+  PesquisaLista(&source, "CDLOJA", "Loja other", false, selection);
+  EXPECT_EQ(widthAgain, 230);
+  EXPECT_NE(otherList, 230);
+}
+
+TEST_F(Lists, LocalizarFindsTheWordsInAnyColumnAndF3OrEnterGoesToTheNextRow) {
+  Open("SELECT CODIGO, NOME, CIDADE FROM PESSOA ORDER BY CODIGO");
+  std::vector<std::string> visited;
+  DialogHand hand("vclSearchList", [&](QDialog& d) {
+    auto* locate = d.findChild<QLineEdit*>("locate");
+    const auto current = [&] {
+      visited.push_back(Model(d).Key(Model(d).SourceRow(View(d).currentIndex().row())).ToUtf8());
+    };
+    QTest::keyClicks(locate, "goi");
+    current();
+    QTest::keyClick(locate, Qt::Key_F3);
+    current();
+    QTest::keyClick(locate, Qt::Key_Enter, Qt::KeypadModifier);  // round to the top again
+    current();
+    locate->clear();
+    QTest::keyClicks(locate, "LIMA ana");
+    current();
+    QTest::keyClick(locate, Qt::Key_F3);  // the only row that holds them stays
+    current();
+    QTest::keyClick(locate, Qt::Key_Return);
+  });
+  EXPECT_TRUE(ChooseOneRow(dataset, "Cliente"));
+  EXPECT_EQ(visited, (std::vector<std::string>{"0001", "0003", "0001", "0005", "0005"}));
+  EXPECT_EQ(dataset.FieldByName("CODIGO")->AsString(), AnsiString("0005"));
+}
+
+TEST_F(Lists, TheSearchListFitsItsCaptionsFillsItsWidthAndHasOkAndCancelar) {
+  dataset.Close();
+  auto* code = new TStringField(&dataset);
+  code->SetFieldName("CDLOJA");
+  code->SetDisplayLabel(
+      "C\xF3"
+      "digo");
+  code->SetSize(2);  // narrower than its caption
+  code->SetParentComponent(&dataset);
+  auto* name = new TStringField(&dataset);
+  name->SetFieldName("NMLOJA");
+  name->SetSize(8);
+  name->SetParentComponent(&dataset);
+  dataset.Open();
+  DialogHand ok("vclSearchList", [](QDialog& d) {
+    QHeaderView* header = View(d).horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    EXPECT_GE(header->sectionSize(0), metrics.horizontalAdvance(QString::fromUtf8("Código")) + 16);
+    EXPECT_GE(header->sectionSize(0) + header->sectionSize(1), View(d).viewport()->width());
+    auto* box = d.findChild<QDialogButtonBox*>();
+    EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text().toStdString(), "Cancelar");
+    View(d).setCurrentIndex(Model(d).index(1, 0));
+    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  EXPECT_TRUE(ChooseOneRow(dataset, "Loja"));
+  EXPECT_EQ(dataset.FieldByName("CDLOJA")->AsString(), AnsiString("01"));
+  DialogHand cancel("vclSearchList", [](QDialog& d) { Press(d, QDialogButtonBox::Cancel); });
+  EXPECT_FALSE(ChooseOneRow(dataset, "Loja"));
+}
+
+TEST(PickSummaryText, CountsTheRowsWithTheListsNounAndNamesTheFirstTen) {
+  std::vector<QString> twelve;
+  for (int i = 1; i <= 12; ++i) twelve.push_back("N" + QString::number(i));
+  std::vector<QString> many(1234, "X");
+  const struct {
+    const char* title;
+    std::vector<QString> names;
+    const char* summary;
+  } cases[] = {
+      {"Cliente",
+       {"Padaria Sol", "Mercado Doze", "Ana Lima"},
+       "3 clientes: Padaria Sol, Mercado Doze, Ana Lima"},
+      {"Cliente", {"Padaria Sol"}, "1 cliente: Padaria Sol"},
+      {"Loja", twelve, "12 lojas: N1, N2, N3, N4, N5, N6, N7, N8, N9, N10 e mais 2"},
+      {"Servi\xC3\xA7o", {"A", "B"}, "2 servi\xC3\xA7os: A, B"},
+      {"Tipo Consumidor", {"A", "B"}, "2 tipos consumidor: A, B"},
+      {"Filial", {"A", "B"}, "2 filiais: A, B"},
+      {"Caixa", many, "1.234 caixas: X, X, X, X, X, X, X, X, X, X e mais 1.224"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PickSummary(QString::fromUtf8(c.title), c.names).toStdString(), c.summary) << c.title;
+  }
 }
 }  // namespace

@@ -78,6 +78,41 @@ TEST(Text, ComparesLettersWithoutRegardToCaseInTheCodePage) {
   EXPECT_FALSE(SameText("TipoCons", "TIPOCONX"));
 }
 
+TEST(Text, FoldsEveryAccentedLetterOfTheCodePageToItsSmallBaseLetter) {
+  const struct {
+    const char* utf8;
+    char folded;
+  } cases[] = {
+      {"AZ", 0},  // small letters, below
+      {"\xC3\x80\xC3\x81\xC3\x82\xC3\x83\xC3\x84\xC3\x85\xC3\xA0\xC3\xA1\xC3\xA2\xC3\xA3\xC3\xA4"
+       "\xC3\xA5",
+       'a'},
+      {"\xC3\x87\xC3\xA7", 'c'},
+      {"\xC3\x88\xC3\x89\xC3\x8A\xC3\x8B\xC3\xA8\xC3\xA9\xC3\xAA\xC3\xAB", 'e'},
+      {"\xC3\x8C\xC3\x8D\xC3\x8E\xC3\x8F\xC3\xAC\xC3\xAD\xC3\xAE\xC3\xAF", 'i'},
+      {"\xC3\x91\xC3\xB1", 'n'},
+      {"\xC3\x92\xC3\x93\xC3\x94\xC3\x95\xC3\x96\xC3\x98\xC3\xB2\xC3\xB3\xC3\xB4\xC3\xB5\xC3\xB6"
+       "\xC3\xB8",
+       'o'},
+      {"\xC5\xA0\xC5\xA1", 's'},
+      {"\xC3\x99\xC3\x9A\xC3\x9B\xC3\x9C\xC3\xB9\xC3\xBA\xC3\xBB\xC3\xBC", 'u'},
+      {"\xC3\x9D\xC3\xBD\xC3\xBF\xC5\xB8", 'y'},
+      {"\xC5\xBD\xC5\xBE", 'z'},
+  };
+  for (const auto& c : cases) {
+    const AnsiString letters = AnsiString::FromUtf8(c.utf8);
+    for (char byte : letters.bytes()) {
+      const char expected = c.folded ? c.folded : static_cast<char>(byte + 32);
+      EXPECT_EQ(Win1252::Fold(byte), expected) << c.utf8;
+    }
+  }
+  // Digits, marks and letters without a base letter of their own stay as they are.
+  const AnsiString others = AnsiString::FromUtf8(
+      "09 -/\xC2\xBA\xC2\xAA\xC3\x9F\xC3\x97\xC3\xB7"
+      "az");
+  for (char byte : others.bytes()) EXPECT_EQ(Win1252::Fold(byte), byte);
+}
+
 TEST(Text, FormatsPlaceholdersInOrder) {
   EXPECT_EQ(Format("c\xF3"
                    "digo '%s' no '%s'.",

@@ -1,7 +1,7 @@
 // Numbers and dates in the Brazilian form that reports print.
 #include <gtest/gtest.h>
 
-#include "qr/BrazilianFormat.h"
+#include "rtl/BrazilianFormat.h"
 
 namespace {
 TEST(BrazilianFormat, NumbersGroupThousandsWithDotsAndTakeACommaBeforeTheDecimals) {

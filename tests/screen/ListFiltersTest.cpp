@@ -1,6 +1,13 @@
 // The list filters and the consumer types: modes, pick lists, what each radio and search keeps or
 // empties, and the refusals of a list with nothing chosen.
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include "HostFixture.h"
+#include "db/Fields.h"
+#include "qsl/ADOIBQuery.h"
+#include "vcl/Controls.h"
 
 namespace {
 // Each step asks the screen for one consumer-type list and checks which types it offered.
@@ -161,5 +168,53 @@ TEST_F(ListFilters, TheStoreSearchOfABranchWithoutStoresIsRefused) {
            "click rdbLojaLista\n"
            "click btpLoja\n"
            "expect message \"N\xC3\xA3o h\xC3\xA1 loja cadastrada.\"\n"));
+}
+
+// The tooltip that shows when the pointer rests on the control, as the toolkit asks for it; a
+// widget with nothing to show ignores the request.
+std::string TooltipOf(TComponent* control) {
+  QWidget* widget = static_cast<TControl*>(control)->Widget();
+  QHelpEvent rest(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(widget, &rest);
+  return rest.isAccepted() ? QToolTip::text().toStdString() : std::string();
+}
+
+TEST_F(ListFilters, TheListRadioAndTheSearchButtonTellWhatTheListHoldsWhileItHoldsIt) {
+  EXPECT_EQ(TooltipOf(ScreenComponent("rbtListaClie")), "");
+  ASSERT_TRUE(Play("click rbtListaClie\nanswer pick \"000003\" \"000001\"\nclick btpCliente\n"));
+  // The names the list showed for the chosen codes, in the order of the codes.
+  auto* customers = dynamic_cast<TADOIBQuery*>(ScreenComponent("qryCliente"))->Query();
+  std::string names;
+  for (customers->First(); !customers->Eof(); customers->Next()) {
+    const AnsiString code = customers->FieldByName("CDCLIENTE")->AsString().TrimRight();
+    if (code == AnsiString("000001") || code == AnsiString("000003"))
+      names += (names.empty() ? "" : ", ") +
+               customers->FieldByName("NMFANTCLIE")->AsString().Trim().ToUtf8();
+  }
+  const std::string summary = "2 clientes: " + names;
+  EXPECT_EQ(TooltipOf(ScreenComponent("rbtListaClie")), summary);
+  EXPECT_EQ(TooltipOf(ScreenComponent("btpCliente")), summary);
+  // Scripts read the controls' own hints as before; the other filters say nothing.
+  EXPECT_TRUE(Play("expect btpCliente.Hint \"Pesquisar\"\nexpect rbtListaClie.Hint \"\"\n"));
+  EXPECT_EQ(TooltipOf(ScreenComponent("rbtListaCaixa")), "");
+  // All customers and back keep the list, and its summary; the branch search empties it.
+  ASSERT_TRUE(Play("click rbtTodosClie\nclick rbtListaClie\n"));
+  EXPECT_EQ(TooltipOf(ScreenComponent("rbtListaClie")), summary);
+  ASSERT_TRUE(Play("answer search cancel\nclick btpFilial\n"));
+  EXPECT_EQ(TooltipOf(ScreenComponent("rbtListaClie")), "");
+  EXPECT_EQ(TooltipOf(ScreenComponent("btpCliente")), "");
+  // The store list radio empties the stores chosen before.
+  ASSERT_TRUE(Play("click rdbLojaLista\nanswer pick \"01\"\nclick btpLoja\n"));
+  EXPECT_EQ(TooltipOf(ScreenComponent("rdbLojaLista")).rfind("1 loja: ", 0), 0u);
+  ASSERT_TRUE(Play("click rdbLojaTodos\nclick rdbLojaLista\n"));
+  EXPECT_EQ(TooltipOf(ScreenComponent("rdbLojaLista")), "");
+}
+TEST_F(ListFilters, AScreenOpenedAgainTellsWhatTheListsItKeptHold) {
+  ASSERT_TRUE(Play("click rbtListaClie\nanswer pick \"000001\"\nclick btpCliente\n"));
+  const std::string summary = TooltipOf(ScreenComponent("rbtListaClie"));
+  EXPECT_EQ(summary.rfind("1 cliente: ", 0), 0u) << summary;
+  ASSERT_TRUE(Play("close frmConsumoServ\nopen Pkg_Svc47100\nclick rbtListaClie\n"));
+  EXPECT_EQ(TooltipOf(ScreenComponent("rbtListaClie")), summary);
+  EXPECT_EQ(TooltipOf(ScreenComponent("btpCliente")), summary);
 }
 }  // namespace

@@ -1,4 +1,4 @@
-#include "qr/BrazilianFormat.h"
+#include "rtl/BrazilianFormat.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,0 +1,16 @@
+#pragma once
+// What a pick list chose, told at a glance: "3 clientes: Padaria Sol, Mercado Doze, Ana Lima",
+// the first ten names and then "e mais N". The search buttons show it as the tooltip of their own
+// and of their list radio.
+#include <QString>
+#include <vector>
+
+
+// The count under a pick list: "1.234 de 29.018 selecionados".
+QString PickCountText(int checked, int total);
+// The list's title as the noun that counts its rows, in small letters: singular for one,
+// otherwise plural, the first word taking the plural as in Portuguese compounds ("Cliente":
+// "clientes"; "Tipo Consumidor": "tipos consumidor").
+QString CountedNoun(const QString& title, int count);
+// The count, the noun and the names.
+QString PickSummary(const QString& title, const std::vector<QString>& names);
