@@ -1,6 +1,7 @@
 #include "db/SqlDataSet.h"
 
 #include <memory>
+#include <string>
 
 #include "db/DriverRows.h"
 #include "db/EngineReader.h"
@@ -32,15 +33,23 @@ TResultRows TSqlDataSet::ReadRows() {
   return std::move(*rows);
 }
 
-AnsiString ValuePlaceholder(TDbEngine engine, TFieldType dataType, int place) {
-  const bool text = dataType == TFieldType::ftString;
+AnsiString ValuePlaceholder(TDbEngine engine, const TBoundValue& bound, int place) {
+  const bool text = bound.dataType == TFieldType::ftString;
   switch (engine) {
     case TDbEngine::PostgreSQL: {
       const std::string number = "$" + std::to_string(place);
       return AnsiString(text ? "CAST(" + number + " AS VARCHAR)" : number);
     }
-    case TDbEngine::Firebird:
-      return text ? "CAST(? AS VARCHAR(8191))" : "?";
+    case TDbEngine::Firebird: {
+      if (!text) return "?";
+      // Refused before it runs: the engine would stop it with "string right truncation".
+      const int length = bound.value.AsText().Length();
+      if (length > kFirebirdVarcharLimit)
+        throw EDatabaseError(AnsiString::FromUtf8(
+            "A seleção é longa demais para este banco: " + std::to_string(length) +
+            " caracteres, o máximo é " + std::to_string(kFirebirdVarcharLimit) + "."));
+      return "CAST(? AS VARCHAR(" + std::to_string(kFirebirdVarcharLimit) + "))";
+    }
     default:
       return "?";
   }

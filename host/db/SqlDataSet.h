@@ -40,9 +40,12 @@ class TSqlDataSet : public TDataSet {
   AnsiString busyCaption_ = AnsiString::FromUtf8("Consultando...");
 };
 
-// How a statement for the engine writes the place of a value of that type, the place-th of the
-// statement (from 1). PostgreSQL numbers its places, $1, $2 ...; the other engines write '?'. A
-// text goes in as a text of its own where the engine would otherwise give it the type, or the
-// width, of what it is compared with: CAST($n AS VARCHAR) on PostgreSQL, CAST(? AS VARCHAR(8191))
-// on Firebird (the longest text a parameter of a UTF-8 connection takes).
-AnsiString ValuePlaceholder(TDbEngine engine, TFieldType dataType, int place);
+// The longest text, in characters, that a VARCHAR parameter of a UTF-8 Firebird connection carries.
+constexpr int kFirebirdVarcharLimit = 8191;
+
+// How a statement for the engine writes the place of a value, the place-th of the statement (from
+// 1). PostgreSQL numbers its places, $1, $2 ...; the other engines write '?'. A text goes in as a
+// text of its own where the engine would otherwise give it the type, or the width, of what it is
+// compared with: CAST($n AS VARCHAR) on PostgreSQL, CAST(? AS VARCHAR(8191)) on Firebird, where a
+// longer text throws EDatabaseError naming its length and the limit.
+AnsiString ValuePlaceholder(TDbEngine engine, const TBoundValue& bound, int place);

@@ -266,9 +266,12 @@ void TADOIBQuery::Open() {
     const TParam* param = ParamByName(place.name);
     sql += text.bytes().substr(done, place.start - done);
     values.push_back({param->DataType(), param->Value()});
-    sql +=
-        ValuePlaceholder(connection->Engine(), param->DataType(), static_cast<int>(values.size()))
-            .bytes();
+    try {
+      sql += ValuePlaceholder(connection->Engine(), values.back(), static_cast<int>(values.size()))
+                 .bytes();
+    } catch (const EDatabaseError& e) {
+      throw EDatabaseError(Name() + ": " + e.Message());
+    }
     done = place.start + place.length;
   }
   sql += text.bytes().substr(done);

@@ -121,8 +121,8 @@ std::pair<AnsiString, AnsiString> Statements(const TStatementCase& c, TDbEngine 
       driver += ch;
       continue;
     }
-    const TFieldType type = c.values.at(static_cast<std::size_t>(place)).dataType;
-    const std::string own = ValuePlaceholder(engine, type, ++place).bytes();
+    const TBoundValue& value = c.values.at(static_cast<std::size_t>(place));
+    const std::string own = ValuePlaceholder(engine, value, ++place).bytes();
     reader += own;
     driver += Replaced(own, "$" + std::to_string(place), "?");
   }

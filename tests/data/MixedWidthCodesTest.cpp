@@ -3,6 +3,7 @@
 // dialect text on the engine that runs it, over code columns of varying and of fixed length.
 #include "MixedWidthDatabase.h"
 #include "ScreenFixture.h"
+#include "rtl/Exceptions.h"
 
 namespace {
 struct MixedCase {
@@ -37,6 +38,12 @@ class MixedWidthCodes : public ScreenFixture, public ::testing::WithParamInterfa
     ASSERT_NO_FATAL_FAILURE(OpenScreenOn(
         GetParam().engine, [] { return MixedWidthUrl(GetParam().engine, GetParam().columns); },
         GetParam().dialect));
+  }
+  // A fixed-length column comes back padded on some engines; the pick list keys drop the blanks.
+  static std::vector<std::string> Codes(TADOIBQuery& query, const char* column) {
+    std::vector<std::string> rows = Column(query, column);
+    for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+    return rows;
   }
 };
 
@@ -86,10 +93,7 @@ TEST_P(MixedWidthCodes, ListLookupsTakeExactlyTheCodesChosen) {
     auto* query = Screen<TADOIBQuery>(c.query);
     ASSERT_NE(query, nullptr);
     ASSERT_NO_THROW(OpenWith(*query, c.params));
-    std::vector<std::string> rows = Column(*query, c.column);
-    // A fixed-length column comes back padded on some engines; the pick list keys drop the blanks.
-    for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
-    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(Codes(*query, c.column), c.rows);
   }
 }
 
@@ -101,6 +105,42 @@ TEST_P(MixedWidthCodes, TheLongestSelectionFindsItsLastCode) {
   ASSERT_NE(query, nullptr);
   ASSERT_NO_THROW(OpenWith(*query, {{"P_CDCLIENTE", selection.c_str()}}));
   EXPECT_EQ(Column(*query, "QTDE"), std::vector<std::string>{"1"});
+}
+
+// Every customer of a large branch: a selection far past what a Firebird parameter carries, whose
+// last code is the only one the database holds. Firebird refuses it before it runs, naming the
+// limit; the other engines find the code.
+TEST_P(MixedWidthCodes, AVeryLongSelectionFindsItsLastCodeOrIsRefusedByItsLength) {
+  std::string selection;
+  char code[8];
+  for (int i = 0; i < 30000; ++i) {
+    std::snprintf(code, sizeof code, "Z%05d,", i);
+    selection += code;
+  }
+  selection += "C12";
+  ASSERT_EQ(selection.size(), 210003u);
+  const bool firebird = HostEngine(GetParam().engine) == TDbEngine::Firebird;
+  for (const auto& [query, column, rows] :
+       {std::tuple{"qryQtdeCliente", "QTDE", std::vector<std::string>{"1"}},
+        std::tuple{"qryTipoConsCli", "CDTIPOCONS", std::vector<std::string>{"11"}}}) {
+    SCOPED_TRACE(query);
+    auto* dataSet = Screen<TADOIBQuery>(query);
+    ASSERT_NE(dataSet, nullptr);
+    if (!firebird) {
+      ASSERT_NO_THROW(OpenWith(*dataSet, {{"P_CDCLIENTE", selection.c_str()}}));
+      EXPECT_EQ(Codes(*dataSet, column), rows);
+      continue;
+    }
+    try {
+      OpenWith(*dataSet, {{"P_CDCLIENTE", selection.c_str()}});
+      ADD_FAILURE() << "the selection was not refused";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(Utf8(e.Message()), std::string(query) +
+                                       ": A seleção é longa demais para este banco: 210003 "
+                                       "caracteres, o máximo é 8191.");
+    }
+    EXPECT_FALSE(dataSet->Query()->Active());
+  }
 }
 
 // The consumer-type search counts the customers chosen: exactly one takes its own types, or the
