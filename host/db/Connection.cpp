@@ -330,6 +330,9 @@ void TCustomConnection::Run(const AnsiString& caption,
       NoteFailure();
       throw;
     }
+    // The link may have been cut while the statement waited and its answer still read: the
+    // socket is shut down all the same, so the next statement opens a new session.
+    if (cancel_->TakeCut()) lost_ = true;
   });
 }
 
