@@ -20,19 +20,6 @@
 #include "vcl/TypeInfo.h"
 
 namespace {
-std::string Written(const TScriptTokens& tokens) {
-  std::string out;
-  for (const TScriptToken& t : tokens) {
-    if (!out.empty()) out += ' ';
-    out += t.quoted ? "\"" + t.text + "\"" : t.text;
-  }
-  return out;
-}
-
-bool IsWord(const TScriptTokens& tokens, std::size_t i, const char* word) {
-  return i < tokens.size() && !tokens[i].quoted && tokens[i].text == word;
-}
-
 bool Click(QWidget* window, const char* name) {
   auto* button = window->findChild<QPushButton*>(name);
   if (!button || !button->isEnabled()) return false;

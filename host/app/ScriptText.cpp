@@ -46,6 +46,19 @@ TScriptTokens Tokenize(const std::string& line, int lineNumber) {
 }
 }  // namespace
 
+std::string Written(const TScriptTokens& tokens) {
+  std::string out;
+  for (const TScriptToken& t : tokens) {
+    if (!out.empty()) out += ' ';
+    out += t.quoted ? "\"" + t.text + "\"" : t.text;
+  }
+  return out;
+}
+
+bool IsWord(const TScriptTokens& tokens, std::size_t i, const char* word) {
+  return i < tokens.size() && !tokens[i].quoted && tokens[i].text == word;
+}
+
 TScript ReadScript(const std::string& text) {
   TScript script;
   std::istringstream lines(text);

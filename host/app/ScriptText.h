@@ -17,6 +17,11 @@ struct TScriptToken {
 };
 using TScriptTokens = std::vector<TScriptToken>;
 
+// The tokens written back as a step's text, quotes included.
+std::string Written(const TScriptTokens& tokens);
+// Whether token i is the unquoted word.
+bool IsWord(const TScriptTokens& tokens, std::size_t i, const char* word);
+
 struct TScriptStep {
   int line;          // from 1
   std::string text;  // the line as written

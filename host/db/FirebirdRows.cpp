@@ -67,20 +67,6 @@ AnsiString TimeText(ISC_TIME time) {
   return TimeOfDayText(static_cast<int>(time / kTicksPerMsec));
 }
 
-std::string DateText(TDateTime when, bool withTime) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  when.DecodeDate(year, month, day);
-  when.DecodeTime(hour, minute, second);
-  char text[32];
-  if (withTime) {
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour,
-                  minute, second);
-  } else {
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-  }
-  return text;
-}
-
 double Scaled(ISC_INT64 value, int scale) {
   return scale < 0 ? static_cast<double>(value) * std::pow(10.0, scale)
                    : static_cast<double>(value);
@@ -403,7 +389,7 @@ class TFirebirdReader::TStatement {
       } else {
         std::string& text = texts_[i];
         if (dateValue) {
-          text = DateText(v.AsDateTime(), bound.dataType == TFieldType::ftDateTime);
+          text = v.AsDateTime().IsoText(bound.dataType == TFieldType::ftDateTime);
         } else if (bound.dataType == TFieldType::ftBoolean) {
           text = v.AsBool() ? "true" : "false";
         } else {

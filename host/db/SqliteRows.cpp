@@ -45,20 +45,6 @@ class TStatement {
   sqlite3_stmt* statement_ = nullptr;
 };
 
-std::string DateText(TDateTime when, bool withTime) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  when.DecodeDate(year, month, day);
-  when.DecodeTime(hour, minute, second);
-  char text[32];
-  if (withTime) {
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour,
-                  minute, second);
-  } else {
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-  }
-  return text;
-}
-
 int Bind(sqlite3_stmt* statement, int place, const TBoundValue& bound) {
   const Variant& v = bound.value;
   if (v.IsNull()) return sqlite3_bind_null(statement, place);
@@ -71,10 +57,10 @@ int Bind(sqlite3_stmt* statement, int place, const TBoundValue& bound) {
     case TFieldType::ftBoolean:
       return sqlite3_bind_int(statement, place, v.AsBool() ? 1 : 0);
     case TFieldType::ftDate:
-      text = DateText(v.AsDateTime(), false);
+      text = v.AsDateTime().IsoText(false);
       break;
     case TFieldType::ftDateTime:
-      text = DateText(v.AsDateTime(), v.AsDateTime().HasTime());
+      text = v.AsDateTime().IsoText(v.AsDateTime().HasTime());
       break;
     case TFieldType::ftString:
     case TFieldType::ftUnknown:

@@ -107,6 +107,20 @@ AnsiString TDateTime::DateString() const {
   return AnsiString(buf);
 }
 
+std::string TDateTime::IsoText(bool withTime) const {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  DecodeDate(year, month, day);
+  DecodeTime(hour, minute, second);
+  char text[32];
+  if (withTime) {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour,
+                  minute, second);
+  } else {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+  }
+  return text;
+}
+
 AnsiString TDateTime::DateTimeString() const {
   if (!HasTime()) return DateString();
   int h = 0, mi = 0, s = 0;

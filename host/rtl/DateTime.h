@@ -18,6 +18,8 @@ class TDateTime {
   int DayOfWeek() const;              // 1 Sunday .. 7 Saturday
   AnsiString DateString() const;      // dd/mm/yyyy
   AnsiString DateTimeString() const;  // dd/mm/yyyy, with " hh:mm:ss" when it has a time
+  // yyyy-mm-dd, with " hh:mm:ss" when withTime: the form the database engines read.
+  std::string IsoText(bool withTime) const;
 
   friend bool operator==(TDateTime a, TDateTime b) { return a.days_ == b.days_; }
   friend bool operator<(TDateTime a, TDateTime b) { return a.days_ < b.days_; }

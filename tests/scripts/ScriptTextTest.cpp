@@ -6,7 +6,7 @@
 #include "app/ScriptText.h"
 
 namespace {
-std::vector<std::string> Written(const TScriptTokens& tokens) {
+std::vector<std::string> TokenTexts(const TScriptTokens& tokens) {
   std::vector<std::string> out;
   for (const TScriptToken& t : tokens) out.push_back(t.quoted ? "\"" + t.text + "\"" : t.text);
   return out;
@@ -34,7 +34,7 @@ TEST(ScriptText, ReadsEachLineIntoItsWordsAndQuotedTexts) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(script.steps[i].line, expected[i].first);
-    EXPECT_EQ(Written(script.steps[i].tokens), expected[i].second);
+    EXPECT_EQ(TokenTexts(script.steps[i].tokens), expected[i].second);
   }
   EXPECT_EQ(script.steps[0].text, "open Pkg_Svc47100");
 }
