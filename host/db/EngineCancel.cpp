@@ -111,7 +111,9 @@ void TEngineCancel::Cut(std::uint64_t statement) {
   if (statement == 0 || armed_ != statement) return;
   switch (engine_) {
     case TDbEngine::PostgreSQL:
-      // The client library's wait on the socket ends; the descriptor stays the library's to close.
+      // Over TCP the client library's wait ends at once; on a Unix socket only when the server
+      // writes again. Either way the session is opened again before the next statement. The
+      // descriptor stays the library's to close.
       if (pg_ && pg_->socket >= 0) {
         shutdown(pg_->socket, SHUT_RDWR);
         pg_->cut = true;
