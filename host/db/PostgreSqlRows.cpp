@@ -84,7 +84,8 @@ using TResult = std::unique_ptr<PGresult, TResultFree>;
   std::string message = PQerrorMessage(connection);
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
   // A statement that the server ran but that gives neither rows nor an error, such as a COPY.
-  if (message.empty()) message = std::string("O comando não devolve linhas: ") + PQresStatus(status);
+  if (message.empty())
+    message = std::string("O comando não devolve linhas: ") + PQresStatus(status);
   throw EDatabaseError(AnsiString::FromUtf8(message));
 }
 

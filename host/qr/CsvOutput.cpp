@@ -3,8 +3,8 @@
 #include <QSaveFile>
 #include <string_view>
 
-#include "rtl/BrazilianFormat.h"
 #include "qr/ExportedRows.h"
+#include "rtl/BrazilianFormat.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
 #include "rtl/Win1252.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "db/Fields.h"
-#include "rtl/BrazilianFormat.h"
 #include "qr/ReportBands.h"
+#include "rtl/BrazilianFormat.h"
 #include "vcl/Properties.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <QString>
 #include <vector>
 
-
 // The count under a pick list: "1.234 de 29.018 selecionados".
 QString PickCountText(int checked, int total);
 // The list's title as the noun that counts its rows, in small letters: singular for one,
