@@ -16,9 +16,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "FixtureDatabase.h"
 #include "app/Options.h"
@@ -54,6 +56,12 @@ pid_t ParentOf(pid_t pid) {
   pid_t parent = 0;
   rest >> state >> parent;
   return parent;
+}
+
+// A server that stopped stays stopped a while after control came back: the cut, sent from a
+// thread of its own, reaches the session before the server could answer.
+void StayStoppedAWhile() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
 
 // A backend stopped for as long as the object lives.
@@ -155,6 +163,7 @@ TEST_F(ServerStop, CancelarOnAStoppedServerGivesControlBackAndANewSessionServesT
   EXPECT_EQ(ShownBusyWindow(), nullptr);
   // The cancel request cannot reach a stopped backend: the wait gave up after its grace.
   EXPECT_LT(elapsedMs_, 1000 + kCancelGraceMs + 1000);
+  StayStoppedAWhile();
   stopped.Continue();
   EXPECT_EQ(Value("SELECT 2 AS V"), "2");
   EXPECT_NE(Backend(), backend);
@@ -185,6 +194,7 @@ TEST_F(ServerStop, TheStatementTimeLimitGivesControlBackFromAStoppedServer) {
             "interrompida");
   // The server's own limit cannot fire; the wait stops the statement after giving it time.
   EXPECT_LT(elapsedMs_, 1000 + 2 * kCancelGraceMs + 1000);
+  StayStoppedAWhile();
   stopped.Continue();
   EXPECT_EQ(Value("SELECT 2 AS V"), "2");
 }
