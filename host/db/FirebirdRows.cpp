@@ -19,6 +19,15 @@ constexpr int kDaysTo1899 = 15018;
 // The engine counts the time of day in tenths of a millisecond.
 constexpr ISC_TIME kTicksPerMsec = 10;
 
+// A value of type T as the client library stored it in a column's buffer, which need not be
+// aligned for T.
+template <class T>
+T Stored(const char* data) {
+  T value{};
+  std::memcpy(&value, data, sizeof value);
+  return value;
+}
+
 [[noreturn]] void Fail(const ISC_STATUS* status) {
   std::string message;
   char line[512];
@@ -244,74 +253,47 @@ class TFirebirdReader::TStatement {
       const AnsiString& column = rows.columns[static_cast<std::size_t>(i)];
       switch (TypeOf(var)) {
         case SQL_VARYING: {
-          short length = 0;
-          std::memcpy(&length, data, sizeof length);
-          rows.values.emplace_back(
-              ColumnText(std::string_view(data + 2, static_cast<std::size_t>(length)), column));
+          const auto length = static_cast<std::size_t>(Stored<short>(data));
+          rows.values.emplace_back(ColumnText(std::string_view(data + 2, length), column));
           break;
         }
         case SQL_TEXT:
           rows.values.emplace_back(
               ColumnText(std::string_view(data, static_cast<std::size_t>(var.sqllen)), column));
           break;
-        case SQL_SHORT: {
-          ISC_SHORT value = 0;
-          std::memcpy(&value, data, sizeof value);
-          rows.values.emplace_back(Scaled(value, var.sqlscale));
+        case SQL_SHORT:
+          rows.values.emplace_back(Scaled(Stored<ISC_SHORT>(data), var.sqlscale));
           break;
-        }
-        case SQL_LONG: {
-          ISC_LONG value = 0;
-          std::memcpy(&value, data, sizeof value);
-          rows.values.emplace_back(Scaled(value, var.sqlscale));
+        case SQL_LONG:
+          rows.values.emplace_back(Scaled(Stored<ISC_LONG>(data), var.sqlscale));
           break;
-        }
-        case SQL_INT64: {
-          ISC_INT64 value = 0;
-          std::memcpy(&value, data, sizeof value);
-          rows.values.emplace_back(Scaled(value, var.sqlscale));
+        case SQL_INT64:
+          rows.values.emplace_back(Scaled(Stored<ISC_INT64>(data), var.sqlscale));
           break;
-        }
-        case SQL_FLOAT: {
-          float value = 0;
-          std::memcpy(&value, data, sizeof value);
-          rows.values.emplace_back(static_cast<double>(value));
+        case SQL_FLOAT:
+          rows.values.emplace_back(static_cast<double>(Stored<float>(data)));
           break;
-        }
         case SQL_DOUBLE:
-        case SQL_D_FLOAT: {
-          double value = 0;
-          std::memcpy(&value, data, sizeof value);
-          rows.values.emplace_back(value);
+        case SQL_D_FLOAT:
+          rows.values.emplace_back(Stored<double>(data));
           break;
-        }
         case SQL_TIMESTAMP: {
-          ISC_TIMESTAMP value{};
-          std::memcpy(&value, data, sizeof value);
+          const auto value = Stored<ISC_TIMESTAMP>(data);
           rows.values.emplace_back(FromEngineDate(value.timestamp_date, value.timestamp_time));
           break;
         }
-        case SQL_TYPE_DATE: {
-          ISC_DATE value = 0;
-          std::memcpy(&value, data, sizeof value);
-          rows.values.emplace_back(FromEngineDate(value, 0));
+        case SQL_TYPE_DATE:
+          rows.values.emplace_back(FromEngineDate(Stored<ISC_DATE>(data), 0));
           break;
-        }
-        case SQL_TYPE_TIME: {
-          ISC_TIME value = 0;
-          std::memcpy(&value, data, sizeof value);
-          rows.values.emplace_back(TimeText(value));
+        case SQL_TYPE_TIME:
+          rows.values.emplace_back(TimeText(Stored<ISC_TIME>(data)));
           break;
-        }
         case SQL_BOOLEAN:
           rows.values.emplace_back(*data != 0);
           break;
-        case SQL_BLOB: {
-          ISC_QUAD id{};
-          std::memcpy(&id, data, sizeof id);
-          rows.values.emplace_back(ReadBlob(database, transaction, id));
+        case SQL_BLOB:
+          rows.values.emplace_back(ReadBlob(database, transaction, Stored<ISC_QUAD>(data)));
           break;
-        }
         default:
           rows.values.emplace_back();
           break;
