@@ -10,6 +10,15 @@
 
 #include "db/DriverHandle.h"
 
+namespace {
+// Asks the engine to stop what runs on the attachment: raise ends the statement with an error,
+// abort ends the attachment.
+void CancelFirebird(isc_db_handle handle, ISC_USHORT option) {
+  ISC_STATUS_ARRAY status;
+  fb_cancel_operation(status, &handle, option);
+}
+}  // namespace
+
 TEngineCancel::TPgSession::~TPgSession() {
   if (cancel) PQfreeCancel(static_cast<PGcancel*>(cancel));
 }
@@ -94,11 +103,7 @@ void TEngineCancel::Request(std::uint64_t statement) {
       break;
     case TDbEngine::Firebird:
       // Held through the request: the statement cannot end and the handle close under it.
-      if (firebird_) {
-        ISC_STATUS_ARRAY status;
-        isc_db_handle handle = firebird_;
-        fb_cancel_operation(status, &handle, fb_cancel_raise);
-      }
+      if (firebird_) CancelFirebird(firebird_, fb_cancel_raise);
       break;
     case TDbEngine::ODBC:
     case TDbEngine::None:
@@ -123,9 +128,7 @@ void TEngineCancel::Cut(std::uint64_t statement) {
       break;
     case TDbEngine::Firebird:
       if (firebird_) {
-        ISC_STATUS_ARRAY status;
-        isc_db_handle handle = firebird_;
-        fb_cancel_operation(status, &handle, fb_cancel_abort);
+        CancelFirebird(firebird_, fb_cancel_abort);
         cut_ = true;
       }
       break;
