@@ -118,14 +118,6 @@ TPlainPages PlainPagesOf(const TReportPages& pages) {
   return plain;
 }
 
-QPageLayout LayoutOf(const TReportPages& pages) {
-  const bool landscape = pages.width > pages.height;
-  const QSizeF portrait =
-      landscape ? QSizeF(pages.height, pages.width) : QSizeF(pages.width, pages.height);
-  return QPageLayout(QPageSize(portrait, QPageSize::Point),
-                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
-}
-
 // What a plain Qt program does to write the same pages: each text drawn in its box, Qt aligning it.
 void WritePlainPdf(const TPlainPages& plain, const QPageLayout& layout, const QString& path) {
   QPdfWriter writer(path);
@@ -292,7 +284,7 @@ int main(int argc, char** argv) {
     const std::string ours = folder.path().toStdString() + "/report.pdf";
     const QString plainFile = folder.path() + "/plain.pdf";
     const TPlainPages plain = PlainPagesOf(pages);
-    const QPageLayout layout = LayoutOf(pages);
+    const QPageLayout layout = PdfPageLayout(pages);
     PrintPaired("its pages to PDF against a plain QPdfWriter loop", "report PDF", "plain loop",
                 RunPaired(
                     pdfRuns, [&] { WritePdf(pages, ours); },

@@ -15,15 +15,15 @@ namespace {
   throw Exception(AnsiString::FromUtf8("Não foi possível gravar o arquivo PDF " + path + ": ") +
                   FromQString(reason));
 }
+}  // namespace
 
-QPageLayout LayoutOf(const TReportPages& pages) {
+QPageLayout PdfPageLayout(const TReportPages& pages) {
   const bool landscape = pages.width > pages.height;
   const QSizeF portrait =
       landscape ? QSizeF(pages.height, pages.width) : QSizeF(pages.width, pages.height);
   return QPageLayout(QPageSize(portrait, QPageSize::Point),
                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
-}  // namespace
 
 void WritePdf(const TReportPages& pages, const std::string& path, int first, int last) {
   QSaveFile file(QString::fromStdString(path));
@@ -33,7 +33,7 @@ void WritePdf(const TReportPages& pages, const std::string& path, int first, int
     writer.setTitle(ToQString(pages.title));
     writer.setCreator("backoffice");
     writer.setResolution(72);
-    writer.setPageLayout(LayoutOf(pages));
+    writer.setPageLayout(PdfPageLayout(pages));
     QPainter painter;
     if (!painter.begin(&writer)) CannotWrite(path, file.errorString());
     TReportProgress progress(AnsiString::FromUtf8("Gerando o PDF"));

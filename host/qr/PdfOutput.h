@@ -1,5 +1,6 @@
 #pragma once
 // Report pages written to a PDF file.
+#include <QPageLayout>
 #include <string>
 
 #include "qr/ReportPages.h"
@@ -10,3 +11,6 @@
 // EAbort when the person cancels.
 void WritePdf(const TReportPages& pages, const std::string& path, int first, int last);
 void WritePdf(const TReportPages& pages, const std::string& path);
+
+// The PDF page the pages are written on: their size in points, turned when wider than tall.
+QPageLayout PdfPageLayout(const TReportPages& pages);
