@@ -117,7 +117,8 @@ TEST_F(Progress, CancellingTheLayoutShowsNoPagesAndCancellingTheWritingWritesNoF
 }
 
 // The third report's query made slow on purpose: a condition that holds, over a recursive count
-// of that many rows that the engine runs once (a million and a half take about a second).
+// of that many rows that the engine runs once (ten million take over a second even on an idle
+// machine, so the query alone outlasts the busy window's delay).
 void SlowQueryOf(const std::string& file, const char* rows) {
   std::string text = FileText(file);
   const std::string where = "'WHERE'\n      '  (V.CDFILIAL = :P_CDFILIAL)";
@@ -147,7 +148,7 @@ class BusyWindowWatch : public QObject {
 };
 
 TEST_F(Progress, ALongQueryAndItsLayoutShowOneBusyWindowFromTheQueryToTheLastPage) {
-  SlowQueryOf(Shipped(2), "1500000");
+  SlowQueryOf(Shipped(2), "10000000");
   DialogHook dialogs;
   BusyWindowWatch watch;
   bool previewShown = false;
