@@ -146,4 +146,16 @@ TEST_F(MainWindow, AjudaListsThePreviewsKeys) {
     EXPECT_TRUE(keys.contains(shown)) << key.keys;
   }
 }
+
+TEST_F(MainWindow, AScriptOpensTheKeysListAndGoesOnWithItOpen) {
+  StartHost();
+  ASSERT_TRUE(Play("menu \"Ajuda > Atalhos do teclado\"\nopen Pkg_Svc47100\n"));
+  auto* keys = Window().findChild<QDialog*>("appKeys");
+  ASSERT_NE(keys, nullptr);
+  EXPECT_TRUE(keys->isVisible());
+  // Asked again, the same window comes forward.
+  ASSERT_TRUE(Play("menu \"Ajuda > Atalhos do teclado\"\n"));
+  EXPECT_EQ(Window().findChildren<QDialog*>("appKeys").size(), 1);
+  keys->close();
+}
 }  // namespace
