@@ -58,11 +58,12 @@ bool IsDelimitedCode(std::string_view needle) {
          needle.find(',', 1) == needle.size() - 1;
 }
 
-// An argument's bytes: as text, or as the blob it is.
+// An argument's bytes: as text, or as the blob it is; never a null pointer, not even for an empty
+// blob, so that the search may take it.
 std::string_view Bytes(sqlite3_value* argument, bool blob) {
   const void* data = blob ? sqlite3_value_blob(argument) : sqlite3_value_text(argument);
   const auto size = static_cast<std::size_t>(sqlite3_value_bytes(argument));
-  return data ? std::string_view(static_cast<const char*>(data), size) : std::string_view();
+  return data ? std::string_view(static_cast<const char*>(data), size) : std::string_view("");
 }
 
 // The place of part in list, counted from 1 in characters (in bytes for blobs); 0 when absent.
