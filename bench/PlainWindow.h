@@ -1,7 +1,9 @@
 #pragma once
 // Plain Qt's side of the benchmarks that open the screen: a child window in an MDI area with as
 // many widgets of each kind as the screen's window holds, made in code as a plain program makes
-// them.
+// them: its groups in rows holding the other widgets, each widget at its natural size, so that
+// every one of them is laid out and painted as the screen's are.
+#include <QFont>
 #include <QIcon>
 #include <map>
 #include <string>
@@ -18,11 +20,12 @@ struct TPlainWindow {
   QIcon glyph;
   QIcon titleIcon;
   QString title;
+  QFont font;  // the screen's, so that the window comes out about the screen's size
 };
 
 // How many widgets of each kind the window holds.
 std::map<std::string, int> KindCounts(QWidget* window);
-// Makes the window, shows it in the area and activates it.
+// Makes the window at the size its layout asks for, shows it in the area and activates it.
 QMdiSubWindow* OpenPlainWindow(QMdiArea& area, const TPlainWindow& window);
 // Lets the application work until it is idle, what was deleted later included.
 void Settle();

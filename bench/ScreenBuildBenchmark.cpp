@@ -25,6 +25,7 @@
 #include "UiWriter.h"
 #include "app/Host.h"
 #include "vcl/Reader.h"
+#include "vcl/Resources.h"
 
 namespace {
 const QString kUiFile = QStringLiteral(BENCH_DIR "/ScreenBuild.ui");
@@ -34,10 +35,18 @@ void DropDeleted() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// What creating the screen does before it is shown.
+// What creating the screen does before it is shown. Both definition texts are parsed afresh each
+// time, as QUiLoader reads its .ui each time (the host parses a definition once a process).
 TfrmConsumoServ* BuildScreen() {
   auto* form = new TfrmConsumoServ(Application);
-  ReadComponentResources(*form);
+  TReader reader(*form, "");
+  bool first = true;
+  for (const char* resource : {"TFRMDADOSGERREL", "TFRMCONSUMOSERV"}) {
+    reader.SetSource(resource);
+    reader.Read(ParseDefinition(*FindResource(resource), resource), !first);
+    first = false;
+  }
+  reader.Finish();
   form->OnCreate(form);
   return form;
 }

@@ -1,9 +1,9 @@
 // The screen opened through the host's menu, as a person opens it when no screen is open: the
 // package's entry runs, the screen is built, shown, activated and painted. Against it, in the same
 // run and interleaved (A B A B), plain Qt opens a child window of as many widgets of each kind in
-// the same MDI area and paints it. Each side is timed until the application is idle again; the
-// window is then closed, untimed. Prints both sides' medians with their spread and the ratio
-// (goal: at most 1.2).
+// the same MDI area, each at its natural size in the screen's font, and paints it. Each side is
+// timed until the application is idle again; the window is then closed, untimed. Prints both sides'
+// medians with their spread and the ratio (goal: at most 1.2).
 //
 //   screen_open_benchmark [RUNS]   times RUNS pairs (default 200) in one process
 //   screen_open_benchmark --plain  a plain Qt program: a main window with a menu, an MDI area and
@@ -37,9 +37,12 @@ const std::map<std::string, int> kScreenKinds = {{"button", 12}, {"combo", 1}, {
                                                  {"group", 8},   {"label", 6}, {"radio", 10}};
 
 TPlainWindow ScreenLikeWindow(const QWidget& area) {
+  // The face that stands for the screen's font here, at its size.
+  QFont font("Liberation Sans");
+  font.setPixelSize(11);
   return {kScreenKinds, QIcon(QStringLiteral(BENCH_DIR "/screen-glyphs/glyph00.bmp")),
           area.style()->standardIcon(QStyle::SP_TitleBarMenuButton),
-          QString::fromUtf8("Consumo por Serviço")};
+          QString::fromUtf8("Consumo por Serviço"), font};
 }
 
 TForm* OpenScreen() {

@@ -141,7 +141,11 @@ int main(int argc, char** argv) {
   for (TForm* f : Screen->Forms()) {
     if (f->ClassName() == AnsiString("TfrmConsumoServ")) form = f;
   }
-  TPlainWindow census{KindCounts(form->SubWindow()), {}, {}, form->SubWindow()->windowTitle()};
+  TPlainWindow census{KindCounts(form->SubWindow()),
+                      {},
+                      {},
+                      form->SubWindow()->windowTitle(),
+                      form->Widget()->font()};
   // The plain side's buttons show the bitmap of the screen's first search button.
   const auto* search = dynamic_cast<TSpeedButton*>(form->FindComponent("btpFilial"));
   QPixmap glyph;

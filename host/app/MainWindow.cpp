@@ -88,7 +88,7 @@ void TMainWindow::ShowSessionState() {
                      .arg(ToQString(session.user), ToQString(session.branch), database));
   AnsiString branchName;
   try {
-    branchName = CurrentBranchName();
+    branchName = SessionBranchName();
   } catch (const Exception&) {
     // The name is a courtesy here; the screens say what is wrong with the branch.
   }

@@ -35,3 +35,20 @@ AnsiString CurrentBranchName() {
       });
   return *name;
 }
+
+AnsiString SessionBranchName() {
+  struct TKnownName {
+    std::string connection;
+    AnsiString branch;
+    AnsiString name;
+  };
+  static TKnownName known;
+  TCustomConnection* connection = dtmDBGeral ? dtmDBGeral->ActiveConnection() : nullptr;
+  if (!connection) return {};
+  if (known.connection != connection->ConnectionName() || known.branch != Session().branch) {
+    // Read first: a look-up that fails leaves nothing known.
+    AnsiString name = CurrentBranchName();
+    known = {connection->ConnectionName(), Session().branch, std::move(name)};
+  }
+  return known.name;
+}

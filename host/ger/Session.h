@@ -16,3 +16,6 @@ struct THostSession {
 THostSession& Session();
 // The current branch's name, read from the branch table; empty when the branch is not there.
 AnsiString CurrentBranchName();
+// The same name, read once for each branch code and open connection: the session's name of its
+// branch, which the main window shows and each new screen writes on its first activation.
+AnsiString SessionBranchName();

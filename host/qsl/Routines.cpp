@@ -34,7 +34,7 @@ AnsiString FiliProc() {
 }
 
 AnsiString NomeFiliProc() {
-  return CurrentBranchName();
+  return SessionBranchName();
 }
 
 bool ModuFili() {

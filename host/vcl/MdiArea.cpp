@@ -109,9 +109,11 @@ void TMdiArea::SubWindowActivated(QMdiSubWindow* window) {
 void TMdiArea::FormGone(TForm* form) {
   if (active_ == form) active_ = nullptr;
   QMdiSubWindow* window = form->SubWindow();
-  if (window && !window->isMinimized() && !form->Name().IsEmpty()) {
-    UserSettings()->setValue(PlaceKey(form), window->pos());
-  }
+  if (!window || window->isMinimized() || form->Name().IsEmpty()) return;
+  // A place unchanged is not written again: a form hidden and then destroyed comes here twice.
+  const auto settings = UserSettings();
+  const QVariant place = window->pos();
+  if (settings->value(PlaceKey(form)) != place) settings->setValue(PlaceKey(form), place);
 }
 
 void TMdiArea::RestorePlace(TForm* form) {

@@ -186,10 +186,10 @@ void ReadComponentResources(TComponent& root) {
   bool first = true;
   for (const TMetaClass* meta : ClassChain(root.ClassType())) {
     const std::string resource = AnsiString(meta->ClassName()).UpperCase().bytes();
-    const auto text = FindResource(resource);
-    if (!text) continue;
+    const auto definition = FindDefinition(resource);
+    if (!definition) continue;
     reader.SetSource(resource);
-    reader.Read(ParseDefinition(*text, resource), !first);
+    reader.Read(*definition, !first);
     first = false;
   }
   reader.Finish();

@@ -1,6 +1,8 @@
 // The main window around the screens: its title and status bar say who works, in which branch and
 // on which database; the Janela menu lists the open child windows and arranges them; the Ajuda
 // menu lists the keys.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -15,6 +17,7 @@
 #include "HostFixture.h"
 #include "frm/ReportKeys.h"
 #include "qr/PreviewKeys.h"
+#include "vcl/UserSettings.h"
 
 namespace {
 class MainWindow : public HostFixture {
@@ -115,6 +118,29 @@ TEST_F(MainWindow, TheWindowsOpenWhereThePersonLeftThemInTheRunBefore) {
   EXPECT_EQ(ScreenForm()->Left(), definedLeft);
   EXPECT_TRUE(
       Play("expect rdbLojaTodos.Checked \"true\"\nexpect cbbReportNames.ItemIndex \"0\"\n"));
+}
+
+TEST_F(MainWindow, AScreenClosedWhereItWasLeavesTheSettingsFileAsItWas) {
+  StartHost();
+  ASSERT_TRUE(Play("open Pkg_Svc47100\nclose frmConsumoServ\n"));
+  Settle();
+  // The settings file is replaced whole when it is written: a write gives it another inode.
+  const auto inode = [] {
+    struct stat info {};
+    return stat(UserSettings()->fileName().toLocal8Bit().constData(), &info) == 0 ? info.st_ino
+                                                                                  : ino_t{0};
+  };
+  const ino_t before = inode();
+  ASSERT_NE(before, ino_t{0});
+  ASSERT_TRUE(Play("open Pkg_Svc47100\nclose frmConsumoServ\n"));
+  Settle();
+  EXPECT_EQ(inode(), before);
+  // A window moved is written.
+  ASSERT_TRUE(Play("open Pkg_Svc47100\n"));
+  ScreenForm()->SubWindow()->move(31, 17);
+  ASSERT_TRUE(Play("close frmConsumoServ\n"));
+  Settle();
+  EXPECT_NE(inode(), before);
 }
 
 // The keys that Ajuda > Atalhos do teclado lists.

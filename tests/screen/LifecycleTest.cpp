@@ -1,10 +1,13 @@
 // The screen's entry and life: one screen at a time, what its activations take from the host,
 // and what closing, unloading and a failed creation leave.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <functional>
 
 #include "HostFixture.h"
 #include "ger/Session.h"
+#include "lib/DataModule.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
 #include "vcl/Resources.h"
@@ -13,21 +16,35 @@
 namespace {
 class Lifecycle : public HostFixture {
  protected:
+  // Works on the host's database through a connection of its own, which may write.
+  void OnDatabase(const std::function<void(QSqlDatabase&)>& work) {
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "lifecycle-check");
+      db.setDatabaseName(QString::fromStdString(options_.db.substr(7)));
+      if (db.open()) work(db);
+      db.close();
+    }
+    QSqlDatabase::removeDatabase("lifecycle-check");
+  }
   // The branch's name as the database holds it, read here without the host.
   std::string BranchName(const std::string& code) {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "lifecycle-check");
-    db.setDatabaseName(QString::fromStdString(options_.db.substr(7)));
     std::string name;
-    if (db.open()) {
+    OnDatabase([&](QSqlDatabase& db) {
       QSqlQuery query(db);
       query.prepare("SELECT NMFILIAL FROM FILIAL WHERE CDFILIAL = ?");
       query.addBindValue(QString::fromStdString(code));
       if (query.exec() && query.next()) name = query.value(0).toString().toStdString();
-      db.close();
-    }
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase("lifecycle-check");
+    });
     return name;
+  }
+  void RenameBranch(const std::string& code, const std::string& name) {
+    OnDatabase([&](QSqlDatabase& db) {
+      QSqlQuery query(db);
+      query.prepare("UPDATE FILIAL SET NMFILIAL = ? WHERE CDFILIAL = ?");
+      query.addBindValue(QString::fromStdString(name));
+      query.addBindValue(QString::fromStdString(code));
+      ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    });
   }
 };
 
@@ -68,6 +85,22 @@ TEST_F(Lifecycle, TheFirstActivationWritesTheHostsBranchCodeAndThenItsName) {
            "expect edtCdFilial.Enabled \"true\"\n"
            "expect btpFilial.Enabled \"true\"\n"
            "expect focus edtCdFilial\n"));
+}
+
+TEST_F(Lifecycle, TheBranchsNameIsReadOncePerBranchCodeAndConnection) {
+  StartHost();
+  const std::string started = BranchName("0001");
+  RenameBranch("0001", "Filial Renomeada");
+  // The session read the name as it started; a new screen writes that one.
+  ASSERT_TRUE(Play("open Pkg_Svc47100\nexpect edtNmFilial.Text \"" + started +
+                   "\"\nclose frmConsumoServ\n"));
+  // A connection opened again reads it afresh.
+  dtmDBGeral->Connect(TDbLocation::Parse(options_.db), "");
+  ASSERT_TRUE(Play(
+      "open Pkg_Svc47100\nexpect edtNmFilial.Text \"Filial Renomeada\"\nclose frmConsumoServ\n"));
+  // So does another branch.
+  Session().branch = "0002";
+  EXPECT_TRUE(Play("open Pkg_Svc47100\nexpect edtNmFilial.Text \"" + BranchName("0002") + "\"\n"));
 }
 
 TEST_F(Lifecycle, AFixedBranchLocksTheCodeFieldAndItsSearchAndPutsTheFocusOnAllStores) {
