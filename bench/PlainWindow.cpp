@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +10,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 std::map<std::string, int> KindCounts(QWidget* window) {
@@ -34,21 +33,28 @@ std::map<std::string, int> KindCounts(QWidget* window) {
 }
 
 namespace {
-// Groups in a row before the next row starts, and the room around and between widgets.
+// Groups in a row before the next row starts, each of a fixed width; the room around the groups
+// and around and between the widgets in them; a widget's height. The screen places its controls
+// at the places its definition gives, with no layout, and so does this window: with these sizes
+// it comes out about the screen's size, every widget at a height that shows it.
 constexpr int kGroupsInARow = 4;
+constexpr int kGroupWidth = 110;
 constexpr int kMargin = 4;
-constexpr int kSpacing = 2;
+constexpr int kGroupTop = 16;
+constexpr int kRowHeight = 24;
+constexpr int kWidgetHeight = 21;
 
-QWidget* MakeWidget(const std::string& kind, const QString& text, const QIcon& glyph) {
+QWidget* MakeWidget(const std::string& kind, const QString& text, const QIcon& glyph,
+                    QWidget* parent) {
   if (kind == "button") {
-    auto* button = new QToolButton;
+    auto* button = new QToolButton(parent);
     button->setIcon(glyph);
     return button;
   }
-  if (kind == "radio") return new QRadioButton(text);
-  if (kind == "edit") return new QLineEdit(text);
-  if (kind == "label") return new QLabel(text);
-  auto* combo = new QComboBox;
+  if (kind == "radio") return new QRadioButton(text, parent);
+  if (kind == "edit") return new QLineEdit(text, parent);
+  if (kind == "label") return new QLabel(text, parent);
+  auto* combo = new QComboBox(parent);
   combo->addItems({"one", "two", "three"});
   return combo;
 }
@@ -57,35 +63,35 @@ QWidget* MakeWidget(const std::string& kind, const QString& text, const QIcon& g
 QMdiSubWindow* OpenPlainWindow(QMdiArea& area, const TPlainWindow& plain) {
   auto* client = new QWidget;
   client->setFont(plain.font);
-  auto* grid = new QGridLayout(client);
-  grid->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-  grid->setSpacing(kSpacing);
-  // The groups in rows, and the other widgets dealt among them in turn, so that each widget
-  // shows at its natural size and is painted, as the screen's own are.
-  std::vector<QVBoxLayout*> groups;
+  // The groups in rows, and the other widgets dealt among them in turn, one under the other.
   const auto groupCount = plain.counts.find("group");
-  const int groupsWanted = groupCount == plain.counts.end() ? 0 : groupCount->second;
-  for (int i = 0; i < groupsWanted; ++i) {
-    auto* group = new QGroupBox("group" + QString::number(i));
-    grid->addWidget(group, i / kGroupsInARow, i % kGroupsInARow);
-    auto* inGroup = new QVBoxLayout(group);
-    inGroup->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    inGroup->setSpacing(kSpacing);
-    groups.push_back(inGroup);
+  const int groups = std::max(1, groupCount == plain.counts.end() ? 0 : groupCount->second);
+  int widgets = 0;
+  for (const auto& [kind, count] : plain.counts) widgets += kind == "group" ? 0 : count;
+  const int inEachGroup = (widgets + groups - 1) / groups;
+  const int groupHeight = kGroupTop + inEachGroup * kRowHeight + kMargin;
+  std::vector<QGroupBox*> boxes;
+  for (int i = 0; i < groups; ++i) {
+    auto* group = new QGroupBox("group" + QString::number(i), client);
+    group->setGeometry(kMargin + (i % kGroupsInARow) * (kGroupWidth + kMargin),
+                       kMargin + (i / kGroupsInARow) * (groupHeight + kMargin), kGroupWidth,
+                       groupHeight);
+    boxes.push_back(group);
   }
-  std::size_t dealt = 0;
+  int dealt = 0;
   for (const auto& [kind, count] : plain.counts) {
     if (kind == "group") continue;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i, ++dealt) {
+      QGroupBox* group = boxes[static_cast<std::size_t>(dealt % groups)];
       QWidget* widget =
-          MakeWidget(kind, QString::fromStdString(kind) + QString::number(i), plain.glyph);
-      if (groups.empty()) {
-        grid->addWidget(widget, static_cast<int>(dealt++), 0);
-      } else {
-        groups[dealt++ % groups.size()]->addWidget(widget);
-      }
+          MakeWidget(kind, QString::fromStdString(kind) + QString::number(i), plain.glyph, group);
+      widget->setGeometry(kMargin, kGroupTop + (dealt / groups) * kRowHeight,
+                          kGroupWidth - 2 * kMargin, kWidgetHeight);
     }
   }
+  const int rows = (groups + kGroupsInARow - 1) / kGroupsInARow;
+  client->setMinimumSize(kMargin + std::min(groups, kGroupsInARow) * (kGroupWidth + kMargin),
+                         kMargin + rows * (groupHeight + kMargin));
   QMdiSubWindow* window = area.addSubWindow(client);
   window->setWindowIcon(plain.titleIcon);
   window->setWindowTitle(plain.title);

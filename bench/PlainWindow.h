@@ -1,8 +1,8 @@
 #pragma once
 // Plain Qt's side of the benchmarks that open the screen: a child window in an MDI area with as
 // many widgets of each kind as the screen's window holds, made in code as a plain program makes
-// them: its groups in rows holding the other widgets, each widget at its natural size, so that
-// every one of them is laid out and painted as the screen's are.
+// them: its groups in rows holding the other widgets, each at a fixed place and size as the screen
+// places its controls, every one of them shown and painted as the screen's are.
 #include <QFont>
 #include <QIcon>
 #include <map>
@@ -25,7 +25,7 @@ struct TPlainWindow {
 
 // How many widgets of each kind the window holds.
 std::map<std::string, int> KindCounts(QWidget* window);
-// Makes the window at the size its layout asks for, shows it in the area and activates it.
+// Makes the window about the screen's size, shows it in the area and activates it.
 QMdiSubWindow* OpenPlainWindow(QMdiArea& area, const TPlainWindow& window);
 // Lets the application work until it is idle, what was deleted later included.
 void Settle();

@@ -1,9 +1,10 @@
 // The screen opened through the host's menu, as a person opens it when no screen is open: the
 // package's entry runs, the screen is built, shown, activated and painted. Against it, in the same
 // run and interleaved (A B A B), plain Qt opens a child window of as many widgets of each kind in
-// the same MDI area, each at its natural size in the screen's font, and paints it. Each side is
-// timed until the application is idle again; the window is then closed, untimed. Prints both sides'
-// medians with their spread and the ratio (goal: at most 1.2).
+// the same MDI area, each at a fixed place as the screen places its controls, in the screen's font
+// and about the screen's size, and paints it. Each side is timed until the application is idle
+// again; the window is then closed, untimed. Prints both sides' medians with their spread and the
+// ratio (goal: at most 1.2).
 //
 //   screen_open_benchmark [RUNS]   times RUNS pairs (default 200) in one process
 //   screen_open_benchmark --plain  a plain Qt program: a main window with a menu, an MDI area and
