@@ -14,6 +14,7 @@ constexpr std::chrono::microseconds kAwake{1000};
 // wants it meanwhile; returns ready().
 template <class F>
 bool StayAwakeFor(F ready) {
+  if (ready()) return true;
   const auto until = std::chrono::steady_clock::now() + kAwake;
   while (!ready()) {
     if (std::chrono::steady_clock::now() >= until) return ready();
@@ -41,8 +42,10 @@ void TDbThread::Post(std::function<void()> work) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(std::move(work));
-    ++queued_;
   }
+  // Counted once the lock is free again: the thread, awake, takes the work without having to
+  // sleep on the lock first.
+  ++queued_;
   posted_.notify_one();
 }
 

@@ -27,7 +27,8 @@ class TDbThread {
   std::condition_variable posted_;
   std::deque<std::function<void()>> queue_;  // under mutex_
   bool ending_ = false;                      // under mutex_
-  std::atomic<int> queued_{0};               // the queue's length, read awake without the lock
+  // The queue's length as the thread awake sees it without the lock; counted after the lock.
+  std::atomic<int> queued_{0};
   std::unique_ptr<QThread> thread_;
 
   // The thread's own loop: runs the work in the order posted, until the end is asked and nothing
