@@ -12,6 +12,7 @@
 
 #include "db/BusyWait.h"
 #include "db/DbThread.h"
+#include "db/DriverHandle.h"
 #include "db/EngineCancel.h"
 #include "db/EngineReader.h"
 #include "db/SqliteRows.h"
@@ -86,8 +87,8 @@ void Connect(QSqlDatabase& db, const TDbLocation& location) {
   }
   try {
     if (location.engine == TDbEngine::SQLite) {
-      ReadSqliteRows(db.connectionName().toStdString(), "SELECT COUNT(*) FROM sqlite_master", {},
-                     0);
+      ReadSqliteRows(DriverHandleAs<sqlite3*>(db.driver()->handle(), "sqlite3*"),
+                     "SELECT COUNT(*) FROM sqlite_master", {}, 0);
     } else if (location.engine == TDbEngine::PostgreSQL) {
       MakeReadOnly(db);
       LimitStatementTime(db);

@@ -29,6 +29,7 @@ TEST(DbThread, WorkFromSeveralThreadsRunsAloneInEachPostersOrderOnOneThread) {
   {
     TDbThread thread;
     std::vector<std::thread> posters;
+    posters.reserve(kPosters);
     for (int poster = 0; poster < kPosters; ++poster) {
       posters.emplace_back([&, poster] {
         for (int i = 0; i < kEach; ++i) {
