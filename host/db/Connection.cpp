@@ -16,6 +16,7 @@
 #include "db/EngineCancel.h"
 #include "db/EngineReader.h"
 #include "db/SqliteRows.h"
+#include "db/SqliteTextSearch.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
 #include "vcl/Properties.h"
@@ -87,8 +88,9 @@ void Connect(QSqlDatabase& db, const TDbLocation& location) {
   }
   try {
     if (location.engine == TDbEngine::SQLite) {
-      ReadSqliteRows(DriverHandleAs<sqlite3*>(db.driver()->handle(), "sqlite3*"),
-                     "SELECT COUNT(*) FROM sqlite_master", {}, 0);
+      sqlite3* const handle = DriverHandleAs<sqlite3*>(db.driver()->handle(), "sqlite3*");
+      ReadSqliteRows(handle, "SELECT COUNT(*) FROM sqlite_master", {}, 0);
+      AddSqliteTextSearch(handle);
     } else if (location.engine == TDbEngine::PostgreSQL) {
       MakeReadOnly(db);
       LimitStatementTime(db);
