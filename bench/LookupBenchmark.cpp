@@ -3,8 +3,9 @@
 // library stepping through every column (sqlite3, libpq, fbclient), in turns in the same run.
 // Prints, per engine and query, both medians with their quartiles and the ratio (goals: 1.3 for
 // the small lookups, 1.2 for qryCliente on PostgreSQL). For one small lookup it also times the
-// engine's client called through the connection's thread against the same call made directly: the
-// share of the thread that owns the connection. The server engines are the test script's:
+// engine's client called through the connection's thread against the same call made directly, the
+// share of the thread that owns the connection, and empty work handed to that thread and waited
+// for: the hand-off alone. The server engines are the test script's:
 // run it as scripts/test --run build/bin/lookup_benchmark. Arguments, when given, name the engines
 // (SQLite, PostgreSQL, Firebird, FirebirdServer) and the queries to measure.
 #include <QCoreApplication>
@@ -93,7 +94,8 @@ struct TRow {
   int rows = 0;
   TPairTimes times;
   bool hopTimed = false;
-  TPairTimes hop;  // the engine's client through the connection's thread, and called directly
+  TPairTimes hop;       // the engine's client through the connection's thread, and called directly
+  TPairTimes emptyHop;  // empty work through the connection's thread, and called directly
 };
 
 // The lookup whose engine call is also timed through the connection's thread.
@@ -119,13 +121,16 @@ void Measure(const std::string& engineName, const TDbLocation& location,
     }
     const TPairTimes times =
         TimeInterleaved([&] { Open(*query, lookup); }, [&] { run(); }, kRounds, kRoundMs);
-    table.push_back({engineName, lookup.query, rows, times, false, {}});
+    table.push_back({engineName, lookup.query, rows, times, false, {}, {}});
     if (std::string(lookup.query) == kHopLookup) {
       TCustomConnection& connection = *data.ActiveConnection();
-      table.back().hopTimed = true;
-      table.back().hop =
-          TimeInterleaved([&] { connection.Run({}, [&](const std::string&) { run(); }); },
-                          [&] { run(); }, kRounds, kRoundMs);
+      TRow& row = table.back();
+      row.hopTimed = true;
+      row.hop = TimeInterleaved([&] { connection.Run({}, [&](const std::string&) { run(); }); },
+                                [&] { run(); }, kRounds, kRoundMs);
+      const std::function<void()> nothing = [] {};
+      row.emptyHop = TimeInterleaved([&] { connection.Run({}, [](const std::string&) {}); },
+                                     nothing, kRounds, kRoundMs);
     }
     std::fprintf(stderr, "%s %s done\n", engineName.c_str(), lookup.query);
   }
@@ -145,6 +150,13 @@ void Print(const std::vector<TRow>& table) {
     if (!row.hopTimed) continue;
     std::printf("%-15s %-16s %-34s %-34s %.2f\n", row.engine.c_str(), row.query.c_str(),
                 Shown(row.hop.a).c_str(), Shown(row.hop.b).c_str(), row.hop.Ratio());
+  }
+  std::printf("\n%-15s %-34s %s\n", "engine", "empty work through the db thread",
+              "called directly");
+  for (const TRow& row : table) {
+    if (!row.hopTimed) continue;
+    std::printf("%-15s %-34s %s\n", row.engine.c_str(), Shown(row.emptyHop.a).c_str(),
+                Shown(row.emptyHop.b).c_str());
   }
   std::printf(
       "\nGoals: small lookups (qryFilial, qryLoja, qryServico, qryTipoCons, qryTipoConsFili) "

@@ -15,9 +15,10 @@ constexpr int kTickMs = 50;
 constexpr int kQuietWaitMs = 50;
 
 // Runs a request about the statement on a thread of its own: it may wait on the network.
-void Send(const std::function<void(std::uint64_t)>& request, std::uint64_t statement) {
-  if (statement == 0 || !request) return;
-  std::thread([request, statement] { request(statement); }).detach();
+void Send(const std::shared_ptr<TEngineCancel>& engine,
+          void (TEngineCancel::*request)(std::uint64_t), std::uint64_t statement) {
+  if (statement == 0 || !engine) return;
+  std::thread([engine, request, statement] { (engine.get()->*request)(statement); }).detach();
 }
 }  // namespace
 
@@ -42,7 +43,7 @@ void WaitForCall(const std::shared_ptr<TDbCall>& call, const TBusyWaitSettings& 
     call->cancelled = true;
     const std::uint64_t statement = call->statement;
     if (statement == 0) leave = true;
-    Send(settings.cancel, statement);
+    Send(settings.engine, &TEngineCancel::Request, statement);
     if (giveUpAt < 0) giveUpAt = clock.elapsed() + kCancelGraceMs;
   };
   run->SetCancelAction(cancel);
@@ -55,12 +56,12 @@ void WaitForCall(const std::shared_ptr<TDbCall>& call, const TBusyWaitSettings& 
     if (giveUpAt >= 0 && now >= giveUpAt && !leave && !call->done) {
       // A call still waiting its turn is never run.
       call->cancelled = true;
-      Send(settings.cut, call->statement);
+      Send(settings.engine, &TEngineCancel::Cut, call->statement);
       leave = true;
     }
     if (settings.timeLimitMs > 0 && now >= settings.timeLimitMs && !call->timedOut) {
       call->timedOut = true;
-      Send(settings.cancel, call->statement);
+      Send(settings.engine, &TEngineCancel::Request, call->statement);
       giveUpAt = now + kCancelGraceMs;
     }
     if (call->done || leave) {

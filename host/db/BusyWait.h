@@ -4,23 +4,19 @@
 // input to the window of the code that waits is held. After half a second a busy window over it
 // shows what runs, the time elapsed and Cancelar (BusyRun.h); a wait inside a longer action (a
 // report's query before its layout) shows in that action's window.
-#include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "db/BusyRun.h"
 #include "db/DbThread.h"
+#include "db/EngineCancel.h"
 #include "rtl/AnsiString.h"
 
 struct TBusyWaitSettings {
   AnsiString caption;   // what runs, as "Consultando cliente..."; empty shows no busy window
   int timeLimitMs = 0;  // past it the statement is stopped as timed out; 0 sets no limit
-  // Stops the engine's statement of that number; runs on a thread of its own, since a request
-  // may wait on the network.
-  std::function<void(std::uint64_t)> cancel;
-  // Stops the statement of that number that cancel did not stop within kCancelGraceMs, by
-  // cutting the session's link to the server; runs on a thread of its own.
-  std::function<void(std::uint64_t)> cut;
+  // What stops the statement: its Request first, then, when the engine did not stop it within
+  // kCancelGraceMs, its Cut; each on a thread of its own, since they may wait on the network.
+  std::shared_ptr<TEngineCancel> engine;
 };
 
 // Returns once the call is done; once cancelled or past its time limit, also when the call had not

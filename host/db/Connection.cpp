@@ -88,9 +88,9 @@ void Connect(QSqlDatabase& db, const TDbLocation& location) {
   }
   try {
     if (location.engine == TDbEngine::SQLite) {
-      ReadSqliteRows(db.connectionName().toStdString(), "SELECT COUNT(*) FROM sqlite_master", {},
-                     0);
-      AddSqliteTextSearch(DriverHandleAs<sqlite3*>(db.driver()->handle(), "sqlite3*"));
+      sqlite3* const handle = DriverHandleAs<sqlite3*>(db.driver()->handle(), "sqlite3*");
+      ReadSqliteRows(handle, "SELECT COUNT(*) FROM sqlite_master", {}, 0);
+      AddSqliteTextSearch(handle);
     } else if (location.engine == TDbEngine::PostgreSQL) {
       MakeReadOnly(db);
       LimitStatementTime(db);
@@ -322,10 +322,10 @@ void TCustomConnection::Close() {
 }
 
 void TCustomConnection::Run(const AnsiString& caption,
-                            const std::function<void(const std::string&)>& work) {
+                            std::function<void(const std::string&)> work) {
   if (!Connected())
     throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados está aberto."));
-  Call(caption, [this, work, name = connectionName_] {
+  Call(caption, [this, work = std::move(work), name = connectionName_] {
     ReopenIfLost();
     try {
       work(name);
@@ -339,12 +339,12 @@ void TCustomConnection::Run(const AnsiString& caption,
   });
 }
 
-void TCustomConnection::Call(const AnsiString& caption, const std::function<void()>& work) {
+void TCustomConnection::Call(const AnsiString& caption, std::function<void()> work) {
   auto call = std::make_shared<TDbCall>();
   const int limitMs = caption.IsEmpty() ? 0 : QueryTimeout() * 1000;
   // PostgreSQL stops a statement past the limit itself; the error then only needs its name.
   const bool engineLimit = location_.engine == TDbEngine::PostgreSQL;
-  thread_->Post([call, cancel = cancel_, work, limitMs, engineLimit] {
+  thread_->Post([call, cancel = cancel_, work = std::move(work), limitMs, engineLimit] {
     QElapsedTimer clock;
     clock.start();
     try {
@@ -359,9 +359,8 @@ void TCustomConnection::Call(const AnsiString& caption, const std::function<void
     call->Finish();
   });
   // A server that does not answer at all is stopped from here once its own limit has had time.
-  WaitForCall(call, {caption, engineLimit && limitMs > 0 ? limitMs + kCancelGraceMs : limitMs,
-                     [cancel = cancel_](std::uint64_t statement) { cancel->Request(statement); },
-                     [cancel = cancel_](std::uint64_t statement) { cancel->Cut(statement); }});
+  WaitForCall(call,
+              {caption, engineLimit && limitMs > 0 ? limitMs + kCancelGraceMs : limitMs, cancel_});
   if (call->done && !call->error) return;
   if (call->timedOut) {
     throw EDatabaseError(AnsiString::FromUtf8("A consulta passou do limite de " +

@@ -69,7 +69,7 @@ class TCustomConnection : public TComponent {
   // Throws what work throws (EDatabaseError with the engine's error), EDatabaseError saying so
   // when the statement passed the time limit, and EAbort when the person cancelled: the engine
   // then stopped the statement and the connection serves the next one.
-  void Run(const AnsiString& caption, const std::function<void(const std::string&)>& work);
+  void Run(const AnsiString& caption, std::function<void(const std::string&)> work);
   TDbEngine Engine() const { return location_.engine; }
   const TDbLocation& Location() const { return location_; }
   // The toolkit's name for the open connection; only the host layer uses it.
@@ -96,7 +96,7 @@ class TCustomConnection : public TComponent {
   // is still there; when it is not, the next statement reopens it.
   void NoteFailure();
   // Runs work on the connection's thread; the caller waits with the settings given.
-  void Call(const AnsiString& caption, const std::function<void()>& work);
+  void Call(const AnsiString& caption, std::function<void()> work);
 };
 
 class TADOConnection : public TCustomConnection {

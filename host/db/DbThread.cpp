@@ -14,6 +14,7 @@ constexpr std::chrono::microseconds kAwake{1000};
 // wants it meanwhile; returns ready().
 template <class F>
 bool StayAwakeFor(F ready) {
+  if (ready()) return true;
   const auto until = std::chrono::steady_clock::now() + kAwake;
   while (!ready()) {
     if (std::chrono::steady_clock::now() >= until) return ready();
@@ -23,46 +24,70 @@ bool StayAwakeFor(F ready) {
 }
 }  // namespace
 
-TDbThread::TDbThread() : context_(new QObject) {
-  thread_.setObjectName("database");
-  context_->moveToThread(&thread_);
-  thread_.start();
+TDbThread::TDbThread() : thread_(QThread::create([this] { Serve(); })) {
+  thread_->setObjectName("database");
+  thread_->start();
 }
 
 TDbThread::~TDbThread() {
-  // Quits after what is queued: the quit request is queued behind it.
-  Post([this] { thread_.quit(); });
-  thread_.wait();
-  delete context_;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+  }
+  posted_.notify_one();
+  thread_->wait();
 }
 
 void TDbThread::Post(std::function<void()> work) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(work));
+  }
+  // Counted once the lock is free again: the thread, awake, takes the work without having to
+  // sleep on the lock first.
   ++queued_;
-  QMetaObject::invokeMethod(
-      context_,
-      [this, work = std::move(work)] {
-        --queued_;
-        work();
-        // Lookups come in runs: the next one, posted soon after, finds the thread awake.
-        StayAwakeFor([this] { return queued_ > 0; });
-      },
-      Qt::QueuedConnection);
+  posted_.notify_one();
+}
+
+void TDbThread::Serve() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    posted_.wait(lock, [this] { return !queue_.empty() || ending_; });
+    if (queue_.empty()) return;
+    {
+      const std::function<void()> work = std::move(queue_.front());
+      queue_.pop_front();
+      --queued_;
+      lock.unlock();
+      work();
+    }
+    // Lookups come in runs: the next one, posted soon after, finds the thread awake.
+    StayAwakeFor([this] { return queued_ > 0; });
+    lock.lock();
+  }
 }
 
 void TDbCall::Finish() {
-  QThread* const waitingThread = waiter;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     done = true;
   }
   finished_.notify_all();
-  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(waitingThread)) {
+  // Either this sees the waiting thread serving its events, or that thread sees done before it
+  // serves them.
+  if (!servingEvents_) return;
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(waiter)) {
     dispatcher->wakeUp();
   }
 }
 
 bool TDbCall::WaitQuietly(int ms) {
   if (StayAwakeFor([this] { return done.load(); })) return true;
-  std::unique_lock<std::mutex> lock(mutex_);
-  return finished_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done.load(); });
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (finished_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done.load(); }))
+      return true;
+  }
+  servingEvents_ = true;
+  return done;
 }

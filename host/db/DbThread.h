@@ -1,13 +1,14 @@
 #pragma once
 // The thread that owns one connection of the toolkit (a connection belongs to the thread that
 // opened it), and one piece of work handed to it as both threads see it.
-#include <QObject>
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class TDbThread {
@@ -18,13 +19,21 @@ class TDbThread {
   TDbThread(const TDbThread&) = delete;
   TDbThread& operator=(const TDbThread&) = delete;
   // Runs work on the thread, after the work posted before it; after each, the thread stays awake
-  // a millisecond for the next.
+  // a millisecond for the next. Any thread may post.
   void Post(std::function<void()> work);
 
  private:
-  QThread thread_;
-  QObject* context_;            // lives on thread_: what posted work is queued to
-  std::atomic<int> queued_{0};  // work posted and not yet started
+  std::mutex mutex_;
+  std::condition_variable posted_;
+  std::deque<std::function<void()>> queue_;  // under mutex_
+  bool ending_ = false;                      // under mutex_
+  // The queue's length as the thread awake sees it without the lock; counted after the lock.
+  std::atomic<int> queued_{0};
+  std::unique_ptr<QThread> thread_;
+
+  // The thread's own loop: runs the work in the order posted, until the end is asked and nothing
+  // is left.
+  void Serve();
 };
 
 struct TDbCall {
@@ -37,10 +46,13 @@ struct TDbCall {
 
   // On the connection's thread: the work has ended; the waiting thread wakes.
   void Finish();
-  // On the waiting thread: waits up to ms milliseconds serving nothing; true once done.
+  // On the waiting thread: waits up to ms milliseconds serving nothing; true once done. When it
+  // returns false, the waiting thread serves its events until done: Finish from then on also
+  // wakes its event loop.
   bool WaitQuietly(int ms);
 
  private:
   std::mutex mutex_;
   std::condition_variable finished_;
+  std::atomic<bool> servingEvents_{false};
 };

@@ -13,14 +13,14 @@
 namespace {
 class TSqliteReader final : public TEngineReader {
  public:
-  explicit TSqliteReader(std::string connectionName) : connectionName_(std::move(connectionName)) {}
+  explicit TSqliteReader(sqlite3* db) : db_(db) {}
   TResultRows Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
                    int maxRecords) override {
-    return ReadSqliteRows(connectionName_, sql, values, maxRecords);
+    return ReadSqliteRows(db_, sql, values, maxRecords);
   }
 
  private:
-  std::string connectionName_;
+  sqlite3* db_;
 };
 
 [[noreturn]] void NoHandle(TDbEngine engine) {
@@ -33,7 +33,10 @@ std::unique_ptr<TEngineReader> MakeEngineReader(TDbEngine engine, const QSqlData
   const QVariant handle = db.driver()->handle();
   switch (engine) {
     case TDbEngine::SQLite:
-      return std::make_unique<TSqliteReader>(db.connectionName().toStdString());
+      if (sqlite3* connection = DriverHandleAs<sqlite3*>(handle, "sqlite3*")) {
+        return std::make_unique<TSqliteReader>(connection);
+      }
+      NoHandle(engine);
     case TDbEngine::PostgreSQL:
       if (PGconn* connection = DriverHandleAs<PGconn*>(handle, "pg_conn*")) {
         return std::make_unique<TPostgreSqlReader>(connection);

@@ -157,7 +157,7 @@ class TFirebirdReader::TStatement {
   }
 
  private:
-  std::string sql_;
+  std::string sql_;  // as the reader was given it, in Windows-1252
   isc_stmt_handle handle_ = 0;
   TArea output_;
   TArea input_;
@@ -175,7 +175,8 @@ class TFirebirdReader::TStatement {
   void Prepare(isc_tr_handle* transaction) {
     ISC_STATUS_ARRAY status;
     output_ = NewArea(1);
-    if (isc_dsql_prepare(status, transaction, &handle_, 0, sql_.c_str(), SQL_DIALECT_V6,
+    const std::string utf8 = Win1252::ToUtf8(sql_);
+    if (isc_dsql_prepare(status, transaction, &handle_, 0, utf8.c_str(), SQL_DIALECT_V6,
                          output_.get())) {
       Fail(status);
     }
@@ -233,6 +234,8 @@ class TFirebirdReader::TStatement {
   }
 
   void AddColumns(TResultRows& rows) const {
+    rows.columns.reserve(static_cast<std::size_t>(output_->sqld));
+    rows.columnTypes.reserve(static_cast<std::size_t>(output_->sqld));
     for (int i = 0; i < output_->sqld; ++i) {
       const XSQLVAR& var = output_->sqlvar[i];
       rows.columns.push_back(
@@ -444,7 +447,7 @@ TResultRows TFirebirdReader::Read(const AnsiString& sql, const std::vector<TBoun
       Fail(status);
     }
   }
-  TStatement& statement = Prepared(Win1252::ToUtf8(sql.bytes()));
+  TStatement& statement = Prepared(sql.bytes());
   try {
     return statement.Run(&database_, &transaction_, values, maxRecords);
   } catch (...) {

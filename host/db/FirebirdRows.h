@@ -29,9 +29,10 @@ class TFirebirdReader final : public TEngineReader {
   class TStatement;
   isc_db_handle database_;
   isc_tr_handle transaction_ = 0;
-  // The prepared statements, the most recently used first.
+  // The prepared statements, the most recently used first, found by their text as given.
   std::list<std::unique_ptr<TStatement>> statements_;
 
+  // The statement of that text (Windows-1252), prepared on its first use.
   TStatement& Prepared(const std::string& sql);
   void Forget(const TStatement& statement);
 };

@@ -2,27 +2,13 @@
 
 #include <sqlite3.h>
 
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QVariant>
 #include <cstdio>
 
 #include "db/ColumnText.h"
-#include "db/DriverHandle.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Win1252.h"
 
 namespace {
-sqlite3* HandleOf(const std::string& connectionName) {
-  const QSqlDatabase db = QSqlDatabase::database(QString::fromStdString(connectionName), false);
-  sqlite3* handle =
-      db.isValid() ? DriverHandleAs<sqlite3*>(db.driver()->handle(), "sqlite3*") : nullptr;
-  if (!handle) {
-    throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados SQLite está aberto."));
-  }
-  return handle;
-}
-
 // Finalizes the statement on every way out.
 class TStatement {
  public:
@@ -101,9 +87,9 @@ Variant ValueOf(sqlite3_stmt* statement, int column, const AnsiString& name) {
 }
 }  // namespace
 
-TResultRows ReadSqliteRows(const std::string& connectionName, const AnsiString& sql,
+TResultRows ReadSqliteRows(sqlite3* db, const AnsiString& sql,
                            const std::vector<TBoundValue>& values, int maxRecords) {
-  sqlite3* db = HandleOf(connectionName);
+  if (!db) throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados SQLite está aberto."));
   const TStatement statement(db, Win1252::ToUtf8(sql.bytes()));
   sqlite3_stmt* s = statement.Get();
   for (std::size_t i = 0; i < values.size(); ++i) {

@@ -2,13 +2,15 @@
 // Reads a statement's rows through SQLite's own interface, on the connection that the toolkit's
 // driver opened: going through the toolkit's values (a variant and a UTF-16 string for every value)
 // costs as much again as SQLite itself takes.
-#include <string>
 #include <vector>
 
 #include "db/DataSet.h"
 #include "db/SqlDataSet.h"
 
-// Throws EDatabaseError with SQLite's message. Dates go in as SQLite writes them, "yyyy-mm-dd",
-// and date-times with a time as "yyyy-mm-dd hh:mm:ss".
-TResultRows ReadSqliteRows(const std::string& connectionName, const AnsiString& sql,
+struct sqlite3;
+
+// db is the driver's open connection; none throws EDatabaseError saying so. Throws EDatabaseError
+// with SQLite's message. Dates go in as SQLite writes them, "yyyy-mm-dd", and date-times with a
+// time as "yyyy-mm-dd hh:mm:ss".
+TResultRows ReadSqliteRows(sqlite3* db, const AnsiString& sql,
                            const std::vector<TBoundValue>& values, int maxRecords);

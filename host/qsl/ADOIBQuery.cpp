@@ -200,6 +200,7 @@ TADOIBQuery::~TADOIBQuery() = default;
 void TADOIBQuery::SetText(std::vector<AnsiString>& text, const std::vector<AnsiString>& lines) {
   if (query_->Active()) Close();
   text = lines;
+  openText_.ready = false;
   if (!Loading()) FollowTexts();
 }
 
@@ -253,18 +254,38 @@ TCustomConnection* TADOIBQuery::ConnectionInUse() const {
   throw EDatabaseError(Name() + AnsiString::FromUtf8(": nenhum banco de dados está aberto."));
 }
 
+const TADOIBQuery::TOpenText& TADOIBQuery::OpenText(TSqlDialect dialect) {
+  if (!openText_.ready || openText_.dialect != dialect) {
+    openText_.text = JoinLines(TextFor(dialect));
+    openText_.places = FindParameterPlaces(openText_.text);
+    openText_.dialect = dialect;
+    openText_.ready = true;
+  }
+  return openText_;
+}
+
+const AnsiString& TADOIBQuery::BusyCaption() {
+  if (!busyCaption_.IsEmpty()) return busyCaption_;
+  if (openText_.nameCaption.IsEmpty() || openText_.name != Name()) {
+    openText_.name = Name();
+    openText_.nameCaption = BusyCaptionOf(Name());
+  }
+  return openText_.nameCaption;
+}
+
 void TADOIBQuery::Open() {
   if (query_->Active()) return;
   TCustomConnection* connection = ConnectionInUse();
-  const TSqlDialect dialect = dtmDBGeral ? dtmDBGeral->Dialect() : TSqlDialect::Default;
-  const AnsiString text = JoinLines(TextFor(dialect));
+  const TOpenText& parsed = OpenText(dtmDBGeral ? dtmDBGeral->Dialect() : TSqlDialect::Default);
+  const AnsiString& text = parsed.text;
   // Each place takes the value of the parameter of its own name, wherever it stands.
   std::string sql;
   std::vector<TBoundValue> values;
+  values.reserve(parsed.places.size());
   std::size_t done = 0;
-  for (const TParameterPlace& place : FindParameterPlaces(text)) {
+  for (const TParameterPlace& place : parsed.places) {
     const TParam* param = ParamByName(place.name);
-    sql += text.bytes().substr(done, place.start - done);
+    sql.append(text.bytes(), done, place.start - done);
     values.push_back({param->DataType(), param->Value()});
     try {
       sql += ValuePlaceholder(connection->Engine(), values.back(), static_cast<int>(values.size()))
@@ -274,11 +295,11 @@ void TADOIBQuery::Open() {
     }
     done = place.start + place.length;
   }
-  sql += text.bytes().substr(done);
+  sql.append(text.bytes(), done);
   query_->SetConnection(connection);
   query_->SetStatement(AnsiString(std::move(sql)), std::move(values));
   query_->SetMaxRecords(settings_.maxRecords);
-  query_->SetBusyCaption(busyCaption_.IsEmpty() ? BusyCaptionOf(Name()) : busyCaption_);
+  query_->SetBusyCaption(BusyCaption());
   try {
     query_->Open();
   } catch (const EDatabaseError& e) {

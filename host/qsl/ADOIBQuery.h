@@ -11,6 +11,7 @@
 #include "db/Fields.h"
 #include "db/Params.h"
 #include "db/SqlDataSet.h"
+#include "qsl/SqlParameters.h"
 
 enum class TCursorLocation { clUseServer, clUseClient };
 enum class TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
@@ -110,11 +111,24 @@ class TADOIBQuery : public TComponent, public TFieldsHolder {
   bool openWhenLoaded_ = false;
   TParams params_;
   AnsiString busyCaption_;
+  // What Open takes from the texts and the name, kept from one open to the next until they change.
+  struct TOpenText {
+    bool ready = false;
+    TSqlDialect dialect = TSqlDialect::Default;
+    AnsiString text;  // the dialect's text, its lines joined
+    std::vector<TParameterPlace> places;
+    AnsiString name;         // the name the caption was made from
+    AnsiString nameCaption;  // the busy caption made from the name
+  };
+  TOpenText openText_;
 
   void SetText(std::vector<AnsiString>& text, const std::vector<AnsiString>& lines);
   // Makes the parameter collection follow the texts, when ParamCheck asks for it.
   void FollowTexts();
   TCustomConnection* ConnectionInUse() const;
+  // The text of the dialect with its places, read again only after a text changed.
+  const TOpenText& OpenText(TSqlDialect dialect);
+  const AnsiString& BusyCaption();
 };
 
 // The persistent fields of the query's dataset.

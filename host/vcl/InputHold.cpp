@@ -104,6 +104,8 @@ void TInputHold::WhenReleased(QObject* context, std::function<void()> then) {
 }
 
 QWidget* TInputHold::WindowOfRunningCode() {
+  // A program without widgets has no window to hold.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   if (Application && Application->MdiArea()) {
     if (TForm* form = Application->MdiArea()->ActiveForm()) return form->Frame();
