@@ -9,11 +9,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <future>
+#include <thread>
 
 #include "db/BusyWait.h"
 #include "db/DbThread.h"
 #include "db/EngineCancel.h"
 #include "db/EngineReader.h"
+#include "db/RowChannel.h"
 #include "db/SqliteRows.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
@@ -86,8 +88,9 @@ void Connect(QSqlDatabase& db, const TDbLocation& location) {
   }
   try {
     if (location.engine == TDbEngine::SQLite) {
-      ReadSqliteRows(db.connectionName().toStdString(), "SELECT COUNT(*) FROM sqlite_master", {},
-                     0);
+      TRowSink sink;
+      ReadSqliteRows(db.connectionName().toStdString(), "SELECT COUNT(*) FROM sqlite_master", {}, 0,
+                     sink);
     } else if (location.engine == TDbEngine::PostgreSQL) {
       MakeReadOnly(db);
       LimitStatementTime(db);
@@ -320,9 +323,16 @@ void TCustomConnection::Close() {
 
 void TCustomConnection::Run(const AnsiString& caption,
                             const std::function<void(const std::string&)>& work) {
+  const auto call = std::make_shared<TDbCall>();
+  Start(call, caption, work);
+  Await(call, caption, true, {});
+}
+
+void TCustomConnection::Start(const std::shared_ptr<TDbCall>& call, const AnsiString& caption,
+                              const std::function<void(const std::string&)>& work) {
   if (!Connected())
     throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados está aberto."));
-  Call(caption, [this, work, name = connectionName_] {
+  Post(call, caption, [this, work, name = connectionName_] {
     ReopenIfLost();
     try {
       work(name);
@@ -336,9 +346,23 @@ void TCustomConnection::Run(const AnsiString& caption,
   });
 }
 
+namespace {
+// The longest a statement whose busy window says caption may run; none for the connection's own
+// work, which has no caption.
+int LimitMs(const AnsiString& caption) {
+  return caption.IsEmpty() ? 0 : QueryTimeout() * 1000;
+}
+}  // namespace
+
 void TCustomConnection::Call(const AnsiString& caption, const std::function<void()>& work) {
-  auto call = std::make_shared<TDbCall>();
-  const int limitMs = caption.IsEmpty() ? 0 : QueryTimeout() * 1000;
+  const auto call = std::make_shared<TDbCall>();
+  Post(call, caption, work);
+  Await(call, caption, true, {});
+}
+
+void TCustomConnection::Post(const std::shared_ptr<TDbCall>& call, const AnsiString& caption,
+                             const std::function<void()>& work) {
+  const int limitMs = LimitMs(caption);
   // PostgreSQL stops a statement past the limit itself; the error then only needs its name.
   const bool engineLimit = location_.engine == TDbEngine::PostgreSQL;
   thread_->Post([call, cancel = cancel_, work, limitMs, engineLimit] {
@@ -355,17 +379,35 @@ void TCustomConnection::Call(const AnsiString& caption, const std::function<void
     cancel->Disarm();
     call->Finish();
   });
+}
+
+void TCustomConnection::Await(const std::shared_ptr<TDbCall>& call, const AnsiString& caption,
+                              bool showCaption, const std::function<bool()>& ready) {
+  const int limitMs = LimitMs(caption);
+  const bool engineLimit = location_.engine == TDbEngine::PostgreSQL;
   // A server that does not answer at all is stopped from here once its own limit has had time.
-  WaitForCall(call, {caption, engineLimit && limitMs > 0 ? limitMs + kCancelGraceMs : limitMs,
-                     [cancel = cancel_](std::uint64_t statement) { cancel->Request(statement); },
-                     [cancel = cancel_](std::uint64_t statement) { cancel->Cut(statement); }});
-  if (call->done && !call->error) return;
+  WaitForCall(
+      call,
+      {caption, showCaption, engineLimit && limitMs > 0 ? limitMs + kCancelGraceMs : limitMs,
+       [cancel = cancel_](std::uint64_t statement) { cancel->Request(statement); },
+       [cancel = cancel_](std::uint64_t statement) { cancel->Cut(statement); }},
+      ready);
+  // Still running, the call returned because ready() held.
+  if (call->done ? !call->error : !call->timedOut) return;
   if (call->timedOut) {
     throw EDatabaseError(AnsiString::FromUtf8("A consulta passou do limite de " +
                                               std::to_string(limitMs / 1000) +
                                               " segundos (--query-timeout) e foi interrompida"));
   }
   std::rethrow_exception(call->error);
+}
+
+void TCustomConnection::Abandon(const std::shared_ptr<TDbCall>& call) {
+  call->cancelled = true;
+  const std::uint64_t statement = call->statement;
+  if (statement == 0 || call->done) return;
+  // The request may wait on the network.
+  std::thread([cancel = cancel_, statement] { cancel->Request(statement); }).detach();
 }
 
 const TMetaClass& TADOConnection::StaticClass() {

@@ -50,19 +50,24 @@ void TDbThread::Post(std::function<void()> work) {
 }
 
 void TDbCall::Finish() {
+  done = true;
+  Wake();
+}
+
+void TDbCall::Wake() {
   QThread* const waitingThread = waiter;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    done = true;
-  }
+  // Taken once what the waiting thread looks for has changed, so that a wait that looked before
+  // the change is already asleep and hears the notice.
+  { const std::lock_guard<std::mutex> lock(mutex_); }
   finished_.notify_all();
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(waitingThread)) {
     dispatcher->wakeUp();
   }
 }
 
-bool TDbCall::WaitQuietly(int ms) {
-  if (StayAwakeFor([this] { return done.load(); })) return true;
+bool TDbCall::WaitQuietly(int ms, const std::function<bool()>& ready) {
+  const auto over = [this, &ready] { return done.load() || (ready && ready()); };
+  if (StayAwakeFor(over)) return true;
   std::unique_lock<std::mutex> lock(mutex_);
-  return finished_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done.load(); });
+  return finished_.wait_for(lock, std::chrono::milliseconds(ms), over);
 }

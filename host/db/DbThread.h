@@ -34,11 +34,15 @@ struct TDbCall {
   std::atomic<std::uint64_t> statement{0};  // the engine's statement, once it runs
   std::exception_ptr error;                 // written before done
   QThread* waiter = QThread::currentThread();
+  qint64 waitedMs = 0;  // how long the waiting thread has waited for it, all waits together
 
   // On the connection's thread: the work has ended; the waiting thread wakes.
   void Finish();
-  // On the waiting thread: waits up to ms milliseconds serving nothing; true once done.
-  bool WaitQuietly(int ms);
+  // On the connection's thread: the work has handed something over; the waiting thread wakes.
+  void Wake();
+  // On the waiting thread: waits up to ms milliseconds serving nothing; true once done or once
+  // ready() holds (ready may be empty).
+  bool WaitQuietly(int ms, const std::function<bool()>& ready);
 
  private:
   std::mutex mutex_;

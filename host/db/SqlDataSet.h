@@ -1,10 +1,15 @@
 #pragma once
 // A dataset that reads the rows of one SQL statement, run with bound values over a connection:
 // through the engine's own client library (EngineReader.h), and on ODBC through Qt's driver.
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
+
+class TRowSink;
 
 // A value for one '?' of a statement, bound as the data type given.
 struct TBoundValue {
@@ -28,9 +33,14 @@ class TSqlDataSet : public TDataSet {
   void SetMaxRecords(int value) { maxRecords_ = value; }
   // What the busy window says while the statement runs long.
   void SetBusyCaption(const AnsiString& caption) { busyCaption_ = caption; }
+  // What the errors of a forward walk's later rows start with, as those of its opening do when a
+  // query that names them opened it ("qryRel: ").
+  void SetErrorPrefix(const AnsiString& prefix) { errorPrefix_ = prefix; }
 
  protected:
   TResultRows ReadRows() override;
+  // The connection's thread reads the rows and hands them over in chunks as it goes (RowChannel.h).
+  std::unique_ptr<TRowFeed> ReadForward() override;
 
  private:
   TCustomConnection* connection_ = nullptr;
@@ -38,6 +48,10 @@ class TSqlDataSet : public TDataSet {
   std::vector<TBoundValue> values_;
   int maxRecords_ = 0;
   AnsiString busyCaption_ = AnsiString::FromUtf8("Consultando...");
+  AnsiString errorPrefix_;
+
+  // What the connection's thread runs to read the statement's rows into a sink.
+  std::function<void(const std::string&, TRowSink&)> Reading() const;
 };
 
 // The longest text, in characters, that a VARCHAR parameter of a UTF-8 Firebird connection carries.

@@ -8,7 +8,9 @@
 #include "db/DataSet.h"
 #include "db/SqlDataSet.h"
 
+class TRowSink;
+
 // Throws EDatabaseError with SQLite's message. Dates go in as SQLite writes them, "yyyy-mm-dd",
 // and date-times with a time as "yyyy-mm-dd hh:mm:ss".
-TResultRows ReadSqliteRows(const std::string& connectionName, const AnsiString& sql,
-                           const std::vector<TBoundValue>& values, int maxRecords);
+void ReadSqliteRows(const std::string& connectionName, const AnsiString& sql,
+                    const std::vector<TBoundValue>& values, int maxRecords, TRowSink& sink);

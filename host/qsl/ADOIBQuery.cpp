@@ -254,6 +254,14 @@ TCustomConnection* TADOIBQuery::ConnectionInUse() const {
 }
 
 void TADOIBQuery::Open() {
+  OpenWith(&TDataSet::Open);
+}
+
+void TADOIBQuery::OpenForward() {
+  OpenWith(&TDataSet::OpenForward);
+}
+
+void TADOIBQuery::OpenWith(void (TDataSet::*open)()) {
   if (query_->Active()) return;
   TCustomConnection* connection = ConnectionInUse();
   const TSqlDialect dialect = dtmDBGeral ? dtmDBGeral->Dialect() : TSqlDialect::Default;
@@ -279,8 +287,9 @@ void TADOIBQuery::Open() {
   query_->SetStatement(AnsiString(std::move(sql)), std::move(values));
   query_->SetMaxRecords(settings_.maxRecords);
   query_->SetBusyCaption(busyCaption_.IsEmpty() ? BusyCaptionOf(Name()) : busyCaption_);
+  query_->SetErrorPrefix(Name() + ": ");
   try {
-    query_->Open();
+    (query_.get()->*open)();
   } catch (const EDatabaseError& e) {
     throw EDatabaseError(Name() + ": " + e.Message());
   }

@@ -1,0 +1,60 @@
+#include "db/RowChannel.h"
+
+#include "db/DbThread.h"
+#include "rtl/Exceptions.h"
+
+void TRowChannel::Put(TResultRows& rows) {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    taken_.wait(lock, [this] { return left_ || chunks_.size() < kChunksAhead; });
+    if (left_) Abort();
+    if (!columnsPut_) {
+      columns_.columns = rows.columns;
+      columns_.columnTypes = rows.columnTypes;
+      columnsPut_ = true;
+    }
+    chunks_.push_back(std::move(rows.values));
+    rows.values.clear();
+  }
+  call_->Wake();
+}
+
+bool TRowChannel::Take(TResultRows& rows) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (chunks_.empty()) return false;
+  if (!columnsSent_) {
+    rows.columns = std::move(columns_.columns);
+    rows.columnTypes = std::move(columns_.columnTypes);
+    columnsSent_ = true;
+  }
+  rows.values = std::move(chunks_.front());
+  chunks_.pop_front();
+  taken_.notify_one();
+  return true;
+}
+
+bool TRowChannel::ChunkWaits() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return !chunks_.empty();
+}
+
+void TRowChannel::Leave() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    left_ = true;
+    chunks_.clear();
+  }
+  taken_.notify_one();
+}
+
+void TRowSink::Finish() {
+  // A result without rows still hands its columns over.
+  if (channel_ && (pending_ > 0 || !handed_)) HandOver();
+}
+
+void TRowSink::HandOver() {
+  channel_->Put(rows);
+  rows.values.reserve(static_cast<std::size_t>(TRowChannel::kChunkRows) * rows.columns.size());
+  pending_ = 0;
+  handed_ = true;
+}
