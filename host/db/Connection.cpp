@@ -402,6 +402,10 @@ void TCustomConnection::Await(const std::shared_ptr<TDbCall>& call, const AnsiSt
   std::rethrow_exception(call->error);
 }
 
+bool TCustomConnection::WorkWaiting() const {
+  return thread_ && thread_->WorkWaiting();
+}
+
 void TCustomConnection::Abandon(const std::shared_ptr<TDbCall>& call) {
   call->cancelled = true;
   const std::uint64_t statement = call->statement;

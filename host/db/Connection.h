@@ -82,6 +82,8 @@ class TCustomConnection : public TComponent {
   void Await(const std::shared_ptr<TDbCall>& call, const AnsiString& caption, bool showCaption,
              const std::function<bool()>& ready);
   void Abandon(const std::shared_ptr<TDbCall>& call);
+  // From any thread while connected: whether work waits its turn behind the work that runs.
+  bool WorkWaiting() const;
   TDbEngine Engine() const { return location_.engine; }
   const TDbLocation& Location() const { return location_; }
   // The toolkit's name for the open connection; only the host layer uses it.

@@ -20,6 +20,8 @@ class TDbThread {
   // Runs work on the thread, after the work posted before it; after each, the thread stays awake
   // a millisecond for the next.
   void Post(std::function<void()> work);
+  // From any thread: whether work posted waits for the work that runs.
+  bool WorkWaiting() const { return queued_ > 0; }
 
  private:
   QThread thread_;

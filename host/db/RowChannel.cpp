@@ -1,12 +1,21 @@
 #include "db/RowChannel.h"
 
+#include <chrono>
+
 #include "db/DbThread.h"
 #include "rtl/Exceptions.h"
+
+namespace {
+// How often a reader that waits for room looks whether other work waits behind it.
+constexpr std::chrono::milliseconds kLookAgain{10};
+}  // namespace
 
 void TRowChannel::Put(TResultRows& rows) {
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    taken_.wait(lock, [this] { return left_ || chunks_.size() < kChunksAhead; });
+    // Work posted behind wakes no one here: the wait looks again now and then.
+    while (!left_ && chunks_.size() >= kChunksAhead && !othersWait_())
+      taken_.wait_for(lock, kLookAgain);
     if (left_) Abort();
     if (!columnsPut_) {
       columns_.columns = rows.columns;

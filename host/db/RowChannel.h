@@ -5,6 +5,7 @@
 // the walk goes on while the next chunk is read and only a few chunks are held at once.
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -19,12 +20,15 @@ class TRowChannel {
   static constexpr int kChunkRows = 1024;
   static constexpr std::size_t kChunksAhead = 4;
 
-  // call: the call of the work that reads, whose waiting thread wakes at each chunk.
-  explicit TRowChannel(std::shared_ptr<TDbCall> call) : call_(std::move(call)) {}
+  // call: the call of the work that reads, whose waiting thread wakes at each chunk. othersWait:
+  // whether other work waits its turn behind the reading.
+  TRowChannel(std::shared_ptr<TDbCall> call, std::function<bool()> othersWait)
+      : call_(std::move(call)), othersWait_(std::move(othersWait)) {}
 
   // On the reading thread: hands the values read over, leaving rows with its columns and no
-  // values; the first chunk brings the columns along. Waits while kChunksAhead chunks wait;
-  // throws EAbort once the taker has left.
+  // values; the first chunk brings the columns along. Waits while kChunksAhead chunks wait,
+  // unless other work waits its turn: the walk may be waiting for that work, so the reading goes
+  // on to the end. Throws EAbort once the taker has left.
   void Put(TResultRows& rows);
   // On the walking thread: the next chunk's values into rows, the columns too with the first;
   // false when no chunk waits.
@@ -35,6 +39,7 @@ class TRowChannel {
 
  private:
   std::shared_ptr<TDbCall> call_;
+  std::function<bool()> othersWait_;
   mutable std::mutex mutex_;
   std::condition_variable taken_;
   std::deque<std::vector<Variant>> chunks_;

@@ -53,7 +53,8 @@ class TStatementFeed final : public TRowFeed {
         caption_(std::move(caption)),
         errorPrefix_(std::move(errorPrefix)),
         call_(std::make_shared<TDbCall>()),
-        channel_(std::make_shared<TRowChannel>(call_)) {}
+        channel_(std::make_shared<TRowChannel>(
+            call_, [&connection] { return connection.WorkWaiting(); })) {}
   ~TStatementFeed() override {
     channel_->Leave();
     connection_.Abandon(call_);

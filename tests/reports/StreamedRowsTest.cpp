@@ -4,6 +4,7 @@
 // read, leaves no pages and the connection serving the next statement.
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "DialogHook.h"
@@ -11,8 +12,11 @@
 #include "ReportFixture.h"
 #include "TestDefinitions.h"
 #include "db/BusyRun.h"
+#include "db/DataSet.h"
+#include "db/Fields.h"
 #include "db/Params.h"
 #include "db/RowChannel.h"
+#include "lib/DataModule.h"
 #include "qr/ReportDefinition.h"
 #include "qr/ReportLayout.h"
 #include "qr/ReportPages.h"
@@ -171,6 +175,32 @@ TEST_P(StreamedRows, CancelarWhileTheRowsAreReadLeavesNoPagesAndTheConnectionSer
   auto small =
       TReportDefinition::Read(GroupedReport(Numbers(GetParam(), 40, "", true), 13), "small");
   EXPECT_NE(Shown(Streamed(*small)).find("  fim 1.600\n"), std::string::npos);
+}
+
+TEST_P(StreamedRows, AStatementRunDuringTheWalkTakesItsTurnAndTheWalkGoesOnToItsEnd) {
+  const bool firebird = HostEngine(GetParam()) == TDbEngine::Firebird;
+  const auto query = [](const std::string& name, const std::string& sql) {
+    auto made = std::make_unique<TADOIBQuery>(nullptr);
+    made->SetName(AnsiString(name));
+    made->SetADOConnection(dtmDBGeral->adcGeral);
+    made->SetDataBase(dtmDBGeral->dtbGeral);
+    made->SetSQL({AnsiString(sql)});
+    return made;
+  };
+  // More rows than the reader reads ahead of the walk.
+  const auto walk = query("qryNumeros", Numbers(GetParam(), 100, "", true));
+  walk->OpenForward();
+  TDataSet& rows = *walk->Query();
+  for (int i = 0; i < 10; ++i) rows.Next();
+  const auto other =
+      query("qryUm", firebird ? "SELECT 1 AS UM FROM RDB$DATABASE" : "SELECT 1 AS UM");
+  other->Open();
+  EXPECT_EQ(other->Query()->FieldByName("UM")->AsString().ToUtf8(), "1");
+  int expected = 11;
+  for (; !rows.Eof(); rows.Next(), ++expected) {
+    ASSERT_EQ(rows.FieldByName("N")->AsFloat(), expected);
+  }
+  EXPECT_EQ(expected, 100 * 100 + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StreamedRows,
