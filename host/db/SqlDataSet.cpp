@@ -20,19 +20,18 @@ void TSqlDataSet::SetStatement(const AnsiString& sql, std::vector<TBoundValue> v
   values_ = std::move(values);
 }
 
-std::function<void(const std::string&, TRowSink&)> TSqlDataSet::Reading() const {
+TSqlDataSet::TReading TSqlDataSet::Reading() const {
   if (!connection_ || !connection_->Connected())
     throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados está aberto."));
-  // The work keeps copies of what it reads: a cancelled statement that the engine is slow to stop
-  // ends on the connection's thread after this dataset has moved on.
-  return [connection = connection_, sql = sql_, values = values_, maxRecords = maxRecords_](
-             const std::string& name, TRowSink& sink) {
-    if (TEngineReader* reader = connection->Reader()) {
-      reader->Read(sql, values, maxRecords, sink);
-    } else {
-      ReadDriverRows(name, sql, values, maxRecords, sink);
-    }
-  };
+  return {connection_, sql_, values_, maxRecords_};
+}
+
+void TSqlDataSet::TReading::operator()(const std::string& name, TRowSink& sink) const {
+  if (TEngineReader* reader = connection->Reader()) {
+    reader->Read(sql, values, maxRecords, sink);
+  } else {
+    ReadDriverRows(name, sql, values, maxRecords, sink);
+  }
 }
 
 TResultRows TSqlDataSet::ReadRows() {
@@ -62,7 +61,9 @@ class TStatementFeed final : public TRowFeed {
   TStatementFeed(const TStatementFeed&) = delete;
   TStatementFeed& operator=(const TStatementFeed&) = delete;
 
-  void Start(const std::function<void(const std::string&, TRowSink&)>& read) {
+  // read(name, sink) reads the rows into sink.
+  template <class TRead>
+  void Start(const TRead& read) {
     connection_.Start(call_, caption_, [channel = channel_, read](const std::string& name) {
       TRowSink sink(*channel);
       read(name, sink);

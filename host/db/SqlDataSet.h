@@ -1,7 +1,6 @@
 #pragma once
 // A dataset that reads the rows of one SQL statement, run with bound values over a connection:
 // through the engine's own client library (EngineReader.h), and on ODBC through Qt's driver.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,8 +49,17 @@ class TSqlDataSet : public TDataSet {
   AnsiString busyCaption_ = AnsiString::FromUtf8("Consultando...");
   AnsiString errorPrefix_;
 
-  // What the connection's thread runs to read the statement's rows into a sink.
-  std::function<void(const std::string&, TRowSink&)> Reading() const;
+  // What the connection's thread runs to read the statement's rows into a sink. It keeps copies
+  // of what it reads: a cancelled statement that the engine is slow to stop ends on the
+  // connection's thread after this dataset has moved on.
+  struct TReading {
+    TCustomConnection* connection;
+    AnsiString sql;
+    std::vector<TBoundValue> values;
+    int maxRecords;
+    void operator()(const std::string& name, TRowSink& sink) const;
+  };
+  TReading Reading() const;
 };
 
 // The longest text, in characters, that a VARCHAR parameter of a UTF-8 Firebird connection carries.
