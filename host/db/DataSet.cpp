@@ -1,7 +1,6 @@
 #include "db/DataSet.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "db/Fields.h"
 #include "rtl/Exceptions.h"
@@ -155,15 +154,15 @@ void TDataSet::Prior() {
 }
 
 bool TDataSet::TakeRows() {
-  TResultRows next;
-  while (feed_->Next(next)) {
-    if (next.values.empty()) continue;
-    const std::size_t width = rows_.columns.size();
-    if (rows_.values.size() >= width) {
-      before_.assign(std::make_move_iterator(rows_.values.end() - static_cast<long>(width)),
-                     std::make_move_iterator(rows_.values.end()));
-    }
-    rows_.values = std::move(next.values);
+  const std::size_t width = rows_.columns.size();
+  std::vector<Variant> last(rows_.values.size() >= width
+                                ? rows_.values.end() - static_cast<long>(width)
+                                : rows_.values.end(),
+                            rows_.values.end());
+  // At the end the rows in hand stay, the last of them current again from past the end.
+  while (feed_->Next(rows_)) {
+    if (rows_.values.empty()) continue;
+    before_ = std::move(last);
     walked_ = true;
     return true;
   }

@@ -26,8 +26,9 @@ struct TResultRows {
 class TRowFeed {
  public:
   virtual ~TRowFeed() = default;
-  // The next chunk's values into rows, and the columns too with the first chunk; waits for it as
-  // for a statement (BusyWait.h). False once no more come. Throws what reading them throws.
+  // The next chunk's values into rows, in place of those it holds, and the columns too with the
+  // first chunk; waits for it as for a statement (BusyWait.h). False once no more come, rows as
+  // it was. Throws what reading them throws.
   virtual bool Next(TResultRows& rows) = 0;
 };
 

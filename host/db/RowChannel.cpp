@@ -24,11 +24,18 @@ void TRowChannel::Put(TResultRows& rows) {
     }
     chunks_.push_back(std::move(rows.values));
     rows.values.clear();
+    if (!spent_.empty()) {
+      rows.values = std::move(spent_.back());
+      spent_.pop_back();
+    }
   }
   call_->Wake();
+  // The walk's old values are freed here, off the walking thread; their room is kept.
+  rows.values.clear();
 }
 
 bool TRowChannel::Take(TResultRows& rows) {
+  std::vector<Variant> unwanted;  // freed here, once the lock is let go
   const std::lock_guard<std::mutex> lock(mutex_);
   if (chunks_.empty()) return false;
   if (!columnsSent_) {
@@ -36,6 +43,8 @@ bool TRowChannel::Take(TResultRows& rows) {
     rows.columnTypes = std::move(columns_.columnTypes);
     columnsSent_ = true;
   }
+  // A reader that has read on to the end without waiting fills no more.
+  (spent_.size() < kChunksAhead ? spent_.emplace_back() : unwanted) = std::move(rows.values);
   rows.values = std::move(chunks_.front());
   chunks_.pop_front();
   taken_.notify_one();
@@ -52,6 +61,7 @@ void TRowChannel::Leave() {
     const std::lock_guard<std::mutex> lock(mutex_);
     left_ = true;
     chunks_.clear();
+    spent_.clear();
   }
   taken_.notify_one();
 }

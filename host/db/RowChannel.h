@@ -31,7 +31,8 @@ class TRowChannel {
   // on to the end. Throws EAbort once the taker has left.
   void Put(TResultRows& rows);
   // On the walking thread: the next chunk's values into rows, the columns too with the first;
-  // false when no chunk waits.
+  // false when no chunk waits. The values that rows held go back to the reader, which frees them
+  // on its own thread and fills them again.
   bool Take(TResultRows& rows);
   bool ChunkWaits() const;
   // On the walking thread: takes nothing more; the reader stops at its next chunk.
@@ -43,6 +44,7 @@ class TRowChannel {
   mutable std::mutex mutex_;
   std::condition_variable taken_;
   std::deque<std::vector<Variant>> chunks_;
+  std::vector<std::vector<Variant>> spent_;  // taken, back for the reader to fill again
   TResultRows columns_;  // the columns, from the first chunk put until it is taken
   bool columnsPut_ = false;
   bool columnsSent_ = false;
