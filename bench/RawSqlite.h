@@ -19,6 +19,7 @@ class TRawSqlite {
   // keeps every value; returns the number of rows.
   std::size_t Run(const std::string& sql, const std::vector<std::string>& texts,
                   std::vector<TValue>& values) const;
+  sqlite3* Handle() const { return db_; }
 
  private:
   sqlite3* db_ = nullptr;

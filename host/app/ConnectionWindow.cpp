@@ -26,6 +26,17 @@ QLineEdit* Field(QWidget* parent, const char* name) {
   return edit;
 }
 
+// Firebird's own port, left out of the address when the server listens on it.
+constexpr int kFirebirdPort = 3050;
+
+QSpinBox* PortField(QWidget* parent, const char* name) {
+  auto* port = new QSpinBox(parent);
+  port->setObjectName(name);
+  port->setRange(1, 65535);
+  port->setGroupSeparatorShown(false);
+  return port;
+}
+
 // A field with a button that chooses its file or folder.
 QWidget* WithChooser(QLineEdit* edit, bool folder, const QString& title) {
   auto* row = new QWidget(edit->parentWidget());
@@ -122,10 +133,7 @@ QWidget* TConnectionWindow::MakePostgresPage() {
   auto* page = new QWidget(pages_);
   auto* form = new QFormLayout(page);
   pgHost_ = Field(page, "edtPgHost");
-  pgPort_ = new QSpinBox(page);
-  pgPort_->setObjectName("edtPgPort");
-  pgPort_->setRange(1, 65535);
-  pgPort_->setGroupSeparatorShown(false);
+  pgPort_ = PortField(page, "edtPgPort");
   pgDatabase_ = Field(page, "edtPgDatabase");
   pgUser_ = Field(page, "edtPgUser");
   form->addRow(QString::fromUtf8("Ser&vidor"), pgHost_);
@@ -140,9 +148,14 @@ QWidget* TConnectionWindow::MakeFirebirdPage() {
   auto* form = new QFormLayout(page);
   fbHost_ = Field(page, "edtFbHost");
   fbHost_->setPlaceholderText(QString::fromUtf8("vazio: o arquivo neste computador"));
+  fbPort_ = PortField(page, "edtFbPort");
   fbFile_ = Field(page, "edtFbFile");
   fbUser_ = Field(page, "edtFbUser");
   form->addRow(QString::fromUtf8("Ser&vidor"), fbHost_);
+  form->addRow(QString::fromUtf8("&Porta"), fbPort_);
+  // A file of this computer is opened embedded, through no port.
+  connect(fbHost_, &QLineEdit::textChanged, fbPort_,
+          [this](const QString& host) { fbPort_->setEnabled(!host.trimmed().isEmpty()); });
   form->addRow(QString::fromUtf8("&Arquivo do banco"),
                WithChooser(fbFile_, false, QString::fromUtf8("Banco Firebird")));
   form->addRow(QString::fromUtf8("&Usuário"), fbUser_);
@@ -169,6 +182,8 @@ void TConnectionWindow::Load() {
   pgDatabase_->setText(settings->value("postgresql/database").toString());
   pgUser_->setText(settings->value("postgresql/user").toString());
   fbHost_->setText(settings->value("firebird/host").toString());
+  fbPort_->setValue(settings->value("firebird/port", kFirebirdPort).toInt());
+  fbPort_->setEnabled(!Text(fbHost_).isEmpty());
   fbFile_->setText(settings->value("firebird/file").toString());
   fbUser_->setText(settings->value("firebird/user").toString());
   reports_->setText(settings->value("reports").toString());
@@ -185,6 +200,7 @@ void TConnectionWindow::Remember() const {
   settings->setValue("postgresql/database", Text(pgDatabase_));
   settings->setValue("postgresql/user", Text(pgUser_));
   settings->setValue("firebird/host", Text(fbHost_));
+  settings->setValue("firebird/port", fbPort_->value());
   settings->setValue("firebird/file", Text(fbFile_));
   settings->setValue("firebird/user", Text(fbUser_));
   settings->setValue("reports", Text(reports_));
@@ -244,8 +260,10 @@ std::string TConnectionWindow::Url() const {
       if (Text(fbHost_).isEmpty()) {
         return "firebird:" + user + QFileInfo(Text(fbFile_)).absoluteFilePath().toStdString();
       }
-      return "firebird://" + user + Text(fbHost_).toStdString() + (file[0] == '/' ? "" : "/") +
-             file;
+      const std::string port =
+          fbPort_->value() == kFirebirdPort ? "" : ":" + std::to_string(fbPort_->value());
+      return "firebird://" + user + Text(fbHost_).toStdString() + port +
+             (file[0] == '/' ? "" : "/") + file;
     }
     default:
       return {};

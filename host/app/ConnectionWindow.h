@@ -35,6 +35,7 @@ class TConnectionWindow : public QDialog {
   QLineEdit* pgDatabase_ = nullptr;
   QLineEdit* pgUser_ = nullptr;
   QLineEdit* fbHost_ = nullptr;
+  QSpinBox* fbPort_ = nullptr;
   QLineEdit* fbFile_ = nullptr;
   QLineEdit* fbUser_ = nullptr;
   QLineEdit* password_ = nullptr;

@@ -52,12 +52,20 @@ std::vector<TKeyLine> KeyLines() {
 }  // namespace
 
 void ShowKeys(QWidget* parent) {
-  QDialog dialog(parent);
-  dialog.setObjectName("appKeys");
-  dialog.setWindowTitle(QString::fromUtf8("Atalhos do teclado"));
-  auto* layout = new QVBoxLayout(&dialog);
+  // One window, kept beside the others while a person works: modal, it would block the busy
+  // window's Cancelar of a statement that runs meanwhile.
+  if (auto* shown = parent->findChild<QDialog*>("appKeys", Qt::FindDirectChildrenOnly)) {
+    shown->raise();
+    shown->activateWindow();
+    return;
+  }
+  auto* dialog = new QDialog(parent);
+  dialog->setObjectName("appKeys");
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(QString::fromUtf8("Atalhos do teclado"));
+  auto* layout = new QVBoxLayout(dialog);
   const std::vector<TKeyLine> lines = KeyLines();
-  auto* table = new QTableWidget(static_cast<int>(lines.size()), 2, &dialog);
+  auto* table = new QTableWidget(static_cast<int>(lines.size()), 2, dialog);
   table->setObjectName("keys");
   table->setHorizontalHeaderLabels({QString::fromUtf8("Tecla"), QString::fromUtf8("Ação")});
   table->verticalHeader()->hide();
@@ -72,11 +80,11 @@ void ShowKeys(QWidget* parent) {
   table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   layout->addWidget(table);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   layout->addWidget(buttons);
   // Every line in sight.
   const int rows = table->verticalHeader()->length() + table->horizontalHeader()->height();
   table->setMinimumSize(table->horizontalHeader()->length() + 4, rows + 4);
-  dialog.exec();
+  dialog->show();
 }

@@ -35,6 +35,7 @@ TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
   AddFilterSetMenu(*menuBar(), area_);
   AddWindowMenu();
   QMenu* help = menuBar()->addMenu(QString::fromUtf8("&Ajuda"));
+  help->setObjectName("mnuAjuda");
   QAction* keys = help->addAction(QString::fromUtf8("&Atalhos do teclado"));
   keys->setObjectName("appKeys");
   connect(keys, &QAction::triggered, this, [this] { ShowKeys(this); });

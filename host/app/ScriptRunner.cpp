@@ -117,6 +117,8 @@ bool TScriptRunner::eventFilter(QObject* watched, QEvent* event) {
       QTimer::singleShot(0, dialog, [act, dialog] { act(dialog); });
       return false;
     }
+    // A window that blocks nothing waits for no answer: it stays open, as a person would keep it.
+    if (dialog->windowModality() == Qt::NonModal) return false;
     unanswered_.push_back(dialog->windowTitle().toStdString());
     QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
   }

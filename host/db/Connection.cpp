@@ -13,10 +13,12 @@
 
 #include "db/BusyWait.h"
 #include "db/DbThread.h"
+#include "db/DriverHandle.h"
 #include "db/EngineCancel.h"
 #include "db/EngineReader.h"
 #include "db/RowChannel.h"
 #include "db/SqliteRows.h"
+#include "db/SqliteTextSearch.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
 #include "vcl/Properties.h"
@@ -91,6 +93,7 @@ void Connect(QSqlDatabase& db, const TDbLocation& location) {
       TRowSink sink;
       ReadSqliteRows(db.connectionName().toStdString(), "SELECT COUNT(*) FROM sqlite_master", {}, 0,
                      sink);
+      AddSqliteTextSearch(DriverHandleAs<sqlite3*>(db.driver()->handle(), "sqlite3*"));
     } else if (location.engine == TDbEngine::PostgreSQL) {
       MakeReadOnly(db);
       LimitStatementTime(db);

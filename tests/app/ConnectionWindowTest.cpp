@@ -45,6 +45,7 @@ TEST_F(ConnectionWindow, EachKindOfDatabaseMakesItsAddress) {
     std::vector<std::pair<const char*, const char*>> fields;
     const char* db;
     const char* password;
+    int firebirdPort = 3050;
   };
   const Case cases[] = {
       {kDemo, {{"edtPassword", "ignored"}}, "", ""},
@@ -67,12 +68,18 @@ TEST_F(ConnectionWindow, EachKindOfDatabaseMakesItsAddress) {
        {{"edtFbHost", "fb.example"}, {"edtFbFile", "/srv/vendas.fdb"}, {"edtPassword", "x"}},
        "firebird://fb.example/srv/vendas.fdb",
        "x"},
+      {kFirebird,
+       {{"edtFbHost", "fb.example"}, {"edtFbFile", "/srv/vendas.fdb"}, {"edtPassword", "x"}},
+       "firebird://fb.example:3051/srv/vendas.fdb",
+       "x",
+       3051},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.db);
     TConnectionWindow window;
     Choose(window, c.kind);
     window.findChild<QSpinBox*>("edtPgPort")->setValue(5433);
+    window.findChild<QSpinBox*>("edtFbPort")->setValue(c.firebirdPort);
     Set(window, "edtReports", "/dados/relatorios");
     Set(window, "edtBranch", "0002");
     for (const auto& [field, text] : c.fields) Set(window, field, text);
@@ -140,6 +147,12 @@ TEST_F(ConnectionWindow, TheLastConnectionIsOfferedFirstWithoutItsPassword) {
     Set(first, "edtPassword", "segredo-que-fica");
     Set(first, "edtReports", "/dados/relatorios");
     Set(first, "edtBranch", "0003");
+    // A Firebird file of this computer goes through no port; a server's may be its own.
+    auto* firebirdPort = first.findChild<QSpinBox*>("edtFbPort");
+    EXPECT_FALSE(firebirdPort->isEnabled());
+    Set(first, "edtFbHost", "fb.example");
+    EXPECT_TRUE(firebirdPort->isEnabled());
+    firebirdPort->setValue(3051);
     first.Remember();
   }
   TConnectionWindow next;
@@ -150,6 +163,8 @@ TEST_F(ConnectionWindow, TheLastConnectionIsOfferedFirstWithoutItsPassword) {
   EXPECT_EQ(Get(next, "edtReports"), "/dados/relatorios");
   EXPECT_EQ(Get(next, "edtBranch"), "0003");
   EXPECT_EQ(Get(next, "edtPassword"), "");
+  EXPECT_EQ(next.findChild<QSpinBox*>("edtFbPort")->value(), 3051);
+  EXPECT_TRUE(next.findChild<QSpinBox*>("edtFbPort")->isEnabled());
   QFile state(StateFile());
   ASSERT_TRUE(state.open(QIODevice::ReadOnly));
   const QByteArray text = state.readAll();

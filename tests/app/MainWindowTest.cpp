@@ -3,6 +3,7 @@
 // menu lists the keys.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
@@ -10,7 +11,6 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QTimer>
 
 #include "HostFixture.h"
 #include "frm/ReportKeys.h"
@@ -120,15 +120,13 @@ TEST_F(MainWindow, TheWindowsOpenWhereThePersonLeftThemInTheRunBefore) {
 // The keys that Ajuda > Atalhos do teclado lists.
 QStringList ListedKeys(TMainWindow& window) {
   QStringList keys;
-  QTimer::singleShot(0, [&keys] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (!dialog) return;
-    if (auto* table = dialog->findChild<QTableWidget*>("keys")) {
-      for (int row = 0; row < table->rowCount(); ++row) keys << table->item(row, 0)->text();
-    }
-    dialog->close();
-  });
   window.findChild<QAction*>("appKeys")->trigger();
+  auto* dialog = window.findChild<QDialog*>("appKeys");
+  if (!dialog) return keys;
+  if (auto* table = dialog->findChild<QTableWidget*>("keys")) {
+    for (int row = 0; row < table->rowCount(); ++row) keys << table->item(row, 0)->text();
+  }
+  dialog->close();
   return keys;
 }
 
@@ -147,5 +145,17 @@ TEST_F(MainWindow, AjudaListsThePreviewsKeys) {
                               .toString(QKeySequence::NativeText);
     EXPECT_TRUE(keys.contains(shown)) << key.keys;
   }
+}
+
+TEST_F(MainWindow, AScriptOpensTheKeysListAndGoesOnWithItOpen) {
+  StartHost();
+  ASSERT_TRUE(Play("menu \"Ajuda > Atalhos do teclado\"\nopen Pkg_Svc47100\n"));
+  auto* keys = Window().findChild<QDialog*>("appKeys");
+  ASSERT_NE(keys, nullptr);
+  EXPECT_TRUE(keys->isVisible());
+  // Asked again, the same window comes forward.
+  ASSERT_TRUE(Play("menu \"Ajuda > Atalhos do teclado\"\n"));
+  EXPECT_EQ(Window().findChildren<QDialog*>("appKeys").size(), 1);
+  keys->close();
 }
 }  // namespace

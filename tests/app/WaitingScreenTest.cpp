@@ -6,6 +6,7 @@
 // the main window cancels the wait first.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -141,6 +142,33 @@ TEST_F(WaitingScreen, RefusesKeysAndClicksWhileTheMainWindowsMenusAnswer) {
   // Free again, the screen takes clicks.
   QTest::mouseClick(customerList, Qt::LeftButton);
   EXPECT_TRUE(customerList->isChecked());
+}
+
+TEST_F(WaitingScreen, TheKeysListOpenedMeanwhileLeavesCancelarToTheMouse) {
+  bool keysShown = false;
+  QTimer::singleShot(800, [&] {
+    keysShown = ClickMenuEntry(Window(), "mnuAjuda", QString::fromUtf8("&Atalhos do teclado")) &&
+                Window().findChild<QDialog*>("appKeys") != nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->objectName() == "busyWindow" && widget->isVisible()) {
+        QTest::mouseClick(widget->findChild<QPushButton*>("btnCancelar"), Qt::LeftButton);
+      }
+    }
+  });
+  // Were the keys' window modal, the click would not reach Cancelar, and the statement would run
+  // on until this ends it.
+  bool endedByTheTest = false;
+  QTimer::singleShot(5000, [&] {
+    endedByTheTest = CancelBusyWindow("Consultando contagem...");
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  EXPECT_EQ(Count("qryContagem", kLong), "cancelled");
+  EXPECT_FALSE(endedByTheTest);
+  EXPECT_TRUE(keysShown);
+  auto* keys = Window().findChild<QDialog*>("appKeys");
+  ASSERT_NE(keys, nullptr);
+  EXPECT_TRUE(keys->isVisible());
+  keys->close();
 }
 
 TEST_F(WaitingScreen, ASecondStatementWaitsItsTurnInABusyWindowOfItsOwn) {
