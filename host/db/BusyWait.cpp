@@ -22,19 +22,26 @@ void Send(const std::shared_ptr<TEngineCancel>& engine,
 }
 }  // namespace
 
-void WaitForCall(const std::shared_ptr<TDbCall>& call, const TBusyWaitSettings& settings) {
+void WaitForCall(const std::shared_ptr<TDbCall>& call, const TBusyWaitSettings& settings,
+                 const std::function<bool()>& ready) {
   QElapsedTimer clock;
   clock.start();
+  // Counted into the call's waits on every way out.
+  struct TWaited {
+    TDbCall& call;
+    const QElapsedTimer& clock;
+    ~TWaited() { call.waitedMs += clock.elapsed(); }
+  } waited{*call, clock};
   // A short statement, as most lookups are, ends before any event is served: the screen's code
   // then runs in the order it would with no thread between, and focus and activation events that
   // are on their way arrive after it, as they did.
-  if (call->WaitQuietly(kQuietWaitMs)) return;
+  if (call->WaitQuietly(kQuietWaitMs, ready)) return;
   std::optional<TBusyRun> own;
   TBusyRun* run = TBusyRun::Current();
   if (!run) run = &own.emplace(AnsiString::FromUtf8("Aguarde"), clock.elapsed());
   const bool withWindow =
       !settings.caption.IsEmpty() && qobject_cast<QApplication*>(QCoreApplication::instance());
-  if (run->WindowShown() && withWindow) run->ShowCaption(settings.caption);
+  if (run->WindowShown() && withWindow && settings.showCaption) run->ShowCaption(settings.caption);
   bool leave = false;
   qint64 giveUpAt = -1;
   const auto cancel = [&] {
@@ -59,7 +66,8 @@ void WaitForCall(const std::shared_ptr<TDbCall>& call, const TBusyWaitSettings& 
       Send(settings.engine, &TEngineCancel::Cut, call->statement);
       leave = true;
     }
-    if (settings.timeLimitMs > 0 && now >= settings.timeLimitMs && !call->timedOut) {
+    if (settings.timeLimitMs > 0 && call->waitedMs + now >= settings.timeLimitMs &&
+        !call->timedOut) {
       call->timedOut = true;
       Send(settings.engine, &TEngineCancel::Request, call->statement);
       giveUpAt = now + kCancelGraceMs;
@@ -72,7 +80,7 @@ void WaitForCall(const std::shared_ptr<TDbCall>& call, const TBusyWaitSettings& 
     }
   });
   ticks.start(kTickMs);
-  while (!call->done && !leave) {
+  while (!call->done && !leave && !(ready && ready())) {
     // Input waits in its queue until the busy window shows; then input to the held window is
     // refused and the rest of the application answers.
     run->ServeEvents(

@@ -9,12 +9,14 @@
 #include <atomic>
 #include <cstdlib>
 #include <future>
+#include <thread>
 
 #include "db/BusyWait.h"
 #include "db/DbThread.h"
 #include "db/DriverHandle.h"
 #include "db/EngineCancel.h"
 #include "db/EngineReader.h"
+#include "db/RowChannel.h"
 #include "db/SqliteRows.h"
 #include "db/SqliteTextSearch.h"
 #include "rtl/Exceptions.h"
@@ -89,7 +91,8 @@ void Connect(QSqlDatabase& db, const TDbLocation& location) {
   try {
     if (location.engine == TDbEngine::SQLite) {
       sqlite3* const handle = DriverHandleAs<sqlite3*>(db.driver()->handle(), "sqlite3*");
-      ReadSqliteRows(handle, "SELECT COUNT(*) FROM sqlite_master", {}, 0);
+      TRowSink sink;
+      ReadSqliteRows(handle, "SELECT COUNT(*) FROM sqlite_master", {}, 0, sink);
       AddSqliteTextSearch(handle);
     } else if (location.engine == TDbEngine::PostgreSQL) {
       MakeReadOnly(db);
@@ -323,9 +326,16 @@ void TCustomConnection::Close() {
 
 void TCustomConnection::Run(const AnsiString& caption,
                             std::function<void(const std::string&)> work) {
+  const auto call = std::make_shared<TDbCall>();
+  Start(call, caption, std::move(work));
+  Await(call, caption, true, {});
+}
+
+void TCustomConnection::Start(const std::shared_ptr<TDbCall>& call, const AnsiString& caption,
+                              std::function<void(const std::string&)> work) {
   if (!Connected())
     throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados está aberto."));
-  Call(caption, [this, work = std::move(work), name = connectionName_] {
+  Post(call, caption, [this, work = std::move(work), name = connectionName_] {
     ReopenIfLost();
     try {
       work(name);
@@ -339,9 +349,23 @@ void TCustomConnection::Run(const AnsiString& caption,
   });
 }
 
+namespace {
+// The longest a statement whose busy window says caption may run; none for the connection's own
+// work, which has no caption.
+int LimitMs(const AnsiString& caption) {
+  return caption.IsEmpty() ? 0 : QueryTimeout() * 1000;
+}
+}  // namespace
+
 void TCustomConnection::Call(const AnsiString& caption, std::function<void()> work) {
-  auto call = std::make_shared<TDbCall>();
-  const int limitMs = caption.IsEmpty() ? 0 : QueryTimeout() * 1000;
+  const auto call = std::make_shared<TDbCall>();
+  Post(call, caption, std::move(work));
+  Await(call, caption, true, {});
+}
+
+void TCustomConnection::Post(const std::shared_ptr<TDbCall>& call, const AnsiString& caption,
+                             std::function<void()> work) {
+  const int limitMs = LimitMs(caption);
   // PostgreSQL stops a statement past the limit itself; the error then only needs its name.
   const bool engineLimit = location_.engine == TDbEngine::PostgreSQL;
   thread_->Post([call, cancel = cancel_, work = std::move(work), limitMs, engineLimit] {
@@ -358,16 +382,37 @@ void TCustomConnection::Call(const AnsiString& caption, std::function<void()> wo
     cancel->Disarm();
     call->Finish();
   });
+}
+
+void TCustomConnection::Await(const std::shared_ptr<TDbCall>& call, const AnsiString& caption,
+                              bool showCaption, const std::function<bool()>& ready) {
+  const int limitMs = LimitMs(caption);
+  const bool engineLimit = location_.engine == TDbEngine::PostgreSQL;
   // A server that does not answer at all is stopped from here once its own limit has had time.
   WaitForCall(call,
-              {caption, engineLimit && limitMs > 0 ? limitMs + kCancelGraceMs : limitMs, cancel_});
-  if (call->done && !call->error) return;
+              {caption, showCaption,
+               engineLimit && limitMs > 0 ? limitMs + kCancelGraceMs : limitMs, cancel_},
+              ready);
+  // Still running, the call returned because ready() held.
+  if (call->done ? !call->error : !call->timedOut) return;
   if (call->timedOut) {
     throw EDatabaseError(AnsiString::FromUtf8("A consulta passou do limite de " +
                                               std::to_string(limitMs / 1000) +
                                               " segundos (--query-timeout) e foi interrompida"));
   }
   std::rethrow_exception(call->error);
+}
+
+bool TCustomConnection::WorkWaiting() const {
+  return thread_ && thread_->WorkWaiting();
+}
+
+void TCustomConnection::Abandon(const std::shared_ptr<TDbCall>& call) {
+  call->cancelled = true;
+  const std::uint64_t statement = call->statement;
+  if (statement == 0 || call->done) return;
+  // The request may wait on the network.
+  std::thread([cancel = cancel_, statement] { cancel->Request(statement); }).detach();
 }
 
 const TMetaClass& TADOConnection::StaticClass() {

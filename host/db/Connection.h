@@ -9,6 +9,7 @@
 #include "vcl/Classes.h"
 
 class TDbThread;
+struct TDbCall;
 class TEngineCancel;
 class TEngineReader;
 
@@ -70,6 +71,19 @@ class TCustomConnection : public TComponent {
   // when the statement passed the time limit, and EAbort when the person cancelled: the engine
   // then stopped the statement and the connection serves the next one.
   void Run(const AnsiString& caption, std::function<void(const std::string&)> work);
+  // The same run in parts, for work that hands its results over as it goes on (RowChannel.h):
+  // Start posts work for call and returns at once; Await waits for the call as Run does, until it
+  // has ended or ready() holds, and throws as Run does once it has ended with an error or was
+  // cancelled (showCaption false keeps what a busy window that shows says); Abandon stops a call
+  // that nobody waits for any more: not yet started, it never runs; running, the engine stops it.
+  // Other work waits its turn until the call has ended.
+  void Start(const std::shared_ptr<TDbCall>& call, const AnsiString& caption,
+             std::function<void(const std::string&)> work);
+  void Await(const std::shared_ptr<TDbCall>& call, const AnsiString& caption, bool showCaption,
+             const std::function<bool()>& ready);
+  void Abandon(const std::shared_ptr<TDbCall>& call);
+  // From any thread while connected: whether work waits its turn behind the work that runs.
+  bool WorkWaiting() const;
   TDbEngine Engine() const { return location_.engine; }
   const TDbLocation& Location() const { return location_; }
   // The toolkit's name for the open connection; only the host layer uses it.
@@ -97,6 +111,10 @@ class TCustomConnection : public TComponent {
   void NoteFailure();
   // Runs work on the connection's thread; the caller waits with the settings given.
   void Call(const AnsiString& caption, std::function<void()> work);
+  // Posts work for call on the connection's thread, with the time limit of a statement whose
+  // busy window says caption.
+  void Post(const std::shared_ptr<TDbCall>& call, const AnsiString& caption,
+            std::function<void()> work);
 };
 
 class TADOConnection : public TCustomConnection {

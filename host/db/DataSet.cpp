@@ -18,13 +18,49 @@ TDataSet::~TDataSet() {
   for (TField* field : persistentFields_) field->dataSet_ = nullptr;
 }
 
+namespace {
+// The rows of a result read whole, as one chunk.
+class TWholeFeed final : public TRowFeed {
+ public:
+  explicit TWholeFeed(TResultRows rows) : rows_(std::move(rows)) {}
+  bool Next(TResultRows& rows) override {
+    if (given_) return false;
+    rows = std::move(rows_);
+    given_ = true;
+    return true;
+  }
+
+ private:
+  TResultRows rows_;
+  bool given_ = false;
+};
+}  // namespace
+
+std::unique_ptr<TRowFeed> TDataSet::ReadForward() {
+  return std::make_unique<TWholeFeed>(ReadRows());
+}
+
 void TDataSet::Open() {
   if (active_) return;
-  rows_ = ReadRows();
+  Activate(ReadRows(), nullptr);
+}
+
+void TDataSet::OpenForward() {
+  if (active_) return;
+  std::unique_ptr<TRowFeed> feed = ReadForward();
+  TResultRows first;
+  feed->Next(first);
+  Activate(std::move(first), std::move(feed));
+}
+
+void TDataSet::Activate(TResultRows rows, std::unique_ptr<TRowFeed> feed) {
+  rows_ = std::move(rows);
+  feed_ = std::move(feed);
   try {
     BindFields();
   } catch (...) {
     rows_ = TResultRows();
+    feed_.reset();
     ReleaseDefaultFields();
     throw;
   }
@@ -35,7 +71,12 @@ void TDataSet::Open() {
 void TDataSet::Close() {
   if (!active_) return;
   active_ = false;
+  // A walk left before its end stops its reading.
+  feed_.reset();
   rows_ = TResultRows();
+  before_.clear();
+  onBefore_ = false;
+  walked_ = false;
   ReleaseDefaultFields();
   for (TField* field : persistentFields_) field->column_ = -1;
   current_ = 0;
@@ -83,16 +124,50 @@ const std::vector<TField*>& TDataSet::Visible() const {
 }
 
 void TDataSet::First() {
+  if (walked_)
+    throw EDatabaseError(Name() + AnsiString::FromUtf8(": o conjunto de dados só avança."));
   current_ = 0;
-  eof_ = RecordCount() == 0;
+  onBefore_ = false;
+  eof_ = RecordCount() == 0 && !(feed_ && TakeRows());
 }
 
 void TDataSet::Next() {
-  if (current_ + 1 < RecordCount()) {
+  if (onBefore_) {
+    onBefore_ = false;
+  } else if (current_ + 1 < RecordCount()) {
     ++current_;
+  } else if (feed_ && TakeRows()) {
+    current_ = 0;
   } else {
     eof_ = true;
   }
+}
+
+void TDataSet::Prior() {
+  if (eof_) {
+    eof_ = RecordCount() == 0;
+  } else if (current_ > 0) {
+    --current_;
+  } else if (!before_.empty()) {
+    onBefore_ = true;
+  }
+}
+
+bool TDataSet::TakeRows() {
+  const std::size_t width = rows_.columns.size();
+  std::vector<Variant> last(rows_.values.size() >= width
+                                ? rows_.values.end() - static_cast<long>(width)
+                                : rows_.values.end(),
+                            rows_.values.end());
+  // At the end the rows in hand stay, the last of them current again from past the end.
+  while (feed_->Next(rows_)) {
+    if (rows_.values.empty()) continue;
+    before_ = std::move(last);
+    walked_ = true;
+    return true;
+  }
+  feed_.reset();
+  return false;
 }
 
 int TDataSet::RecNo() const {
@@ -131,6 +206,7 @@ const Variant& TDataSet::CurrentValue(int column) const {
   if (!active_)
     throw EDatabaseError(
         Name() + AnsiString::FromUtf8(": operação impossível com o conjunto de dados fechado."));
+  if (onBefore_) return before_.at(static_cast<std::size_t>(column));
   if (rows_.values.empty()) return kNoRow;
   const std::size_t width = rows_.columns.size();
   return rows_.values.at(static_cast<std::size_t>(current_) * width +

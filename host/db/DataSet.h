@@ -1,6 +1,8 @@
 #pragma once
 // Datasets with a client-side cursor: Open reads every row of the result into memory, so that no
-// dataset keeps its connection busy while it stays open. Fields read the current row.
+// dataset keeps its connection busy while it stays open; OpenForward walks the rows once as they
+// are read, holding a few of them at a time. Fields read the current row.
+#include <memory>
 #include <vector>
 
 #include "db/FieldTypes.h"
@@ -20,6 +22,16 @@ struct TResultRows {
   }
 };
 
+// The rows of a result as they are read, a chunk at a time.
+class TRowFeed {
+ public:
+  virtual ~TRowFeed() = default;
+  // The next chunk's values into rows, in place of those it holds, and the columns too with the
+  // first chunk; waits for it as for a statement (BusyWait.h). False once no more come, rows as
+  // it was. Throws what reading them throws.
+  virtual bool Next(TResultRows& rows) = 0;
+};
+
 class TDataSet : public TComponent {
   VCL_DECLARE_CLASS(TDataSet)
  public:
@@ -28,11 +40,20 @@ class TDataSet : public TComponent {
   // Reads the rows and stands on the first. Throws EDatabaseError and stays closed when the rows
   // cannot be read or a persistent field finds no column of its name.
   void Open();
+  // Opens the result for one walk from its first row to its last: the rows arrive as they are
+  // read, while the walk goes on, and the rows walked past are released. RecNo, SetRecNo and
+  // RecordCount see the rows in hand; First throws once the walk has left its first rows; Next
+  // throws what reading the rows throws (EDatabaseError, EAbort when the person cancels). Throws
+  // as Open does.
+  void OpenForward();
   void Close();
   bool Active() const { return active_; }
 
   void First();
   void Next();
+  // Makes the row before the current one current, the last row from past the end; stays on the
+  // first row. A forward walk goes back one row at most.
+  void Prior();
   // True past the last row, and on an empty dataset.
   bool Eof() const { return eof_; }
   // The current row, counted from 1; 0 when the dataset has no row.
@@ -58,15 +79,25 @@ class TDataSet : public TComponent {
   explicit TDataSet(TComponent* owner);
   // Runs whatever the dataset reads; throws EDatabaseError with the engine's error.
   virtual TResultRows ReadRows() = 0;
+  // The rows for a forward walk as they are read; all of them at once by default (ReadRows).
+  virtual std::unique_ptr<TRowFeed> ReadForward();
 
  private:
   friend class TField;
   std::vector<TField*> persistentFields_;  // in the order of their definitions
   std::vector<TField*> defaultFields_;     // made at Open when there is no persistent field
   TResultRows rows_;
+  std::unique_ptr<TRowFeed> feed_;  // in a forward walk, until the last rows are in hand
+  std::vector<Variant> before_;     // in a forward walk, the row before the rows in hand
   int current_ = 0;
+  bool onBefore_ = false;  // the current row is before_
+  bool walked_ = false;    // a forward walk has left its first rows
   bool eof_ = true;
   bool active_ = false;
+
+  void Activate(TResultRows rows, std::unique_ptr<TRowFeed> feed);
+  // In a forward walk: the next rows in hand, the last row of those before kept; false at the end.
+  bool TakeRows();
 
   const std::vector<TField*>& Visible() const;
   void AddField(TField* field) { persistentFields_.push_back(field); }

@@ -68,26 +68,30 @@ void TDbThread::Serve() {
 }
 
 void TDbCall::Finish() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    done = true;
-  }
+  done = true;
+  Wake();
+}
+
+void TDbCall::Wake() {
+  // Taken once what the waiting thread looks for has changed, so that a wait that looked before
+  // the change is already asleep and hears the notice.
+  { const std::lock_guard<std::mutex> lock(mutex_); }
   finished_.notify_all();
-  // Either this sees the waiting thread serving its events, or that thread sees done before it
-  // serves them.
+  // Either this sees the waiting thread serving its events, or that thread sees what changed
+  // before it serves them.
   if (!servingEvents_) return;
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(waiter)) {
     dispatcher->wakeUp();
   }
 }
 
-bool TDbCall::WaitQuietly(int ms) {
-  if (StayAwakeFor([this] { return done.load(); })) return true;
+bool TDbCall::WaitQuietly(int ms, const std::function<bool()>& ready) {
+  const auto over = [this, &ready] { return done.load() || (ready && ready()); };
+  if (StayAwakeFor(over)) return true;
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (finished_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done.load(); }))
-      return true;
+    if (finished_.wait_for(lock, std::chrono::milliseconds(ms), over)) return true;
   }
   servingEvents_ = true;
-  return done;
+  return over();
 }

@@ -21,6 +21,8 @@ class TDbThread {
   // Runs work on the thread, after the work posted before it; after each, the thread stays awake
   // a millisecond for the next. Any thread may post.
   void Post(std::function<void()> work);
+  // From any thread: whether work posted waits for the work that runs.
+  bool WorkWaiting() const { return queued_ > 0; }
 
  private:
   std::mutex mutex_;
@@ -43,13 +45,16 @@ struct TDbCall {
   std::atomic<std::uint64_t> statement{0};  // the engine's statement, once it runs
   std::exception_ptr error;                 // written before done
   QThread* waiter = QThread::currentThread();
+  qint64 waitedMs = 0;  // how long the waiting thread has waited for it, all waits together
 
   // On the connection's thread: the work has ended; the waiting thread wakes.
   void Finish();
-  // On the waiting thread: waits up to ms milliseconds serving nothing; true once done. When it
-  // returns false, the waiting thread serves its events until done: Finish from then on also
-  // wakes its event loop.
-  bool WaitQuietly(int ms);
+  // On the connection's thread: the work has handed something over; the waiting thread wakes.
+  void Wake();
+  // On the waiting thread: waits up to ms milliseconds serving nothing; true once done or once
+  // ready() holds (ready may be empty). When it returns false, the waiting thread serves its
+  // events until then: Finish and Wake from then on also wake its event loop.
+  bool WaitQuietly(int ms, const std::function<bool()>& ready = {});
 
  private:
   std::mutex mutex_;

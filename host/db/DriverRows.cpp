@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "db/ColumnText.h"
+#include "db/RowChannel.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
 
@@ -106,8 +107,8 @@ TFieldType ColumnType(const QSqlField& column) {
 }
 }  // namespace
 
-TResultRows ReadDriverRows(const std::string& connectionName, const AnsiString& sql,
-                           const std::vector<TBoundValue>& values, int maxRecords) {
+void ReadDriverRows(const std::string& connectionName, const AnsiString& sql,
+                    const std::vector<TBoundValue>& values, int maxRecords, TRowSink& sink) {
   QSqlQuery query(QSqlDatabase::database(QString::fromStdString(connectionName), false));
   const auto fail = [&]() { return EDatabaseError(FromQString(query.lastError().text())); };
   query.setForwardOnly(true);
@@ -115,7 +116,7 @@ TResultRows ReadDriverRows(const std::string& connectionName, const AnsiString& 
   for (const TBoundValue& bound : values) query.addBindValue(ToQVariant(bound));
   if (!query.exec()) throw fail();
 
-  TResultRows rows;
+  TResultRows& rows = sink.rows;
   const QSqlRecord record = query.record();
   const int width = record.count();
   for (int i = 0; i < width; ++i) {
@@ -128,8 +129,8 @@ TResultRows ReadDriverRows(const std::string& connectionName, const AnsiString& 
       rows.values.push_back(
           FromQVariant(query.value(i), rows.columns[static_cast<std::size_t>(i)]));
     }
+    sink.RowDone();
     ++count;
   }
   if (query.lastError().isValid()) throw fail();
-  return rows;
 }

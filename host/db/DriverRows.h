@@ -7,7 +7,9 @@
 #include "db/DataSet.h"
 #include "db/SqlDataSet.h"
 
-// On the connection's thread. The places of the statement are '?'. Throws EDatabaseError with
-// the driver's message.
-TResultRows ReadDriverRows(const std::string& connectionName, const AnsiString& sql,
-                           const std::vector<TBoundValue>& values, int maxRecords);
+class TRowSink;
+
+// On the connection's thread, into sink (RowChannel.h). The places of the statement are '?'. Throws
+// EDatabaseError with the driver's message.
+void ReadDriverRows(const std::string& connectionName, const AnsiString& sql,
+                    const std::vector<TBoundValue>& values, int maxRecords, TRowSink& sink);

@@ -7,6 +7,7 @@
 #include "db/DriverHandle.h"
 #include "db/FirebirdRows.h"
 #include "db/PostgreSqlRows.h"
+#include "db/RowChannel.h"
 #include "db/SqliteRows.h"
 #include "rtl/Exceptions.h"
 
@@ -14,9 +15,9 @@ namespace {
 class TSqliteReader final : public TEngineReader {
  public:
   explicit TSqliteReader(sqlite3* db) : db_(db) {}
-  TResultRows Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
-                   int maxRecords) override {
-    return ReadSqliteRows(db_, sql, values, maxRecords);
+  void Read(const AnsiString& sql, const std::vector<TBoundValue>& values, int maxRecords,
+            TRowSink& sink) override {
+    ReadSqliteRows(db_, sql, values, maxRecords, sink);
   }
 
  private:
@@ -28,6 +29,13 @@ class TSqliteReader final : public TEngineReader {
                                             " não deu a conexão aberta."));
 }
 }  // namespace
+
+TResultRows TEngineReader::Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
+                                int maxRecords) {
+  TRowSink sink;
+  Read(sql, values, maxRecords, sink);
+  return std::move(sink.rows);
+}
 
 std::unique_ptr<TEngineReader> MakeEngineReader(TDbEngine engine, const QSqlDatabase& db) {
   const QVariant handle = db.driver()->handle();

@@ -11,13 +11,18 @@
 
 class QSqlDatabase;
 
+class TRowSink;
+
 class TEngineReader {
  public:
   virtual ~TEngineReader() = default;
-  // Runs the statement with the values bound to its places in order and reads its rows, at most
-  // maxRecords of them when that is not 0. Throws EDatabaseError with the engine's message.
-  virtual TResultRows Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
-                           int maxRecords) = 0;
+  // Runs the statement with the values bound to its places in order and reads its rows into
+  // sink, at most maxRecords of them when that is not 0; the caller finishes the sink. Throws
+  // EDatabaseError with the engine's message, and what the sink throws.
+  virtual void Read(const AnsiString& sql, const std::vector<TBoundValue>& values, int maxRecords,
+                    TRowSink& sink) = 0;
+  // The same, every row kept.
+  TResultRows Read(const AnsiString& sql, const std::vector<TBoundValue>& values, int maxRecords);
 };
 
 // The reader of the engine behind the open driver connection, or null for an engine that only the

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "db/ColumnText.h"
+#include "db/RowChannel.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Win1252.h"
 
@@ -120,11 +121,11 @@ class TFirebirdReader::TStatement {
 
   const std::string& Sql() const { return sql_; }
 
-  TResultRows Run(isc_db_handle* database, isc_tr_handle* transaction,
-                  const std::vector<TBoundValue>& values, int maxRecords) {
+  void Run(isc_db_handle* database, isc_tr_handle* transaction,
+           const std::vector<TBoundValue>& values, int maxRecords, TRowSink& sink) {
     Bind(values);
     ISC_STATUS_ARRAY status;
-    TResultRows rows;
+    TResultRows& rows = sink.rows;
     if (kind_ == isc_info_sql_stmt_exec_procedure) {
       if (isc_dsql_execute2(status, transaction, &handle_, SQLDA_VERSION1, input_.get(),
                             output_->sqld > 0 ? output_.get() : nullptr)) {
@@ -133,11 +134,12 @@ class TFirebirdReader::TStatement {
       if (output_->sqld > 0) {
         AddColumns(rows);
         ReadRow(database, transaction, rows);
+        sink.RowDone();
       }
-      return rows;
+      return;
     }
     if (isc_dsql_execute(status, transaction, &handle_, SQLDA_VERSION1, input_.get())) Fail(status);
-    if (kind_ != isc_info_sql_stmt_select && kind_ != isc_info_sql_stmt_select_for_upd) return rows;
+    if (kind_ != isc_info_sql_stmt_select && kind_ != isc_info_sql_stmt_select_for_upd) return;
     AddColumns(rows);
     try {
       int count = 0;
@@ -146,6 +148,7 @@ class TFirebirdReader::TStatement {
         if (fetched == 100) break;
         if (fetched) Fail(status);
         ReadRow(database, transaction, rows);
+        sink.RowDone();
         ++count;
       }
     } catch (...) {
@@ -153,7 +156,6 @@ class TFirebirdReader::TStatement {
       throw;
     }
     CloseCursor();
-    return rows;
   }
 
  private:
@@ -434,8 +436,8 @@ void TFirebirdReader::Forget(const TStatement& statement) {
       [&](const std::unique_ptr<TStatement>& s) { return s.get() == &statement; });
 }
 
-TResultRows TFirebirdReader::Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
-                                  int maxRecords) {
+void TFirebirdReader::Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
+                           int maxRecords, TRowSink& sink) {
   if (!transaction_) {
     // Reads only, sees each committed change, never waits for a writer.
     static const char kReadCommitted[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
@@ -449,7 +451,7 @@ TResultRows TFirebirdReader::Read(const AnsiString& sql, const std::vector<TBoun
   }
   TStatement& statement = Prepared(sql.bytes());
   try {
-    return statement.Run(&database_, &transaction_, values, maxRecords);
+    statement.Run(&database_, &transaction_, values, maxRecords, sink);
   } catch (...) {
     Forget(statement);
     throw;

@@ -22,8 +22,9 @@ class TFirebirdReader final : public TEngineReader {
   // The places of the statement are '?'. Texts travel in UTF-8 as the attachment's character set
   // asks; dates and date-times go as the engine's own dates where the place is a date, else as
   // text; numbers as numbers. A statement that fails is prepared again the next time.
-  TResultRows Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
-                   int maxRecords) override;
+  void Read(const AnsiString& sql, const std::vector<TBoundValue>& values, int maxRecords,
+            TRowSink& sink) override;
+  using TEngineReader::Read;
 
  private:
   class TStatement;

@@ -10,8 +10,10 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "db/ColumnText.h"
+#include "db/RowChannel.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Win1252.h"
 
@@ -284,42 +286,107 @@ Variant ValueOf(TKind kind, const char* text, std::size_t size, const AnsiString
 }
 }  // namespace
 
-TResultRows TPostgreSqlReader::Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
-                                    int maxRecords) {
+namespace {
+// The columns of a result, and how each one's text becomes a value.
+std::vector<TKind> AddColumns(const PGresult* result, TResultRows& rows) {
+  const int width = PQnfields(result);
+  std::vector<TKind> kinds;
+  for (int i = 0; i < width; ++i) {
+    rows.columns.push_back(AnsiString(Win1252::FromUtf8(PQfname(result, i))));
+    kinds.push_back(KindOf(PQftype(result, i)));
+    const bool numeric = kinds.back() == TKind::Integer || kinds.back() == TKind::Real;
+    rows.columnTypes.push_back(numeric ? TFieldType::ftFloat : TFieldType::ftString);
+  }
+  return kinds;
+}
+
+void AddRow(const PGresult* result, int row, const std::vector<TKind>& kinds, TResultRows& rows) {
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    const int column = static_cast<int>(i);
+    if (PQgetisnull(result, row, column)) {
+      rows.values.emplace_back();
+      continue;
+    }
+    rows.values.push_back(ValueOf(kinds[i], PQgetvalue(result, row, column),
+                                  static_cast<std::size_t>(PQgetlength(result, row, column)),
+                                  rows.columns[i]));
+  }
+}
+
+// A statement sent whose rows come one by one: on every way out, the rows not read are stopped
+// on the server and what is left of the answer read, so the session serves the next statement.
+class TRowByRow {
+ public:
+  explicit TRowByRow(PGconn* connection) : connection_(connection) {}
+  ~TRowByRow() {
+    if (!ended_) {
+      if (PGcancel* cancel = PQgetCancel(connection_)) {
+        char error[256];
+        PQcancel(cancel, error, sizeof error);
+        PQfreeCancel(cancel);
+      }
+    }
+    while (PGresult* rest = PQgetResult(connection_)) PQclear(rest);
+  }
+  TRowByRow(const TRowByRow&) = delete;
+  TRowByRow& operator=(const TRowByRow&) = delete;
+  // The next part of the answer, null once it is all read.
+  TResult Next() {
+    TResult result(PQgetResult(connection_));
+    // Past its rows, or failed, the statement runs no more on the server.
+    if (!result || PQresultStatus(result.get()) != PGRES_SINGLE_TUPLE) ended_ = true;
+    return result;
+  }
+
+ private:
+  PGconn* connection_;
+  bool ended_ = false;
+};
+}  // namespace
+
+void TPostgreSqlReader::Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
+                             int maxRecords, TRowSink& sink) {
   std::vector<std::string> texts(values.size());
   std::vector<const char*> places(values.size(), nullptr);
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (ValueText(values[i], texts[i])) places[i] = texts[i].c_str();
   }
   const std::string statement = Win1252::ToUtf8(sql.bytes());
-  const TResult result(PQexecParams(connection_, statement.c_str(), static_cast<int>(places.size()),
-                                    nullptr, places.data(), nullptr, nullptr, 0));
-  const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) Fail(connection_, status);
-
-  PGresult* r = result.get();
-  TResultRows rows;
-  const int width = PQnfields(r);
+  const int count = static_cast<int>(places.size());
+  TResultRows& rows = sink.rows;
+  if (!sink.Streams()) {
+    const TResult result(PQexecParams(connection_, statement.c_str(), count, nullptr, places.data(),
+                                      nullptr, nullptr, 0));
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) Fail(connection_, status);
+    const std::vector<TKind> kinds = AddColumns(result.get(), rows);
+    int rowCount = PQntuples(result.get());
+    if (maxRecords != 0 && rowCount > maxRecords) rowCount = maxRecords;
+    rows.values.reserve(static_cast<std::size_t>(rowCount) * kinds.size());
+    for (int row = 0; row < rowCount; ++row) AddRow(result.get(), row, kinds, rows);
+    return;
+  }
+  // A walk takes the rows as they come: in single-row mode each row is a result of its own.
+  if (!PQsendQueryParams(connection_, statement.c_str(), count, nullptr, places.data(), nullptr,
+                         nullptr, 0)) {
+    Fail(connection_, PGRES_FATAL_ERROR);
+  }
+  TRowByRow answer(connection_);
+  PQsetSingleRowMode(connection_);
   std::vector<TKind> kinds;
-  for (int i = 0; i < width; ++i) {
-    rows.columns.push_back(AnsiString(Win1252::FromUtf8(PQfname(r, i))));
-    kinds.push_back(KindOf(PQftype(r, i)));
-    const bool numeric = kinds.back() == TKind::Integer || kinds.back() == TKind::Real;
-    rows.columnTypes.push_back(numeric ? TFieldType::ftFloat : TFieldType::ftString);
+  bool described = false;
+  int read = 0;
+  while (const TResult result = answer.Next()) {
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+      Fail(connection_, status);
+    // The last result, without rows, describes the columns too.
+    if (!described) kinds = AddColumns(result.get(), rows);
+    described = true;
+    if (status != PGRES_SINGLE_TUPLE) continue;
+    if (maxRecords != 0 && read == maxRecords) break;
+    AddRow(result.get(), 0, kinds, rows);
+    sink.RowDone();
+    ++read;
   }
-  int count = PQntuples(r);
-  if (maxRecords != 0 && count > maxRecords) count = maxRecords;
-  rows.values.reserve(static_cast<std::size_t>(count) * static_cast<std::size_t>(width));
-  for (int row = 0; row < count; ++row) {
-    for (int i = 0; i < width; ++i) {
-      if (PQgetisnull(r, row, i)) {
-        rows.values.emplace_back();
-        continue;
-      }
-      rows.values.push_back(ValueOf(kinds[static_cast<std::size_t>(i)], PQgetvalue(r, row, i),
-                                    static_cast<std::size_t>(PQgetlength(r, row, i)),
-                                    rows.columns[static_cast<std::size_t>(i)]));
-    }
-  }
-  return rows;
 }

@@ -12,8 +12,10 @@ class TPostgreSqlReader final : public TEngineReader {
   // The places of the statement are $1, $2 ... in the order of the values. Texts travel in UTF-8,
   // dates as yyyy-mm-dd and date-times with the local time's offset; the server takes each as the
   // type that the statement gives its place.
-  TResultRows Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
-                   int maxRecords) override;
+  // Rows read for a walk (TRowSink::Streams) come one by one as the server sends them.
+  void Read(const AnsiString& sql, const std::vector<TBoundValue>& values, int maxRecords,
+            TRowSink& sink) override;
+  using TEngineReader::Read;
 
  private:
   PGconn* connection_;

@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "db/DbThread.h"
 #include "db/DriverRows.h"
 #include "db/EngineReader.h"
+#include "db/RowChannel.h"
 #include "rtl/Exceptions.h"
 #include "vcl/TypeInfo.h"
 
@@ -18,19 +20,89 @@ void TSqlDataSet::SetStatement(const AnsiString& sql, std::vector<TBoundValue> v
   values_ = std::move(values);
 }
 
-TResultRows TSqlDataSet::ReadRows() {
+TSqlDataSet::TReading TSqlDataSet::Reading() const {
   if (!connection_ || !connection_->Connected())
     throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados está aberto."));
-  // The work keeps copies of what it reads: a cancelled statement that the engine is slow to stop
-  // ends on the connection's thread after this dataset has moved on.
-  auto rows = std::make_shared<TResultRows>();
-  connection_->Run(busyCaption_, [rows, connection = connection_, sql = sql_, values = values_,
-                                  maxRecords = maxRecords_](const std::string& name) {
-    TEngineReader* reader = connection->Reader();
-    *rows = reader ? reader->Read(sql, values, maxRecords)
-                   : ReadDriverRows(name, sql, values, maxRecords);
-  });
-  return std::move(*rows);
+  return {connection_, sql_, values_, maxRecords_};
+}
+
+void TSqlDataSet::TReading::operator()(const std::string& name, TRowSink& sink) const {
+  if (TEngineReader* reader = connection->Reader()) {
+    reader->Read(sql, values, maxRecords, sink);
+  } else {
+    ReadDriverRows(name, sql, values, maxRecords, sink);
+  }
+}
+
+TResultRows TSqlDataSet::ReadRows() {
+  auto sink = std::make_shared<TRowSink>();
+  connection_->Run(busyCaption_,
+                   [sink, read = Reading()](const std::string& name) { read(name, *sink); });
+  return std::move(sink->rows);
+}
+
+namespace {
+// The rows of a statement as the connection's thread reads them: the first wait is the
+// statement's, the later ones go on with the walk's step and keep what its busy window says.
+// Leaving before the end stops the statement.
+class TStatementFeed final : public TRowFeed {
+ public:
+  TStatementFeed(TCustomConnection& connection, AnsiString caption, AnsiString errorPrefix)
+      : connection_(connection),
+        caption_(std::move(caption)),
+        errorPrefix_(std::move(errorPrefix)),
+        call_(std::make_shared<TDbCall>()),
+        channel_(std::make_shared<TRowChannel>(
+            call_, [&connection] { return connection.WorkWaiting(); })) {}
+  ~TStatementFeed() override {
+    channel_->Leave();
+    connection_.Abandon(call_);
+  }
+  TStatementFeed(const TStatementFeed&) = delete;
+  TStatementFeed& operator=(const TStatementFeed&) = delete;
+
+  // read(name, sink) reads the rows into sink.
+  template <class TRead>
+  void Start(const TRead& read) {
+    connection_.Start(call_, caption_, [channel = channel_, read](const std::string& name) {
+      TRowSink sink(*channel);
+      read(name, sink);
+      sink.Finish();
+    });
+  }
+
+  bool Next(TResultRows& rows) override {
+    for (;;) {
+      const bool ended = call_->done;
+      if (channel_->Take(rows)) {
+        taken_ = true;
+        return true;
+      }
+      if (ended && !call_->error) return false;
+      try {
+        connection_.Await(call_, caption_, !taken_, [this] { return channel_->ChunkWaits(); });
+      } catch (const EDatabaseError& e) {
+        if (!taken_) throw;
+        throw EDatabaseError(errorPrefix_ + e.Message());
+      }
+    }
+  }
+
+ private:
+  TCustomConnection& connection_;
+  AnsiString caption_;
+  AnsiString errorPrefix_;
+  std::shared_ptr<TDbCall> call_;
+  std::shared_ptr<TRowChannel> channel_;
+  bool taken_ = false;  // the first chunk, which opened the walk, is taken
+};
+}  // namespace
+
+std::unique_ptr<TRowFeed> TSqlDataSet::ReadForward() {
+  const auto read = Reading();
+  auto feed = std::make_unique<TStatementFeed>(*connection_, busyCaption_, errorPrefix_);
+  feed->Start(read);
+  return feed;
 }
 
 AnsiString ValuePlaceholder(TDbEngine engine, const TBoundValue& bound, int place) {

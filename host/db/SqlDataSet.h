@@ -1,10 +1,14 @@
 #pragma once
 // A dataset that reads the rows of one SQL statement, run with bound values over a connection:
 // through the engine's own client library (EngineReader.h), and on ODBC through Qt's driver.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
+
+class TRowSink;
 
 // A value for one '?' of a statement, bound as the data type given.
 struct TBoundValue {
@@ -28,9 +32,14 @@ class TSqlDataSet : public TDataSet {
   void SetMaxRecords(int value) { maxRecords_ = value; }
   // What the busy window says while the statement runs long.
   void SetBusyCaption(const AnsiString& caption) { busyCaption_ = caption; }
+  // What the errors of a forward walk's later rows start with, as those of its opening do when a
+  // query that names them opened it ("qryRel: ").
+  void SetErrorPrefix(const AnsiString& prefix) { errorPrefix_ = prefix; }
 
  protected:
   TResultRows ReadRows() override;
+  // The connection's thread reads the rows and hands them over in chunks as it goes (RowChannel.h).
+  std::unique_ptr<TRowFeed> ReadForward() override;
 
  private:
   TCustomConnection* connection_ = nullptr;
@@ -38,6 +47,19 @@ class TSqlDataSet : public TDataSet {
   std::vector<TBoundValue> values_;
   int maxRecords_ = 0;
   AnsiString busyCaption_ = AnsiString::FromUtf8("Consultando...");
+  AnsiString errorPrefix_;
+
+  // What the connection's thread runs to read the statement's rows into a sink. It keeps copies
+  // of what it reads: a cancelled statement that the engine is slow to stop ends on the
+  // connection's thread after this dataset has moved on.
+  struct TReading {
+    TCustomConnection* connection;
+    AnsiString sql;
+    std::vector<TBoundValue> values;
+    int maxRecords;
+    void operator()(const std::string& name, TRowSink& sink) const;
+  };
+  TReading Reading() const;
 };
 
 // The longest text, in characters, that a VARCHAR parameter of a UTF-8 Firebird connection carries.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "db/ColumnText.h"
+#include "db/RowChannel.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Win1252.h"
 
@@ -87,15 +88,15 @@ Variant ValueOf(sqlite3_stmt* statement, int column, const AnsiString& name) {
 }
 }  // namespace
 
-TResultRows ReadSqliteRows(sqlite3* db, const AnsiString& sql,
-                           const std::vector<TBoundValue>& values, int maxRecords) {
+void ReadSqliteRows(sqlite3* db, const AnsiString& sql, const std::vector<TBoundValue>& values,
+                    int maxRecords, TRowSink& sink) {
   if (!db) throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados SQLite está aberto."));
   const TStatement statement(db, Win1252::ToUtf8(sql.bytes()));
   sqlite3_stmt* s = statement.Get();
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (Bind(s, static_cast<int>(i + 1), values[i]) != SQLITE_OK) statement.Fail();
   }
-  TResultRows rows;
+  TResultRows& rows = sink.rows;
   const int width = sqlite3_column_count(s);
   for (int i = 0; i < width; ++i) {
     rows.columns.push_back(AnsiString(Win1252::FromUtf8(sqlite3_column_name(s, i))));
@@ -121,7 +122,7 @@ TResultRows ReadSqliteRows(sqlite3* db, const AnsiString& sql,
     for (int i = 0; i < width; ++i) {
       rows.values.push_back(ValueOf(s, i, rows.columns[static_cast<std::size_t>(i)]));
     }
+    sink.RowDone();
     ++count;
   }
-  return rows;
 }

@@ -8,9 +8,10 @@
 #include "db/SqlDataSet.h"
 
 struct sqlite3;
+class TRowSink;
 
 // db is the driver's open connection; none throws EDatabaseError saying so. Throws EDatabaseError
 // with SQLite's message. Dates go in as SQLite writes them, "yyyy-mm-dd", and date-times with a
 // time as "yyyy-mm-dd hh:mm:ss".
-TResultRows ReadSqliteRows(sqlite3* db, const AnsiString& sql,
-                           const std::vector<TBoundValue>& values, int maxRecords);
+void ReadSqliteRows(sqlite3* db, const AnsiString& sql, const std::vector<TBoundValue>& values,
+                    int maxRecords, TRowSink& sink);

@@ -54,12 +54,15 @@ class TLayout final : public TReportContext {
     pages_.title = definition_.Title();
     pages_.width = definition_.PageWidth();
     pages_.height = definition_.PageHeight();
-    const std::vector<int> closing = ClosingLevels();
+    std::vector<const TField*> groupFields;
+    for (const TReportBand* header : headers_) groupFields.push_back(&Field(header->GroupField()));
     rows_.First();
     StartPage();
     const int levels = static_cast<int>(headers_.size());
+    std::vector<AnsiString> keys(headers_.size()), nextKeys(headers_.size());
+    ReadKeys(groupFields, keys);
     int opening = 0;
-    for (std::size_t row = 0; !rows_.Eof(); ++row) {
+    while (!rows_.Eof()) {
       for (int level = opening; level < levels; ++level) {
         open_ = level;
         StartGroup(level);
@@ -68,13 +71,25 @@ class TLayout final : public TReportContext {
       open_ = levels;
       for (TRunningTotal& total : totals_) total.value += total.element->RowValue(*this);
       Place(detail_);
-      const int closeFrom = levels ? closing[row] : 0;
-      for (int level = levels - 1; level >= closeFrom; --level) {
-        Place(footers_[static_cast<std::size_t>(level)]);
-        open_ = level;
+      // The groups close from the outermost whose key changes at the next row, and every one
+      // after the last row; their footers print on the row that ends them.
+      rows_.Next();
+      int closeFrom = 0;
+      if (!rows_.Eof()) {
+        ReadKeys(groupFields, nextKeys);
+        closeFrom = static_cast<int>(
+            std::mismatch(nextKeys.begin(), nextKeys.end(), keys.begin()).first - nextKeys.begin());
+        std::swap(keys, nextKeys);
+      }
+      if (closeFrom < levels) {
+        rows_.Prior();
+        for (int level = levels - 1; level >= closeFrom; --level) {
+          Place(footers_[static_cast<std::size_t>(level)]);
+          open_ = level;
+        }
+        rows_.Next();
       }
       opening = closeFrom;
-      rows_.Next();
     }
     open_ = 0;
     Place(summary_);
@@ -148,27 +163,11 @@ class TLayout final : public TReportContext {
     }
   }
 
-  // For each row, the outermost group level that closes after it: the first level whose field
-  // changes at the next row, every level after the last row, none (the level count) otherwise.
-  std::vector<int> ClosingLevels() {
-    const std::size_t levels = headers_.size();
-    std::vector<int> closing;
-    if (levels == 0) return closing;
-    std::vector<const TField*> fields;
-    for (const TReportBand* header : headers_) fields.push_back(&Field(header->GroupField()));
-    std::vector<AnsiString> previous(levels), keys(levels);
-    bool first = true;
-    for (rows_.First(); !rows_.Eof(); rows_.Next()) {
-      for (std::size_t level = 0; level < levels; ++level) keys[level] = fields[level]->AsString();
-      if (!first) {
-        const auto differs = std::mismatch(keys.begin(), keys.end(), previous.begin()).first;
-        closing.push_back(static_cast<int>(differs - keys.begin()));
-      }
-      first = false;
-      std::swap(previous, keys);
-    }
-    if (!first) closing.push_back(0);
-    return closing;
+  // The group keys of the current row, when there is one.
+  void ReadKeys(const std::vector<const TField*>& fields, std::vector<AnsiString>& keys) const {
+    if (rows_.Eof()) return;
+    for (std::size_t level = 0; level < fields.size(); ++level)
+      keys[level] = fields[level]->AsString();
   }
 
   void StartGroup(int level) {

@@ -62,15 +62,19 @@ TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParam
   TADOIBQuery& query = PrepareQuery(definition, before, taken);
   // One busy window from the query to the last page laid out.
   TReportProgress progress(AnsiString::FromUtf8("Preparando o relatório"));
-  query.Open();
+  // The rows are laid out as they are read; on every way out the query closes, which stops a
+  // reading that has not ended.
+  struct TClosing {
+    TADOIBQuery& query;
+    ~TClosing() { query.Close(); }
+  } closing{query};
+  query.OpenForward();
   TDataSet& rows = *query.Query();
   columns.clear();
   for (int i = 0; i < rows.FieldCount(); ++i) {
     columns.push_back({rows.Fields(i)->FieldName(), rows.Fields(i)->DataType()});
   }
-  TReportPages pages = LayOutReport(definition, rows, *query.GetIBParams(), Now(), &progress);
-  query.Close();
-  return pages;
+  return LayOutReport(definition, rows, *query.GetIBParams(), Now(), &progress);
 }
 
 TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,

@@ -274,6 +274,14 @@ const AnsiString& TADOIBQuery::BusyCaption() {
 }
 
 void TADOIBQuery::Open() {
+  OpenWith(&TDataSet::Open);
+}
+
+void TADOIBQuery::OpenForward() {
+  OpenWith(&TDataSet::OpenForward);
+}
+
+void TADOIBQuery::OpenWith(void (TDataSet::*open)()) {
   if (query_->Active()) return;
   TCustomConnection* connection = ConnectionInUse();
   const TOpenText& parsed = OpenText(dtmDBGeral ? dtmDBGeral->Dialect() : TSqlDialect::Default);
@@ -300,8 +308,9 @@ void TADOIBQuery::Open() {
   query_->SetStatement(AnsiString(std::move(sql)), std::move(values));
   query_->SetMaxRecords(settings_.maxRecords);
   query_->SetBusyCaption(BusyCaption());
+  query_->SetErrorPrefix(Name() + ": ");
   try {
-    query_->Open();
+    (query_.get()->*open)();
   } catch (const EDatabaseError& e) {
     throw EDatabaseError(Name() + ": " + e.Message());
   }

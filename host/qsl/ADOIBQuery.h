@@ -86,6 +86,9 @@ class TADOIBQuery : public TComponent, public TFieldsHolder {
   // value of the parameter of that name. Throws EDatabaseError naming the query and the engine's
   // error; the query then stays closed.
   void Open();
+  // The same for one walk from the first row to the last, the rows read as the walk goes on
+  // (TDataSet::OpenForward); the errors of the rows read later name the query as well.
+  void OpenForward();
   void Close() { query_->Close(); }
   bool Active() const { return query_->Active(); }
   void SetActive(bool value);
@@ -123,6 +126,8 @@ class TADOIBQuery : public TComponent, public TFieldsHolder {
   TOpenText openText_;
 
   void SetText(std::vector<AnsiString>& text, const std::vector<AnsiString>& lines);
+  // Binds the text of the dialect in use and opens the dataset through open.
+  void OpenWith(void (TDataSet::*open)());
   // Makes the parameter collection follow the texts, when ParamCheck asks for it.
   void FollowTexts();
   TCustomConnection* ConnectionInUse() const;

@@ -14,6 +14,7 @@
 #include "app/Options.h"
 #include "db/DriverRows.h"
 #include "db/EngineReader.h"
+#include "db/RowChannel.h"
 #include "lib/DataModule.h"
 #include "qsl/ADOIBQuery.h"
 #include "rtl/Exceptions.h"
@@ -165,7 +166,9 @@ TEST_P(EngineReader, ReadsWhatTheToolkitsDriverReads) {
     Connection().Run({}, [&, own = own, toolkit = toolkit](const std::string& name) {
       ASSERT_NE(Connection().Reader(), nullptr);
       read = Connection().Reader()->Read(own, c.values, 0);
-      expected = ReadDriverRows(name, toolkit, c.values, 0);
+      TRowSink sink;
+      ReadDriverRows(name, toolkit, c.values, 0, sink);
+      expected = std::move(sink.rows);
     });
     EXPECT_EQ(Shown(read), Shown(expected)) << c.name << ": " << own.ToUtf8();
     EXPECT_TRUE(read.values == expected.values) << c.name;

@@ -70,51 +70,67 @@ class QueryCancel : public ::testing::TestWithParam<TTestEngine> {
   int queries_ = 0;
 };
 
+// The two ways a query opens: every row read at once, and a walk that takes the rows as they are
+// read, whose first rows are waited for as the statement.
+struct TOpenCase {
+  const char* name;
+  void (TADOIBQuery::*open)();
+};
+const TOpenCase kOpens[] = {{"Open", &TADOIBQuery::Open},
+                            {"OpenForward", &TADOIBQuery::OpenForward}};
+
 TEST_P(QueryCancel, CancelarStopsTheStatementWhileTheWindowThreadServesItsTimers) {
   const std::string before = NextQuery();
-  TADOIBQuery& slow = Query(SlowCount(GetParam()));
-  int ticks = 0;
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-  timer.start(20);
-  std::string caption = "no busy window";
-  bool earlyWindow = false;
-  QTimer::singleShot(kBusyWindowDelayMs / 2, [&] { earlyWindow = ShownBusyWindow() != nullptr; });
-  QTimer::singleShot(1500, [&] {
-    QWidget* window = ShownBusyWindow();
-    if (!window) return;
-    caption = window->findChild<QLabel*>("lblOperacao")->text().toStdString();
-    window->findChild<QPushButton*>("btnCancelar")->click();
-  });
-  QElapsedTimer clock;
-  clock.start();
-  EXPECT_THROW(slow.Open(), EAbort);
-  timer.stop();
-  EXPECT_FALSE(earlyWindow);
-  EXPECT_EQ(caption, "Consultando cliente2...");
-  EXPECT_FALSE(slow.Active());
-  EXPECT_EQ(ShownBusyWindow(), nullptr);
-  // The engine stopped the statement at Cancelar: the window did not wait out its grace.
-  EXPECT_LT(clock.elapsed(), 1500 + kCancelGraceMs / 2);
-  // The timer fired all through the statement: about one tick each 20 ms of its 1.5 s.
-  EXPECT_GT(ticks, 30);
-  EXPECT_EQ(NextQuery(), before);
+  for (const TOpenCase& c : kOpens) {
+    SCOPED_TRACE(c.name);
+    TADOIBQuery& slow = Query(SlowCount(GetParam()));
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(20);
+    std::string caption = "no busy window";
+    bool earlyWindow = false;
+    QTimer::singleShot(kBusyWindowDelayMs / 2, [&] { earlyWindow = ShownBusyWindow() != nullptr; });
+    QTimer::singleShot(1500, [&] {
+      QWidget* window = ShownBusyWindow();
+      if (!window) return;
+      caption = window->findChild<QLabel*>("lblOperacao")->text().toStdString();
+      window->findChild<QPushButton*>("btnCancelar")->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW((slow.*c.open)(), EAbort);
+    timer.stop();
+    EXPECT_FALSE(earlyWindow);
+    // "Consultando cliente2..." for qryCliente2.
+    EXPECT_EQ(caption, "Consultando c" + slow.Name().ToUtf8().substr(4) + "...");
+    EXPECT_FALSE(slow.Active());
+    EXPECT_EQ(ShownBusyWindow(), nullptr);
+    // The engine stopped the statement at Cancelar: the window did not wait out its grace.
+    EXPECT_LT(clock.elapsed(), 1500 + kCancelGraceMs / 2);
+    // The timer fired all through the statement: about one tick each 20 ms of its 1.5 s.
+    EXPECT_GT(ticks, 30);
+    EXPECT_EQ(NextQuery(), before);
+  }
 }
 
 TEST_P(QueryCancel, AStatementPastTheTimeLimitFailsSayingSo) {
   SetQueryTimeout(1);
   Connect();  // PostgreSQL takes the limit when the session opens
-  TADOIBQuery& slow = Query(SlowCount(GetParam()));
-  std::string message = "(no error)";
-  try {
-    slow.Open();
-  } catch (const EDatabaseError& e) {
-    message = e.Message().ToUtf8();
+  for (const TOpenCase& c : kOpens) {
+    SCOPED_TRACE(c.name);
+    TADOIBQuery& slow = Query(SlowCount(GetParam()));
+    std::string message = "(no error)";
+    try {
+      (slow.*c.open)();
+    } catch (const EDatabaseError& e) {
+      message = e.Message().ToUtf8();
+    }
+    EXPECT_EQ(message, slow.Name().ToUtf8() +
+                           ": A consulta passou do limite de 1 segundos (--query-timeout) e foi "
+                           "interrompida");
+    EXPECT_FALSE(NextQuery().empty());
   }
-  EXPECT_EQ(message,
-            "qryCliente1: A consulta passou do limite de 1 segundos (--query-timeout) e foi "
-            "interrompida");
-  EXPECT_FALSE(NextQuery().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryCancel,
