@@ -407,6 +407,10 @@ bool TCustomConnection::WorkWaiting() const {
   return thread_ && thread_->WorkWaiting();
 }
 
+bool TCustomConnection::EngineTimesStatements() const {
+  return location_.engine == TDbEngine::PostgreSQL && QueryTimeout() > 0;
+}
+
 void TCustomConnection::Abandon(const std::shared_ptr<TDbCall>& call) {
   call->cancelled = true;
   const std::uint64_t statement = call->statement;

@@ -84,6 +84,9 @@ class TCustomConnection : public TComponent {
   void Abandon(const std::shared_ptr<TDbCall>& call);
   // From any thread while connected: whether work waits its turn behind the work that runs.
   bool WorkWaiting() const;
+  // Whether the engine stops a statement past the time limit itself, counting all its time until
+  // its last row is read (PostgreSQL's statement_timeout), where the host counts only the waits.
+  bool EngineTimesStatements() const;
   TDbEngine Engine() const { return location_.engine; }
   const TDbLocation& Location() const { return location_; }
   // The toolkit's name for the open connection; only the host layer uses it.

@@ -14,7 +14,7 @@ void TRowChannel::Put(TResultRows& rows) {
   {
     std::unique_lock<std::mutex> lock(mutex_);
     // Work posted behind wakes no one here: the wait looks again now and then.
-    while (!left_ && chunks_.size() >= kChunksAhead && !othersWait_())
+    while (!left_ && chunks_.size() >= kChunksAhead && !readOn_())
       taken_.wait_for(lock, kLookAgain);
     if (left_) Abort();
     if (!columnsPut_) {

@@ -20,15 +20,15 @@ class TRowChannel {
   static constexpr int kChunkRows = 1024;
   static constexpr std::size_t kChunksAhead = 4;
 
-  // call: the call of the work that reads, whose waiting thread wakes at each chunk. othersWait:
-  // whether other work waits its turn behind the reading.
-  TRowChannel(std::shared_ptr<TDbCall> call, std::function<bool()> othersWait)
-      : call_(std::move(call)), othersWait_(std::move(othersWait)) {}
+  // call: the call of the work that reads, whose waiting thread wakes at each chunk. readOn:
+  // whether the reading must go on to the end without waiting for room, as when other work waits
+  // its turn behind it.
+  TRowChannel(std::shared_ptr<TDbCall> call, std::function<bool()> readOn)
+      : call_(std::move(call)), readOn_(std::move(readOn)) {}
 
   // On the reading thread: hands the values read over, leaving rows with its columns and no
   // values; the first chunk brings the columns along. Waits while kChunksAhead chunks wait,
-  // unless other work waits its turn: the walk may be waiting for that work, so the reading goes
-  // on to the end. Throws EAbort once the taker has left.
+  // unless readOn() holds. Throws EAbort once the taker has left.
   void Put(TResultRows& rows);
   // On the walking thread: the next chunk's values into rows, the columns too with the first;
   // false when no chunk waits. The values that rows held go back to the reader, which frees them
@@ -40,7 +40,7 @@ class TRowChannel {
 
  private:
   std::shared_ptr<TDbCall> call_;
-  std::function<bool()> othersWait_;
+  std::function<bool()> readOn_;
   mutable std::mutex mutex_;
   std::condition_variable taken_;
   std::deque<std::vector<Variant>> chunks_;

@@ -52,8 +52,11 @@ class TStatementFeed final : public TRowFeed {
         caption_(std::move(caption)),
         errorPrefix_(std::move(errorPrefix)),
         call_(std::make_shared<TDbCall>()),
-        channel_(std::make_shared<TRowChannel>(
-            call_, [&connection] { return connection.WorkWaiting(); })) {}
+        channel_(std::make_shared<TRowChannel>(call_, [&connection] {
+          // The walk may wait for the work behind; an engine that times the statement itself
+          // would count the walk's time as the statement's.
+          return connection.WorkWaiting() || connection.EngineTimesStatements();
+        })) {}
   ~TStatementFeed() override {
     channel_->Leave();
     connection_.Abandon(call_);

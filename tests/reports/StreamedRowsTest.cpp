@@ -2,6 +2,7 @@
 // the table are those of the same rows read whole, groups that end where a chunk of rows ends
 // included; a row that fails when it is read late, or Cancelar while the rows are still being
 // read, leaves no pages and the connection serving the next statement.
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "ReportFixture.h"
 #include "TestDefinitions.h"
 #include "db/BusyRun.h"
+#include "db/Connection.h"
 #include "db/DataSet.h"
 #include "db/Fields.h"
 #include "db/Params.h"
@@ -91,6 +93,20 @@ class StreamedRows : public ReportFixture, public ::testing::WithParamInterface<
     options_.db = MakeEngineDatabase(GetParam(), "streamed_rows",
                                      [](QSqlDatabase& db) { sample::MakeEmptySchema(db); });
     ASSERT_NO_FATAL_FAILURE(StartHost());
+  }
+
+  void TearDown() override {
+    SetQueryTimeout(0);
+    ReportFixture::TearDown();
+  }
+
+  static std::unique_ptr<TADOIBQuery> Query(const std::string& name, const std::string& sql) {
+    auto made = std::make_unique<TADOIBQuery>(nullptr);
+    made->SetName(AnsiString(name));
+    made->SetADOConnection(dtmDBGeral->adcGeral);
+    made->SetDataBase(dtmDBGeral->dtbGeral);
+    made->SetSQL({AnsiString(sql)});
+    return made;
   }
 
   TReportPages Streamed(TReportDefinition& definition) {
@@ -179,21 +195,13 @@ TEST_P(StreamedRows, CancelarWhileTheRowsAreReadLeavesNoPagesAndTheConnectionSer
 
 TEST_P(StreamedRows, AStatementRunDuringTheWalkTakesItsTurnAndTheWalkGoesOnToItsEnd) {
   const bool firebird = HostEngine(GetParam()) == TDbEngine::Firebird;
-  const auto query = [](const std::string& name, const std::string& sql) {
-    auto made = std::make_unique<TADOIBQuery>(nullptr);
-    made->SetName(AnsiString(name));
-    made->SetADOConnection(dtmDBGeral->adcGeral);
-    made->SetDataBase(dtmDBGeral->dtbGeral);
-    made->SetSQL({AnsiString(sql)});
-    return made;
-  };
   // More rows than the reader reads ahead of the walk.
-  const auto walk = query("qryNumeros", Numbers(GetParam(), 100, "", true));
+  const auto walk = Query("qryNumeros", Numbers(GetParam(), 100, "", true));
   walk->OpenForward();
   TDataSet& rows = *walk->Query();
   for (int i = 0; i < 10; ++i) rows.Next();
   const auto other =
-      query("qryUm", firebird ? "SELECT 1 AS UM FROM RDB$DATABASE" : "SELECT 1 AS UM");
+      Query("qryUm", firebird ? "SELECT 1 AS UM FROM RDB$DATABASE" : "SELECT 1 AS UM");
   other->Open();
   EXPECT_EQ(other->Query()->FieldByName("UM")->AsString().ToUtf8(), "1");
   int expected = 11;
@@ -201,6 +209,25 @@ TEST_P(StreamedRows, AStatementRunDuringTheWalkTakesItsTurnAndTheWalkGoesOnToIts
     ASSERT_EQ(rows.FieldByName("N")->AsFloat(), expected);
   }
   EXPECT_EQ(expected, 100 * 100 + 1);
+}
+
+TEST_P(StreamedRows, AWalkThatOutlastsTheTimeLimitIsNotStoppedWhenItsStatementIsQuick) {
+  // The limit is the statement's: a layout that takes its time over rows read quickly does not
+  // count, also where the engine itself times the statement.
+  options_.queryTimeout = 1;
+  host_.reset();
+  ASSERT_NO_FATAL_FAILURE(StartHost());
+  // Wide rows on PostgreSQL, more than the socket holds while the walk takes its time.
+  const bool postgres = HostEngine(GetParam()) == TDbEngine::PostgreSQL;
+  const auto walk = Query(
+      "qryNumeros", Numbers(GetParam(), 100, postgres ? ", repeat('x', 500) AS P" : "", true));
+  walk->OpenForward();
+  TDataSet& rows = *walk->Query();
+  int read = 0;
+  for (; !rows.Eof(); rows.Next()) {
+    if (++read % kChunk == 0) QThread::msleep(250);
+  }
+  EXPECT_EQ(read, 100 * 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StreamedRows,
