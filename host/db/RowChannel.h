@@ -43,9 +43,9 @@ class TRowChannel {
   std::function<bool()> othersWait_;
   mutable std::mutex mutex_;
   std::condition_variable taken_;
-  std::deque<std::vector<Variant>> chunks_;
-  std::vector<std::vector<Variant>> spent_;  // taken, back for the reader to fill again
-  TResultRows columns_;  // the columns, from the first chunk put until it is taken
+  std::deque<TRowStore> chunks_;
+  std::vector<TRowStore> spent_;  // taken, back for the reader to fill again
+  TResultRows columns_;           // the columns, from the first chunk put until it is taken
   bool columnsPut_ = false;
   bool columnsSent_ = false;
   bool left_ = false;

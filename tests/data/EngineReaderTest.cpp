@@ -37,8 +37,8 @@ std::string Shown(const TResultRows& rows) {
     text += rows.columns[i].ToUtf8() +
             (rows.columnTypes[i] == TFieldType::ftFloat ? " (number)" : " (text)") + "; ";
   }
-  for (std::size_t i = 0; i < rows.values.size(); ++i) {
-    text += (i % rows.columns.size() == 0 ? "\n  " : ", ") + Shown(rows.values[i]);
+  for (std::size_t i = 0; i < rows.values.CellCount(); ++i) {
+    text += (i % rows.columns.size() == 0 ? "\n  " : ", ") + Shown(rows.values.Value(i));
   }
   return text;
 }
@@ -185,7 +185,7 @@ TEST_P(EngineReader, StopsAtTheMostRowsAskedFor) {
   });
   ASSERT_GT(all.RowCount(), 2);
   ASSERT_EQ(two.RowCount(), 2);
-  EXPECT_EQ(two.values[1], all.values[1]);
+  EXPECT_EQ(two.values.Value(1), all.values.Value(1));
 }
 
 TEST_P(EngineReader, AFailedStatementLeavesTheConnectionServingTheNext) {
