@@ -213,6 +213,16 @@ TField* TDataSet::FieldByName(const AnsiString& fieldName) const {
   return field;
 }
 
+AnsiString TDataSet::CurrentText(int column) const {
+  const auto at = static_cast<std::size_t>(column);
+  std::string_view text;
+  if (active_ && !onBefore_ && at < rows_.columns.size() && !rows_.values.Empty() &&
+      rows_.values.TextAt(static_cast<std::size_t>(current_) * rows_.columns.size() + at, text)) {
+    return AnsiString(text);
+  }
+  return CurrentValue(column).AsText();
+}
+
 const Variant& TDataSet::CurrentValue(int column) const {
   static const Variant kNoRow;
   if (!active_)

@@ -77,6 +77,8 @@ class TDataSet : public TComponent {
   // The current row's value in a column of the result; fields read through it. The value stays
   // until the current row changes.
   const Variant& CurrentValue(int column) const;
+  // The same as text (Variant::AsText), a text read without making it a Variant.
+  AnsiString CurrentText(int column) const;
 
  protected:
   explicit TDataSet(TComponent* owner);

@@ -69,6 +69,15 @@ Variant TRowStore::Value(std::size_t cell) const {
   return {};
 }
 
+bool TRowStore::TextAt(std::size_t cell, std::string_view& text) const {
+  const TChunk& chunk = chunks_[cell / kChunkCells];
+  const std::size_t at = cell % kChunkCells;
+  if (chunk.kinds[at] != TKind::Text) return false;
+  text =
+      std::string_view(chunk.texts.data() + chunk.cells[at].text.offset, chunk.cells[at].text.size);
+  return true;
+}
+
 void TRowStore::Clear() {
   for (TChunk& chunk : chunks_) {
     chunk.kinds.clear();

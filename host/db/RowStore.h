@@ -45,6 +45,8 @@ class TRowStore {
   void Add(const Variant& value);
 
   Variant Value(std::size_t cell) const;
+  // The bytes of a text cell, without making it a Variant; false for a cell of another kind.
+  bool TextAt(std::size_t cell, std::string_view& text) const;
   // Empties the store and keeps its room, to be filled again.
   void Clear();
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 
 #include "FixtureDatabase.h"
+#include "ShownValue.h"
 #include "app/Options.h"
 #include "db/Fields.h"
 #include "lib/DataModule.h"
@@ -15,17 +15,6 @@
 #include "rtl/Exceptions.h"
 
 namespace {
-std::string Shown(const Variant& v) {
-  if (v.IsNull()) return "NULL";
-  if (v.IsText()) return "text '" + v.AsText().ToUtf8() + "'";
-  if (v.IsBool()) return v.AsBool() ? "bool true" : "bool false";
-  std::ostringstream out;
-  out.precision(17);
-  if (v.IsNumber()) out << "number " << v.AsNumber();
-  if (v.IsDateTime()) out << "date-time " << v.AsDateTime().DateTimeString().ToUtf8();
-  return out.str();
-}
-
 bool IsFirebird(TTestEngine engine) {
   return engine == TTestEngine::Firebird || engine == TTestEngine::FirebirdServer;
 }
@@ -70,8 +59,8 @@ const std::vector<TValueCase>& ValueCases() {
       {"a big integer", "CAST(9007199254740992 AS BIGINT)", "number 9007199254740992"},
       {"a decimal", "CAST(-12.5 AS NUMERIC(14,1))", "number -12.5"},
       {"a real", "CAST(0.1 AS DOUBLE PRECISION)", "number 0.10000000000000001"},
-      {"a date", "CAST('2024-02-29' AS DATE)", "date-time 29/02/2024", "number 2024"},
-      {"a date-time", "CAST('2024-02-29 13:45:30' AS TIMESTAMP)", "date-time 29/02/2024 13:45:30",
+      {"a date", "CAST('2024-02-29' AS DATE)", "date-time 45351", "number 2024"},
+      {"a date-time", "CAST('2024-02-29 18:00:00' AS TIMESTAMP)", "date-time 45351.75",
        "number 2024"},
   };
   return cases;

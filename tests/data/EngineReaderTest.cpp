@@ -8,9 +8,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <memory>
-#include <sstream>
 
 #include "FixtureDatabase.h"
+#include "ShownValue.h"
 #include "app/Options.h"
 #include "db/DriverRows.h"
 #include "db/EngineReader.h"
@@ -20,17 +20,6 @@
 #include "rtl/Exceptions.h"
 
 namespace {
-std::string Shown(const Variant& v) {
-  if (v.IsNull()) return "NULL";
-  if (v.IsText()) return "text '" + v.AsText().ToUtf8() + "'";
-  if (v.IsBool()) return v.AsBool() ? "bool true" : "bool false";
-  std::ostringstream out;
-  out.precision(17);
-  if (v.IsNumber()) out << "number " << v.AsNumber();
-  if (v.IsDateTime()) out << "date-time " << v.AsDateTime().Value();
-  return out.str();
-}
-
 std::string Shown(const TResultRows& rows) {
   std::string text;
   for (std::size_t i = 0; i < rows.columns.size(); ++i) {
