@@ -232,7 +232,7 @@ const Variant& TDataSet::CurrentValue(int column) const {
   if (rows_.values.Empty()) return kNoRow;
   const auto at = static_cast<std::size_t>(column);
   if (shownStamps_.at(at) != rowStamp_) {
-    shown_[at] = rows_.values.Value(static_cast<std::size_t>(current_) * rows_.columns.size() + at);
+    rows_.values.Read(static_cast<std::size_t>(current_) * rows_.columns.size() + at, shown_[at]);
     shownStamps_[at] = rowStamp_;
   }
   return shown_[at];

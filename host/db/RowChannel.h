@@ -31,7 +31,7 @@ class TRowChannel {
   // on to the end. Throws EAbort once the taker has left.
   void Put(TResultRows& rows);
   // On the walking thread: the next chunk's values into rows, the columns too with the first;
-  // false when no chunk waits. The values that rows held go back to the reader, which frees them
+  // false when no chunk waits. The values that rows held go back to the reader, which empties them
   // on its own thread and fills them again.
   bool Take(TResultRows& rows);
   bool ChunkWaits() const;

@@ -5,9 +5,10 @@
 TRowStore::TChunk& TRowStore::NewChunk() {
   // A chunk's texts take about the room of the chunk before.
   const std::size_t texts = chunks_.empty() ? 0 : chunks_.back().texts.size();
+  const std::size_t cells = chunks_.empty() ? kFirstChunkRoom : kChunkCells;
   TChunk& chunk = chunks_.emplace_back();
-  chunk.kinds.reserve(kChunkCells);
-  chunk.cells.reserve(kChunkCells);
+  chunk.kinds.reserve(cells);
+  chunk.cells.reserve(cells);
   chunk.texts.reserve(texts);
   return chunk;
 }
@@ -50,23 +51,32 @@ void TRowStore::Add(const Variant& value) {
 }
 
 Variant TRowStore::Value(std::size_t cell) const {
+  Variant value;
+  Read(cell, value);
+  return value;
+}
+
+void TRowStore::Read(std::size_t cell, Variant& value) const {
   const TChunk& chunk = chunks_[cell / kChunkCells];
   const std::size_t at = cell % kChunkCells;
-  const TCell& value = chunk.cells[at];
+  const TCell& stored = chunk.cells[at];
   switch (chunk.kinds[at]) {
     case TKind::Null:
+      value = Variant();
       break;
     case TKind::Text:
-      return Variant(
-          AnsiString(std::string_view(chunk.texts.data() + value.text.offset, value.text.size)));
+      value.AssignText(std::string_view(chunk.texts.data() + stored.text.offset, stored.text.size));
+      break;
     case TKind::Number:
-      return Variant(value.number);
+      value = Variant(stored.number);
+      break;
     case TKind::Bool:
-      return Variant(value.number != 0);
+      value = Variant(stored.number != 0);
+      break;
     case TKind::DateTime:
-      return Variant(TDateTime(value.number));
+      value = Variant(TDateTime(stored.number));
+      break;
   }
-  return {};
 }
 
 bool TRowStore::TextAt(std::size_t cell, std::string_view& text) const {

@@ -1,8 +1,8 @@
 #pragma once
 // The values of a result's rows held compactly: cell after cell, row after row, in chunks of a
-// fixed number of cells, so that the store grows without moving what it holds. A cell is its kind
-// and 8 bytes: a number or a date-time as itself, a text as the place of its bytes in its chunk's
-// text arena. A value becomes a Variant only when it is read.
+// fixed number of cells, so that past its first chunk the store grows without moving what it
+// holds. A cell is its kind and 8 bytes: a number or a date-time as itself, a text as the place of
+// its bytes in its chunk's text arena. A value becomes a Variant only when it is read.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,8 +14,10 @@
 
 class TRowStore {
  public:
-  // Cells a chunk holds.
+  // Cells a chunk holds, and the room the first one starts with: it grows up to a whole chunk, so
+  // that a result of a few rows takes little.
   static constexpr std::size_t kChunkCells = 4096;
+  static constexpr std::size_t kFirstChunkRoom = 128;
 
   TRowStore() = default;
   TRowStore(const TRowStore&) = default;
@@ -45,6 +47,8 @@ class TRowStore {
   void Add(const Variant& value);
 
   Variant Value(std::size_t cell) const;
+  // The same into value, a text in the room value holds (Variant::AssignText).
+  void Read(std::size_t cell, Variant& value) const;
   // The bytes of a text cell, without making it a Variant; false for a cell of another kind.
   bool TextAt(std::size_t cell, std::string_view& text) const;
   // Empties the store and keeps its room, to be filled again.
