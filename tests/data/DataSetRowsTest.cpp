@@ -4,14 +4,12 @@
 // the code page cannot hold, refused with its message.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
+#include <vector>
 
-#include "FixtureDatabase.h"
+#include "EngineQueries.h"
 #include "ShownValue.h"
-#include "app/Options.h"
 #include "db/Fields.h"
-#include "lib/DataModule.h"
-#include "qsl/ADOIBQuery.h"
 #include "rtl/Exceptions.h"
 
 namespace {
@@ -75,22 +73,9 @@ std::string Digits(TTestEngine engine) {
   return digits;
 }
 
-class DataSetRows : public ::testing::TestWithParam<TTestEngine> {
+class DataSetRows : public EngineQueries {
  protected:
-  void SetUp() override {
-    if (!EngineAvailable(GetParam())) GTEST_SKIP() << "the test script starts this engine";
-    data_ = std::make_unique<TdtmDBGeral>(nullptr);
-    const std::string url = FixtureUrl(GetParam());
-    data_->Connect(TDbLocation::Parse(url), ReadPassword(THostOptions{}));
-  }
-  TADOIBQuery& Query(const std::string& sql) {
-    auto* query = new TADOIBQuery(&root_);
-    query->SetName("qryTest" + AnsiString(std::to_string(++queries_)));
-    query->SetADOConnection(data_->adcGeral);
-    query->SetDataBase(data_->dtbGeral);
-    query->SetSQL({AnsiString(sql)});
-    return *query;
-  }
+  TADOIBQuery& Query(const std::string& sql) { return EngineQueries::Query({AnsiString(sql)}); }
   // The numbers 0 to 9,999 in order, each with a text and a number that is null for every third.
   TADOIBQuery& ManyRows() {
     return Query("WITH D AS (" + Digits(GetParam()) +
@@ -112,10 +97,6 @@ class DataSetRows : public ::testing::TestWithParam<TTestEngine> {
     return ::testing::AssertionFailure()
            << "row " << n << " reads " << Shown(number) << ", " << text << ", " << Shown(third);
   }
-
-  std::unique_ptr<TdtmDBGeral> data_;
-  TComponent root_{nullptr};
-  int queries_ = 0;
 };
 
 TEST_P(DataSetRows, EachValueReadsBackAsTheEngineGaveIt) {

@@ -7,16 +7,12 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <memory>
 
-#include "FixtureDatabase.h"
+#include "EngineQueries.h"
 #include "ShownValue.h"
-#include "app/Options.h"
 #include "db/DriverRows.h"
 #include "db/EngineReader.h"
 #include "db/RowChannel.h"
-#include "lib/DataModule.h"
-#include "qsl/ADOIBQuery.h"
 #include "rtl/Exceptions.h"
 
 namespace {
@@ -119,32 +115,13 @@ std::pair<AnsiString, AnsiString> Statements(const TStatementCase& c, TDbEngine 
   return {AnsiString::FromUtf8(reader), AnsiString::FromUtf8(driver)};
 }
 
-class EngineReader : public ::testing::TestWithParam<TTestEngine> {
+class EngineReader : public EngineQueries {
  protected:
-  void SetUp() override {
-    if (!EngineAvailable(GetParam())) GTEST_SKIP() << "the test script starts this engine";
-    data_ = std::make_unique<TdtmDBGeral>(nullptr);
-    const std::string url = FixtureUrl(GetParam());
-    data_->Connect(TDbLocation::Parse(url), ReadPassword(THostOptions{}));
-  }
-  TCustomConnection& Connection() { return *data_->ActiveConnection(); }
-  TADOIBQuery& Query(const std::vector<AnsiString>& sql) {
-    auto* query = new TADOIBQuery(&root_);
-    query->SetName("qryTest" + AnsiString(std::to_string(++queries_)));
-    query->SetADOConnection(data_->adcGeral);
-    query->SetDataBase(data_->dtbGeral);
-    query->SetSQL(sql);
-    return *query;
-  }
   std::string Text(const std::vector<AnsiString>& sql, const char* column) {
     TADOIBQuery& query = Query(sql);
     query.Open();
     return query.Query()->FieldByName(column)->AsString().ToUtf8();
   }
-
-  std::unique_ptr<TdtmDBGeral> data_;
-  TComponent root_{nullptr};
-  int queries_ = 0;
 };
 
 TEST_P(EngineReader, ReadsWhatTheToolkitsDriverReads) {
