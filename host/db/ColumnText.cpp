@@ -2,7 +2,6 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
-#include "rtl/Win1252.h"
 
 namespace {
 [[noreturn]] void Refuse(const QString& value, const AnsiString& column) {
@@ -19,10 +18,8 @@ AnsiString ColumnText(const QString& value, const AnsiString& column) {
   return text;
 }
 
-AnsiString ColumnText(std::string_view utf8, const AnsiString& column) {
-  std::string bytes;
-  if (!Win1252::FromUtf8Exactly(utf8, bytes)) {
+void AddColumnText(TRowStore& values, std::string_view utf8, const AnsiString& column) {
+  if (!values.AddUtf8Text(utf8)) {
     Refuse(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), column);
   }
-  return AnsiString(std::move(bytes));
 }

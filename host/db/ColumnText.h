@@ -5,10 +5,12 @@
 #include <QString>
 #include <string_view>
 
+#include "db/RowStore.h"
 #include "rtl/AnsiString.h"
 
 // Throws EDatabaseError naming the column and showing the value, each character that the code
 // page lacks written "<U+1F642>".
 AnsiString ColumnText(const QString& value, const AnsiString& column);
-// The same for a value in UTF-8; a byte that is not UTF-8 is refused as "<U+FFFD>".
-AnsiString ColumnText(std::string_view utf8, const AnsiString& column);
+// The same for a value in UTF-8, added to values; a byte that is not UTF-8 is refused as
+// "<U+FFFD>".
+void AddColumnText(TRowStore& values, std::string_view utf8, const AnsiString& column);

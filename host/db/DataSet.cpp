@@ -64,6 +64,8 @@ void TDataSet::Activate(TResultRows rows, std::unique_ptr<TRowFeed> feed) {
     ReleaseDefaultFields();
     throw;
   }
+  shown_.assign(rows_.columns.size(), Variant());
+  shownStamps_.assign(rows_.columns.size(), 0);
   active_ = true;
   First();
 }
@@ -75,6 +77,8 @@ void TDataSet::Close() {
   feed_.reset();
   rows_ = TResultRows();
   before_.clear();
+  shown_.clear();
+  shownStamps_.clear();
   onBefore_ = false;
   walked_ = false;
   ReleaseDefaultFields();
@@ -126,12 +130,14 @@ const std::vector<TField*>& TDataSet::Visible() const {
 void TDataSet::First() {
   if (walked_)
     throw EDatabaseError(Name() + AnsiString::FromUtf8(": o conjunto de dados só avança."));
+  RowMoved();
   current_ = 0;
   onBefore_ = false;
   eof_ = RecordCount() == 0 && !(feed_ && TakeRows());
 }
 
 void TDataSet::Next() {
+  RowMoved();
   if (onBefore_) {
     onBefore_ = false;
   } else if (current_ + 1 < RecordCount()) {
@@ -144,6 +150,7 @@ void TDataSet::Next() {
 }
 
 void TDataSet::Prior() {
+  RowMoved();
   if (eof_) {
     eof_ = RecordCount() == 0;
   } else if (current_ > 0) {
@@ -155,13 +162,13 @@ void TDataSet::Prior() {
 
 bool TDataSet::TakeRows() {
   const std::size_t width = rows_.columns.size();
-  std::vector<Variant> last(rows_.values.size() >= width
-                                ? rows_.values.end() - static_cast<long>(width)
-                                : rows_.values.end(),
-                            rows_.values.end());
+  const std::size_t cells = rows_.values.CellCount();
+  std::vector<Variant> last;
+  for (std::size_t cell = cells >= width ? cells - width : cells; cell < cells; ++cell)
+    last.push_back(rows_.values.Value(cell));
   // At the end the rows in hand stay, the last of them current again from past the end.
   while (feed_->Next(rows_)) {
-    if (rows_.values.empty()) continue;
+    if (rows_.values.Empty()) continue;
     before_ = std::move(last);
     walked_ = true;
     return true;
@@ -178,8 +185,13 @@ void TDataSet::SetRecNo(int recNo) {
   if (recNo < 1 || recNo > RecordCount())
     throw EDatabaseError(Name() + AnsiString::FromUtf8(": não há o registro ") + IntToStr(recNo) +
                          ".");
+  RowMoved();
   current_ = recNo - 1;
   eof_ = false;
+}
+
+void TDataSet::RowMoved() {
+  ++rowStamp_;
 }
 
 int TDataSet::RecordCount() const {
@@ -201,14 +213,27 @@ TField* TDataSet::FieldByName(const AnsiString& fieldName) const {
   return field;
 }
 
+AnsiString TDataSet::CurrentText(int column) const {
+  const auto at = static_cast<std::size_t>(column);
+  std::string_view text;
+  if (active_ && !onBefore_ && at < rows_.columns.size() && !rows_.values.Empty() &&
+      rows_.values.TextAt(static_cast<std::size_t>(current_) * rows_.columns.size() + at, text)) {
+    return AnsiString(text);
+  }
+  return CurrentValue(column).AsText();
+}
+
 const Variant& TDataSet::CurrentValue(int column) const {
   static const Variant kNoRow;
   if (!active_)
     throw EDatabaseError(
         Name() + AnsiString::FromUtf8(": operação impossível com o conjunto de dados fechado."));
   if (onBefore_) return before_.at(static_cast<std::size_t>(column));
-  if (rows_.values.empty()) return kNoRow;
-  const std::size_t width = rows_.columns.size();
-  return rows_.values.at(static_cast<std::size_t>(current_) * width +
-                         static_cast<std::size_t>(column));
+  if (rows_.values.Empty()) return kNoRow;
+  const auto at = static_cast<std::size_t>(column);
+  if (shownStamps_.at(at) != rowStamp_) {
+    rows_.values.Read(static_cast<std::size_t>(current_) * rows_.columns.size() + at, shown_[at]);
+    shownStamps_[at] = rowStamp_;
+  }
+  return shown_[at];
 }

@@ -2,10 +2,12 @@
 // Datasets with a client-side cursor: Open reads every row of the result into memory, so that no
 // dataset keeps its connection busy while it stays open; OpenForward walks the rows once as they
 // are read, holding a few of them at a time. Fields read the current row.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "db/FieldTypes.h"
+#include "db/RowStore.h"
 #include "rtl/Variant.h"
 #include "vcl/Classes.h"
 
@@ -15,10 +17,10 @@ class TField;
 struct TResultRows {
   std::vector<AnsiString> columns;
   std::vector<TFieldType> columnTypes;
-  std::vector<Variant> values;
+  TRowStore values;
 
   int RowCount() const {
-    return columns.empty() ? 0 : static_cast<int>(values.size() / columns.size());
+    return columns.empty() ? 0 : static_cast<int>(values.CellCount() / columns.size());
   }
 };
 
@@ -72,8 +74,11 @@ class TDataSet : public TComponent {
   // Throws EDatabaseError when no field has that name.
   TField* FieldByName(const AnsiString& fieldName) const;
 
-  // The current row's value in a column of the result; fields read through it.
+  // The current row's value in a column of the result; fields read through it. The value stays
+  // until the current row changes.
   const Variant& CurrentValue(int column) const;
+  // The same as text (Variant::AsText), a text read without making it a Variant.
+  AnsiString CurrentText(int column) const;
 
  protected:
   explicit TDataSet(TComponent* owner);
@@ -89,6 +94,10 @@ class TDataSet : public TComponent {
   TResultRows rows_;
   std::unique_ptr<TRowFeed> feed_;  // in a forward walk, until the last rows are in hand
   std::vector<Variant> before_;     // in a forward walk, the row before the rows in hand
+  // The current row's values read so far: a column's value is valid when its stamp is rowStamp_.
+  mutable std::vector<Variant> shown_;
+  mutable std::vector<std::uint64_t> shownStamps_;
+  std::uint64_t rowStamp_ = 1;
   int current_ = 0;
   bool onBefore_ = false;  // the current row is before_
   bool walked_ = false;    // a forward walk has left its first rows
@@ -98,6 +107,8 @@ class TDataSet : public TComponent {
   void Activate(TResultRows rows, std::unique_ptr<TRowFeed> feed);
   // In a forward walk: the next rows in hand, the last row of those before kept; false at the end.
   bool TakeRows();
+  // Forgets the current row's values read, once another row is current.
+  void RowMoved();
 
   const std::vector<TField*>& Visible() const;
   void AddField(TField* field) { persistentFields_.push_back(field); }

@@ -126,8 +126,7 @@ void ReadDriverRows(const std::string& connectionName, const AnsiString& sql,
   int count = 0;
   while ((maxRecords == 0 || count < maxRecords) && query.next()) {
     for (int i = 0; i < width; ++i) {
-      rows.values.push_back(
-          FromQVariant(query.value(i), rows.columns[static_cast<std::size_t>(i)]));
+      rows.values.Add(FromQVariant(query.value(i), rows.columns[static_cast<std::size_t>(i)]));
     }
     sink.RowDone();
     ++count;

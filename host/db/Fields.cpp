@@ -45,6 +45,11 @@ void TField::SetParentComponent(TComponent* parent) {
 }
 
 const Variant& TField::Value() const {
+  CheckReadable();
+  return dataSet_->CurrentValue(column_);
+}
+
+void TField::CheckReadable() const {
   if (!dataSet_)
     throw EDatabaseError(Name() +
                          AnsiString::FromUtf8(": o campo não pertence a um conjunto de dados."));
@@ -52,11 +57,11 @@ const Variant& TField::Value() const {
     throw EDatabaseError(
         Name() + AnsiString::FromUtf8(": operação impossível com o conjunto de dados fechado."));
   }
-  return dataSet_->CurrentValue(column_);
 }
 
 AnsiString TField::AsString() const {
-  return Value().AsText();
+  CheckReadable();
+  return dataSet_->CurrentText(column_);
 }
 
 AnsiString TField::DisplayText() const {

@@ -67,6 +67,9 @@ class TField : public TComponent {
   virtual int DefaultDisplayWidth() const = 0;
 
  private:
+  // Throws EDatabaseError unless the field reads an open dataset's column.
+  void CheckReadable() const;
+
   friend class TDataSet;
   TDataSet* dataSet_ = nullptr;
   TFieldType dataType_;

@@ -248,10 +248,11 @@ class TFirebirdReader::TStatement {
   }
 
   void ReadRow(isc_db_handle* database, isc_tr_handle* transaction, TResultRows& rows) const {
+    TRowStore& values = rows.values;
     for (int i = 0; i < output_->sqld; ++i) {
       const XSQLVAR& var = output_->sqlvar[i];
       if (*var.sqlind < 0) {
-        rows.values.emplace_back();
+        values.AddNull();
         continue;
       }
       const char* data = var.sqldata;
@@ -259,48 +260,48 @@ class TFirebirdReader::TStatement {
       switch (TypeOf(var)) {
         case SQL_VARYING: {
           const auto length = static_cast<std::size_t>(Stored<short>(data));
-          rows.values.emplace_back(ColumnText(std::string_view(data + 2, length), column));
+          AddColumnText(values, std::string_view(data + 2, length), column);
           break;
         }
         case SQL_TEXT:
-          rows.values.emplace_back(
-              ColumnText(std::string_view(data, static_cast<std::size_t>(var.sqllen)), column));
+          AddColumnText(values, std::string_view(data, static_cast<std::size_t>(var.sqllen)),
+                        column);
           break;
         case SQL_SHORT:
-          rows.values.emplace_back(Scaled(Stored<ISC_SHORT>(data), var.sqlscale));
+          values.AddNumber(Scaled(Stored<ISC_SHORT>(data), var.sqlscale));
           break;
         case SQL_LONG:
-          rows.values.emplace_back(Scaled(Stored<ISC_LONG>(data), var.sqlscale));
+          values.AddNumber(Scaled(Stored<ISC_LONG>(data), var.sqlscale));
           break;
         case SQL_INT64:
-          rows.values.emplace_back(Scaled(Stored<ISC_INT64>(data), var.sqlscale));
+          values.AddNumber(Scaled(Stored<ISC_INT64>(data), var.sqlscale));
           break;
         case SQL_FLOAT:
-          rows.values.emplace_back(static_cast<double>(Stored<float>(data)));
+          values.AddNumber(static_cast<double>(Stored<float>(data)));
           break;
         case SQL_DOUBLE:
         case SQL_D_FLOAT:
-          rows.values.emplace_back(Stored<double>(data));
+          values.AddNumber(Stored<double>(data));
           break;
         case SQL_TIMESTAMP: {
           const auto value = Stored<ISC_TIMESTAMP>(data);
-          rows.values.emplace_back(FromEngineDate(value.timestamp_date, value.timestamp_time));
+          values.AddDateTime(FromEngineDate(value.timestamp_date, value.timestamp_time));
           break;
         }
         case SQL_TYPE_DATE:
-          rows.values.emplace_back(FromEngineDate(Stored<ISC_DATE>(data), 0));
+          values.AddDateTime(FromEngineDate(Stored<ISC_DATE>(data), 0));
           break;
         case SQL_TYPE_TIME:
-          rows.values.emplace_back(TimeText(Stored<ISC_TIME>(data)));
+          values.AddText(TimeText(Stored<ISC_TIME>(data)).bytes());
           break;
         case SQL_BOOLEAN:
-          rows.values.emplace_back(*data != 0);
+          values.AddBool(*data != 0);
           break;
         case SQL_BLOB:
-          rows.values.emplace_back(ReadBlob(database, transaction, Stored<ISC_QUAD>(data)));
+          values.AddText(ReadBlob(database, transaction, Stored<ISC_QUAD>(data)).bytes());
           break;
         default:
-          rows.values.emplace_back();
+          values.AddNull();
           break;
       }
     }

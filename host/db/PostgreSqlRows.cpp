@@ -252,37 +252,43 @@ Variant RealValue(const char* text) {
   return Variant();
 }
 
-Variant ValueOf(TKind kind, const char* text, std::size_t size, const AnsiString& column) {
+Variant DateValue(const char* text, std::size_t size) {
+  int year = 0, month = 0, day = 0;
+  if (!DateOf(text, size, year, month, day)) return Variant();
+  return Variant(DateTimeOf(year, month, day, 0));
+}
+
+void AddBytes(TRowStore& values, const char* text) {
+  std::size_t length = 0;
+  unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
+  if (!bytes) throw std::bad_alloc();
+  values.AddText(std::string_view(reinterpret_cast<const char*>(bytes), length));
+  PQfreemem(bytes);
+}
+
+void AddValue(TRowStore& values, TKind kind, const char* text, std::size_t size,
+              const AnsiString& column) {
   switch (kind) {
     case TKind::Bool:
-      return Variant(text[0] == 't');
+      return values.AddBool(text[0] == 't');
     case TKind::Integer:
-      return Variant(static_cast<double>(std::strtoll(text, nullptr, 10)));
+      return values.AddNumber(static_cast<double>(std::strtoll(text, nullptr, 10)));
     case TKind::Real:
-      return RealValue(text);
-    case TKind::Date: {
-      int year = 0, month = 0, day = 0;
-      if (!DateOf(text, size, year, month, day)) return Variant();
-      return Variant(DateTimeOf(year, month, day, 0));
-    }
+      return values.Add(RealValue(text));
+    case TKind::Date:
+      return values.Add(DateValue(text, size));
     case TKind::Time: {
       const int msecs = MsecsOf(text, size);
-      return Variant(msecs < 0 ? AnsiString() : TimeOfDayText(msecs));
+      return values.AddText(msecs < 0 ? std::string() : TimeOfDayText(msecs).bytes());
     }
     case TKind::DateTime:
-      return DateTimeValue(text, size);
-    case TKind::Bytes: {
-      std::size_t length = 0;
-      unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
-      if (!bytes) throw std::bad_alloc();
-      AnsiString value(std::string(reinterpret_cast<const char*>(bytes), length));
-      PQfreemem(bytes);
-      return Variant(std::move(value));
-    }
+      return values.Add(DateTimeValue(text, size));
+    case TKind::Bytes:
+      return AddBytes(values, text);
     case TKind::Text:
       break;
   }
-  return Variant(ColumnText(std::string_view(text, size), column));
+  AddColumnText(values, std::string_view(text, size), column);
 }
 }  // namespace
 
@@ -304,12 +310,11 @@ void AddRow(const PGresult* result, int row, const std::vector<TKind>& kinds, TR
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     const int column = static_cast<int>(i);
     if (PQgetisnull(result, row, column)) {
-      rows.values.emplace_back();
+      rows.values.AddNull();
       continue;
     }
-    rows.values.push_back(ValueOf(kinds[i], PQgetvalue(result, row, column),
-                                  static_cast<std::size_t>(PQgetlength(result, row, column)),
-                                  rows.columns[i]));
+    AddValue(rows.values, kinds[i], PQgetvalue(result, row, column),
+             static_cast<std::size_t>(PQgetlength(result, row, column)), rows.columns[i]);
   }
 }
 
@@ -362,7 +367,6 @@ void TPostgreSqlReader::Read(const AnsiString& sql, const std::vector<TBoundValu
     const std::vector<TKind> kinds = AddColumns(result.get(), rows);
     int rowCount = PQntuples(result.get());
     if (maxRecords != 0 && rowCount > maxRecords) rowCount = maxRecords;
-    rows.values.reserve(static_cast<std::size_t>(rowCount) * kinds.size());
     for (int row = 0; row < rowCount; ++row) AddRow(result.get(), row, kinds, rows);
     return;
   }

@@ -23,19 +23,18 @@ void TRowChannel::Put(TResultRows& rows) {
       columnsPut_ = true;
     }
     chunks_.push_back(std::move(rows.values));
-    rows.values.clear();
     if (!spent_.empty()) {
       rows.values = std::move(spent_.back());
       spent_.pop_back();
     }
   }
   call_->Wake();
-  // The walk's old values are freed here, off the walking thread; their room is kept.
-  rows.values.clear();
+  // The walk's old values are emptied here, off the walking thread; their room is kept.
+  rows.values.Clear();
 }
 
 bool TRowChannel::Take(TResultRows& rows) {
-  std::vector<Variant> unwanted;  // freed here, once the lock is let go
+  TRowStore unwanted;  // freed here, once the lock is let go
   const std::lock_guard<std::mutex> lock(mutex_);
   if (chunks_.empty()) return false;
   if (!columnsSent_) {
@@ -73,7 +72,6 @@ void TRowSink::Finish() {
 
 void TRowSink::HandOver() {
   channel_->Put(rows);
-  rows.values.reserve(static_cast<std::size_t>(TRowChannel::kChunkRows) * rows.columns.size());
   pending_ = 0;
   handed_ = true;
 }

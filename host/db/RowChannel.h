@@ -31,7 +31,7 @@ class TRowChannel {
   // unless readOn() holds. Throws EAbort once the taker has left.
   void Put(TResultRows& rows);
   // On the walking thread: the next chunk's values into rows, the columns too with the first;
-  // false when no chunk waits. The values that rows held go back to the reader, which frees them
+  // false when no chunk waits. The values that rows held go back to the reader, which empties them
   // on its own thread and fills them again.
   bool Take(TResultRows& rows);
   bool ChunkWaits() const;
@@ -43,9 +43,9 @@ class TRowChannel {
   std::function<bool()> readOn_;
   mutable std::mutex mutex_;
   std::condition_variable taken_;
-  std::deque<std::vector<Variant>> chunks_;
-  std::vector<std::vector<Variant>> spent_;  // taken, back for the reader to fill again
-  TResultRows columns_;  // the columns, from the first chunk put until it is taken
+  std::deque<TRowStore> chunks_;
+  std::vector<TRowStore> spent_;  // taken, back for the reader to fill again
+  TResultRows columns_;           // the columns, from the first chunk put until it is taken
   bool columnsPut_ = false;
   bool columnsSent_ = false;
   bool left_ = false;

@@ -68,21 +68,22 @@ bool DeclaredNumeric(const char* declared) {
   return false;
 }
 
-Variant ValueOf(sqlite3_stmt* statement, int column, const AnsiString& name) {
+void AddValue(TRowStore& values, sqlite3_stmt* statement, int column, const AnsiString& name) {
   switch (sqlite3_column_type(statement, column)) {
     case SQLITE_NULL:
-      return Variant();
+      return values.AddNull();
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-      return Variant(sqlite3_column_double(statement, column));
-    case SQLITE_BLOB:
-      return Variant(AnsiString(
-          std::string(static_cast<const char*>(sqlite3_column_blob(statement, column)),
-                      static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))));
+      return values.AddNumber(sqlite3_column_double(statement, column));
+    case SQLITE_BLOB: {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+      return values.AddText(std::string_view(bytes, size));
+    }
     default: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
       const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
-      return Variant(ColumnText(std::string_view(text, size), name));
+      return AddColumnText(values, std::string_view(text, size), name);
     }
   }
 }
@@ -120,7 +121,7 @@ void ReadSqliteRows(sqlite3* db, const AnsiString& sql, const std::vector<TBound
       }
     }
     for (int i = 0; i < width; ++i) {
-      rows.values.push_back(ValueOf(s, i, rows.columns[static_cast<std::size_t>(i)]));
+      AddValue(rows.values, s, i, rows.columns[static_cast<std::size_t>(i)]);
     }
     sink.RowDone();
     ++count;

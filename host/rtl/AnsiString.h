@@ -31,6 +31,9 @@ class AnsiString {
   // One-based position of sub, 0 when absent.
   int Pos(const AnsiString& sub) const;
 
+  // Makes the text those bytes, in the room it holds when that is enough.
+  void Assign(std::string_view bytes) { data_.assign(bytes); }
+
   AnsiString& operator+=(const AnsiString& other) {
     data_ += other.data_;
     return *this;

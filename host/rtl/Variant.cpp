@@ -5,6 +5,14 @@
 
 #include "rtl/Exceptions.h"
 
+void Variant::AssignText(std::string_view bytes) {
+  if (auto* text = std::get_if<AnsiString>(&value_)) {
+    text->Assign(bytes);
+  } else {
+    value_ = AnsiString(bytes);
+  }
+}
+
 AnsiString Variant::AsText() const {
   if (const auto* text = std::get_if<AnsiString>(&value_)) return *text;
   if (const auto* number = std::get_if<double>(&value_)) {

@@ -26,6 +26,10 @@ class Variant {
   TDateTime AsDateTime() const;
   bool AsBool() const;
 
+  // Makes the value that text, in the room of the text it holds, if it holds one: a value read
+  // again and again, row after row, keeps its room.
+  void AssignText(std::string_view bytes);
+
   friend bool operator==(const Variant& a, const Variant& b) { return a.value_ == b.value_; }
 
  private:

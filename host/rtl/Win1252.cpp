@@ -98,14 +98,18 @@ std::string FromUtf8(std::string_view utf8) {
 }
 
 bool FromUtf8Exactly(std::string_view utf8, std::string& out) {
+  out.clear();
+  return AppendFromUtf8Exactly(out, utf8);
+}
+
+bool AppendFromUtf8Exactly(std::string& out, std::string_view utf8) {
   // Plain ASCII, most of what databases hold, is the same bytes in both.
   if (IsAscii(utf8)) {
-    out.assign(utf8);
+    out.append(utf8);
     return true;
   }
   bool exact = true;
-  out.clear();
-  out.reserve(utf8.size());
+  out.reserve(out.size() + utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;

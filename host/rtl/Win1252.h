@@ -18,6 +18,8 @@ void AppendUtf8(std::string& out, std::string_view bytes);
 std::string FromUtf8(std::string_view utf8);
 // The same into bytes; false when the text held such a character or byte.
 bool FromUtf8Exactly(std::string_view utf8, std::string& bytes);
+// The same after what bytes holds.
+bool AppendFromUtf8Exactly(std::string& bytes, std::string_view utf8);
 char ToUpper(char c);
 // The letter in lower case and without its accent ("\xC1" and "\xE1" become "a", "\xC7" "c"): how
 // lists compare what a person types with what they show. Other bytes stay as they are.

@@ -7,38 +7,23 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <memory>
-#include <sstream>
 
-#include "FixtureDatabase.h"
-#include "app/Options.h"
+#include "EngineQueries.h"
+#include "ShownValue.h"
 #include "db/DriverRows.h"
 #include "db/EngineReader.h"
 #include "db/RowChannel.h"
-#include "lib/DataModule.h"
-#include "qsl/ADOIBQuery.h"
 #include "rtl/Exceptions.h"
 
 namespace {
-std::string Shown(const Variant& v) {
-  if (v.IsNull()) return "NULL";
-  if (v.IsText()) return "text '" + v.AsText().ToUtf8() + "'";
-  if (v.IsBool()) return v.AsBool() ? "bool true" : "bool false";
-  std::ostringstream out;
-  out.precision(17);
-  if (v.IsNumber()) out << "number " << v.AsNumber();
-  if (v.IsDateTime()) out << "date-time " << v.AsDateTime().Value();
-  return out.str();
-}
-
 std::string Shown(const TResultRows& rows) {
   std::string text;
   for (std::size_t i = 0; i < rows.columns.size(); ++i) {
     text += rows.columns[i].ToUtf8() +
             (rows.columnTypes[i] == TFieldType::ftFloat ? " (number)" : " (text)") + "; ";
   }
-  for (std::size_t i = 0; i < rows.values.size(); ++i) {
-    text += (i % rows.columns.size() == 0 ? "\n  " : ", ") + Shown(rows.values[i]);
+  for (std::size_t i = 0; i < rows.values.CellCount(); ++i) {
+    text += (i % rows.columns.size() == 0 ? "\n  " : ", ") + Shown(rows.values.Value(i));
   }
   return text;
 }
@@ -130,32 +115,13 @@ std::pair<AnsiString, AnsiString> Statements(const TStatementCase& c, TDbEngine 
   return {AnsiString::FromUtf8(reader), AnsiString::FromUtf8(driver)};
 }
 
-class EngineReader : public ::testing::TestWithParam<TTestEngine> {
+class EngineReader : public EngineQueries {
  protected:
-  void SetUp() override {
-    if (!EngineAvailable(GetParam())) GTEST_SKIP() << "the test script starts this engine";
-    data_ = std::make_unique<TdtmDBGeral>(nullptr);
-    const std::string url = FixtureUrl(GetParam());
-    data_->Connect(TDbLocation::Parse(url), ReadPassword(THostOptions{}));
-  }
-  TCustomConnection& Connection() { return *data_->ActiveConnection(); }
-  TADOIBQuery& Query(const std::vector<AnsiString>& sql) {
-    auto* query = new TADOIBQuery(&root_);
-    query->SetName("qryTest" + AnsiString(std::to_string(++queries_)));
-    query->SetADOConnection(data_->adcGeral);
-    query->SetDataBase(data_->dtbGeral);
-    query->SetSQL(sql);
-    return *query;
-  }
   std::string Text(const std::vector<AnsiString>& sql, const char* column) {
     TADOIBQuery& query = Query(sql);
     query.Open();
     return query.Query()->FieldByName(column)->AsString().ToUtf8();
   }
-
-  std::unique_ptr<TdtmDBGeral> data_;
-  TComponent root_{nullptr};
-  int queries_ = 0;
 };
 
 TEST_P(EngineReader, ReadsWhatTheToolkitsDriverReads) {
@@ -185,7 +151,7 @@ TEST_P(EngineReader, StopsAtTheMostRowsAskedFor) {
   });
   ASSERT_GT(all.RowCount(), 2);
   ASSERT_EQ(two.RowCount(), 2);
-  EXPECT_EQ(two.values[1], all.values[1]);
+  EXPECT_EQ(two.values.Value(1), all.values.Value(1));
 }
 
 TEST_P(EngineReader, AFailedStatementLeavesTheConnectionServingTheNext) {

@@ -306,7 +306,9 @@ TEST(ListSort, EachKindOfColumnSortsByItsValueAndAgainTheOtherWayRound) {
       {"4", "Amaral", -2.0, Day(2023, 6, 30), "05444333000100", "J"},
       {"5", "Ana", Variant(), Variant(), Variant(), "F"},
   };
-  for (const auto& row : table) rows.values.insert(rows.values.end(), row.begin(), row.end());
+  for (const auto& row : table) {
+    for (const Variant& value : row) rows.values.Add(value);
+  }
   TFixedRows dataset(rows);
   auto field = [&](const char* name, bool visible) {
     auto* f = new TStringField(&dataset);
