@@ -18,6 +18,7 @@
 #include "Interleaved.h"
 #include "LargeSample.h"
 #include "RawEngines.h"
+#include "RawSqlite.h"
 #include "ScreenQueries.h"
 #include "ServerSamples.h"
 #include "lib/DataModule.h"
@@ -167,7 +168,7 @@ void Print(const std::vector<TRow>& table) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const std::string sqliteFile = LargeSample();
-  const TRawSqliteSteps sqliteRaw(sqliteFile);
+  const TRawSqlite sqliteRaw(sqliteFile);
   std::string customers;
   {
     // The first fifty customers of branch 0001, as the pick list writes a selection.
@@ -211,7 +212,7 @@ int main(int argc, char** argv) {
 
   const TRawEngine sqlite{
       TDbEngine::SQLite, [&](const std::string& sql, const auto& texts) {
-        return std::function<std::size_t()>([&, sql, texts] { return sqliteRaw.Run(sql, texts); });
+        return std::function<std::size_t()>([&, sql, texts] { return sqliteRaw.Step(sql, texts); });
       }};
   Measure("SQLite", TDbLocation::Parse("sqlite:" + sqliteFile), "", sqlite, wanted("SQLite"),
           table);

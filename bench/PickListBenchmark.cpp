@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "LargeSample.h"
-#include "RawEngines.h"
+#include "RawSqlite.h"
 #include "ScreenQueries.h"
 #include "db/DataSource.h"
 #include "db/Fields.h"
@@ -100,8 +100,8 @@ TField& Field(TComponent& screen, const char* name) {
   return *field;
 }
 
-void BenchOpen(const char* what, TADOIBQuery& query, TDataSource& source,
-               const TRawSqliteSteps& raw, const char* sql, const std::vector<std::string>& texts) {
+void BenchOpen(const char* what, TADOIBQuery& query, TDataSource& source, const TRawSqlite& raw,
+               const char* sql, const std::vector<std::string>& texts) {
   std::vector<double> opened, read, shown, engine;
   std::size_t rawRows = 0;
   int listed = 0;
@@ -114,7 +114,7 @@ void BenchOpen(const char* what, TADOIBQuery& query, TDataSource& source,
       PesquisaLista(&source, "CDCLIENTE", "Cliente", false, selection);
     }));
     listed = query.Query()->RecordCount();
-    engine.push_back(Millis([&] { rawRows = raw.Run(sql, texts); }));
+    engine.push_back(Millis([&] { rawRows = raw.Step(sql, texts); }));
     read.push_back(Millis([&] {
       query.Close();
       query.Open();
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   const std::string file = LargeSample();
-  const TRawSqliteSteps raw(file);
+  const TRawSqlite raw(file);
   TdtmDBGeral data(nullptr);
   data.Connect(TDbLocation::Parse("sqlite:" + file), "");
   const std::unique_ptr<TComponent> screen = ReadScreenQueries(SCREEN_DEFINITION_FILE);

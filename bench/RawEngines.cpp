@@ -2,7 +2,6 @@
 
 #include <ibase.h>
 #include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -12,53 +11,6 @@ namespace {
 // Where the runs put a sum of what they read, so that no read can be left out.
 volatile std::size_t touched = 0;
 }  // namespace
-
-TRawSqliteSteps::TRawSqliteSteps(const std::string& file) {
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    const std::string error = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    throw std::runtime_error("Cannot open " + file + ": " + error);
-  }
-}
-
-TRawSqliteSteps::~TRawSqliteSteps() {
-  sqlite3_close(db_);
-}
-
-std::size_t TRawSqliteSteps::Run(const std::string& sql,
-                                 const std::vector<std::string>& texts) const {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
-      SQLITE_OK) {
-    throw std::runtime_error(std::string("Cannot prepare: ") + sqlite3_errmsg(db_));
-  }
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    sqlite3_bind_text(statement, static_cast<int>(i + 1), texts[i].data(),
-                      static_cast<int>(texts[i].size()), SQLITE_TRANSIENT);
-  }
-  const int width = sqlite3_column_count(statement);
-  std::size_t rows = 0, bytes = 0;
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    for (int i = 0; i < width; ++i) {
-      switch (sqlite3_column_type(statement, i)) {
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT:
-          bytes += static_cast<std::size_t>(sqlite3_column_double(statement, i));
-          break;
-        case SQLITE_NULL:
-          break;
-        default:
-          bytes += static_cast<std::size_t>(sqlite3_column_bytes(statement, i)) +
-                   *sqlite3_column_text(statement, i);
-          break;
-      }
-    }
-    ++rows;
-  }
-  sqlite3_finalize(statement);
-  touched = bytes;
-  return rows;
-}
 
 TRawPostgreSql::TRawPostgreSql(const std::string& conninfo)
     : connection_(PQconnectdb(conninfo.c_str())) {

@@ -1,26 +1,11 @@
 #pragma once
-// Each engine's own client library running a statement with text values and stepping through
-// every column of every row, keeping nothing: the yardsticks for the query component.
+// Each server engine's own client library running a statement with text values and stepping
+// through every column of every row, keeping nothing: the yardsticks for the query component
+// (SQLite's is TRawSqlite::Step, RawSqlite.h).
 #include <string>
 #include <vector>
 
-struct sqlite3;
 typedef struct pg_conn PGconn;
-
-// SQLite: each run prepares the statement, binds the texts to its places '?' in order and steps
-// through it.
-class TRawSqliteSteps {
- public:
-  explicit TRawSqliteSteps(const std::string& file);  // opens read-only; throws std::runtime_error
-  ~TRawSqliteSteps();
-  TRawSqliteSteps(const TRawSqliteSteps&) = delete;
-  TRawSqliteSteps& operator=(const TRawSqliteSteps&) = delete;
-  // Returns the number of rows.
-  std::size_t Run(const std::string& sql, const std::vector<std::string>& texts) const;
-
- private:
-  sqlite3* db_ = nullptr;
-};
 
 // libpq: each run one PQexecParams, the places $1, $2 ... taking the texts in order.
 class TRawPostgreSql {

@@ -1,11 +1,12 @@
 #pragma once
-// A statement run through SQLite's own C interface, every row read into memory: the yardstick for
-// the query component.
+// A statement run through SQLite's own C interface, every row read into memory or only stepped
+// through: the yardsticks for the query component.
 #include <string>
 #include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class TRawSqlite {
  public:
@@ -19,8 +20,14 @@ class TRawSqlite {
   // keeps every value; returns the number of rows.
   std::size_t Run(const std::string& sql, const std::vector<std::string>& texts,
                   std::vector<TValue>& values) const;
+  // The same, stepping through every column of every row and keeping nothing; returns the number
+  // of rows.
+  std::size_t Step(const std::string& sql, const std::vector<std::string>& texts) const;
   sqlite3* Handle() const { return db_; }
 
  private:
   sqlite3* db_ = nullptr;
+
+  // The statement prepared, the texts bound to its places '?' in order; throws std::runtime_error.
+  sqlite3_stmt* Prepare(const std::string& sql, const std::vector<std::string>& texts) const;
 };
