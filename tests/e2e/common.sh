@@ -1,4 +1,5 @@
-# What the driver and the engine files share: failing with a reason, the tools, the sample.
+# What the driver and the engine files share: failing with a reason, the tools, the sample, the
+# run's own home.
 # shellcheck shell=bash
 
 fail() {
@@ -23,4 +24,13 @@ make_sample() {
   shift 2
   "$program" -platform offscreen --make-sample --size tiny --seed 7 --db "$url" "$@" ||
     fail "make-sample failed for $url"
+}
+
+# use_own_home DIR: home and settings folders of the run's own below DIR, so that a test never
+# touches those of the person who runs it.
+use_own_home() {
+  export HOME="$1/home" XDG_CONFIG_HOME="$1/xdg/config" XDG_DATA_HOME="$1/xdg/data" \
+    XDG_CACHE_HOME="$1/xdg/cache" XDG_RUNTIME_DIR="$1/xdg/runtime"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
 }

@@ -34,10 +34,7 @@ main() {
   for tool in xvfb-run xauth pdftotext pdfinfo sqlite3 diff; do require_tool "$tool"; done
   rm -rf "$work"
   mkdir -p "$work/reports"
-  export HOME="$work/home" XDG_CONFIG_HOME="$work/xdg/config" XDG_DATA_HOME="$work/xdg/data" \
-    XDG_CACHE_HOME="$work/xdg/cache" XDG_RUNTIME_DIR="$work/xdg/runtime"
-  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
+  use_own_home "$work"
   cp "$report_dir"/*.rep "$work/reports/"
   "$backoffice" -platform offscreen --make-sample --size demo --seed 7 \
     --db "sqlite:$work/demo.sqlite" || fail "make-sample failed"

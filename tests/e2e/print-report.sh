@@ -88,11 +88,7 @@ main() {
   engine_require
   rm -rf "$work"
   mkdir -p "$work/reports"
-  # The run's own home and settings folders: the test never touches those of the person who runs it.
-  export HOME="$work/home" XDG_CONFIG_HOME="$work/xdg/config" XDG_DATA_HOME="$work/xdg/data" \
-    XDG_CACHE_HOME="$work/xdg/cache" XDG_RUNTIME_DIR="$work/xdg/runtime"
-  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
+  use_own_home "$work"
   cp "$report_dir"/*.rep "$work/reports/"
   trap engine_cleanup EXIT
 

@@ -83,10 +83,7 @@ main() {
   rm -rf "$work"
   mkdir -p "$work"
   cp -r "$report_dir" "$work/reports"
-  export HOME="$work/home" XDG_CONFIG_HOME="$work/xdg/config" XDG_DATA_HOME="$work/xdg/data" \
-    XDG_CACHE_HOME="$work/xdg/cache" XDG_RUNTIME_DIR="$work/xdg/runtime"
-  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
+  use_own_home "$work"
   unset QT_QPA_PLATFORM
   xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$@"
 }
