@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <optional>
-#include <thread>
 
 #include "rtl/Exceptions.h"
 
@@ -13,13 +12,6 @@ namespace {
 constexpr int kTickMs = 50;
 // How long the window thread waits for a statement before it serves its events.
 constexpr int kQuietWaitMs = 50;
-
-// Runs a request about the statement on a thread of its own: it may wait on the network.
-void Send(const std::shared_ptr<TEngineCancel>& engine,
-          void (TEngineCancel::*request)(std::uint64_t), std::uint64_t statement) {
-  if (statement == 0 || !engine) return;
-  std::thread([engine, request, statement] { (engine.get()->*request)(statement); }).detach();
-}
 }  // namespace
 
 void WaitForCall(const std::shared_ptr<TDbCall>& call, const TBusyWaitSettings& settings,
@@ -50,7 +42,7 @@ void WaitForCall(const std::shared_ptr<TDbCall>& call, const TBusyWaitSettings& 
     call->cancelled = true;
     const std::uint64_t statement = call->statement;
     if (statement == 0) leave = true;
-    Send(settings.engine, &TEngineCancel::Request, statement);
+    SendApart(settings.engine, &TEngineCancel::Request, statement);
     if (giveUpAt < 0) giveUpAt = clock.elapsed() + kCancelGraceMs;
   };
   run->SetCancelAction(cancel);
@@ -63,13 +55,13 @@ void WaitForCall(const std::shared_ptr<TDbCall>& call, const TBusyWaitSettings& 
     if (giveUpAt >= 0 && now >= giveUpAt && !leave && !call->done) {
       // A call still waiting its turn is never run.
       call->cancelled = true;
-      Send(settings.engine, &TEngineCancel::Cut, call->statement);
+      SendApart(settings.engine, &TEngineCancel::Cut, call->statement);
       leave = true;
     }
     if (settings.timeLimitMs > 0 && call->waitedMs + now >= settings.timeLimitMs &&
         !call->timedOut) {
       call->timedOut = true;
-      Send(settings.engine, &TEngineCancel::Request, call->statement);
+      SendApart(settings.engine, &TEngineCancel::Request, call->statement);
       giveUpAt = now + kCancelGraceMs;
     }
     if (call->done || leave) {

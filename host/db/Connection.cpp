@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <future>
-#include <thread>
 
 #include "db/BusyWait.h"
 #include "db/DbThread.h"
@@ -413,10 +412,7 @@ bool TCustomConnection::EngineTimesStatements() const {
 
 void TCustomConnection::Abandon(const std::shared_ptr<TDbCall>& call) {
   call->cancelled = true;
-  const std::uint64_t statement = call->statement;
-  if (statement == 0 || call->done) return;
-  // The request may wait on the network.
-  std::thread([cancel = cancel_, statement] { cancel->Request(statement); }).detach();
+  if (!call->done) SendApart(cancel_, &TEngineCancel::Request, call->statement);
 }
 
 const TMetaClass& TADOConnection::StaticClass() {

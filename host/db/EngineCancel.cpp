@@ -6,6 +6,7 @@
 
 #include <sys/socket.h>
 
+#include <thread>
 #include <utility>
 
 #include "db/DriverHandle.h"
@@ -142,4 +143,10 @@ void TEngineCancel::Cut(std::uint64_t statement) {
 bool TEngineCancel::TakeCut() {
   std::lock_guard<std::mutex> lock(mutex_);
   return std::exchange(cut_, false);
+}
+
+void SendApart(const std::shared_ptr<TEngineCancel>& engine,
+               void (TEngineCancel::*request)(std::uint64_t), std::uint64_t statement) {
+  if (statement == 0 || !engine) return;
+  std::thread([engine, request, statement] { (engine.get()->*request)(statement); }).detach();
 }

@@ -62,3 +62,8 @@ class TEngineCancel {
 
   void Release();
 };
+
+// Runs request (Request or Cut) about the statement on a thread of its own, since it may wait on
+// the network; nothing for statement 0, which never ran.
+void SendApart(const std::shared_ptr<TEngineCancel>& engine,
+               void (TEngineCancel::*request)(std::uint64_t), std::uint64_t statement);
