@@ -366,7 +366,7 @@ void TCustomConnection::Post(const std::shared_ptr<TDbCall>& call, const AnsiStr
                              std::function<void()> work) {
   const int limitMs = LimitMs(caption);
   // PostgreSQL stops a statement past the limit itself; the error then only needs its name.
-  const bool engineLimit = location_.engine == TDbEngine::PostgreSQL;
+  const bool engineLimit = limitMs > 0 && EngineTimesStatements();
   thread_->Post([call, cancel = cancel_, work = std::move(work), limitMs, engineLimit] {
     QElapsedTimer clock;
     clock.start();
@@ -376,7 +376,7 @@ void TCustomConnection::Post(const std::shared_ptr<TDbCall>& call, const AnsiStr
       work();
     } catch (...) {
       call->error = std::current_exception();
-      if (engineLimit && limitMs > 0 && clock.elapsed() >= limitMs) call->timedOut = true;
+      if (engineLimit && clock.elapsed() >= limitMs) call->timedOut = true;
     }
     cancel->Disarm();
     call->Finish();
@@ -386,11 +386,10 @@ void TCustomConnection::Post(const std::shared_ptr<TDbCall>& call, const AnsiStr
 void TCustomConnection::Await(const std::shared_ptr<TDbCall>& call, const AnsiString& caption,
                               bool showCaption, const std::function<bool()>& ready) {
   const int limitMs = LimitMs(caption);
-  const bool engineLimit = location_.engine == TDbEngine::PostgreSQL;
   // A server that does not answer at all is stopped from here once its own limit has had time.
+  const bool engineLimit = limitMs > 0 && EngineTimesStatements();
   WaitForCall(call,
-              {caption, showCaption,
-               engineLimit && limitMs > 0 ? limitMs + kCancelGraceMs : limitMs, cancel_},
+              {caption, showCaption, engineLimit ? limitMs + kCancelGraceMs : limitMs, cancel_},
               ready);
   // Still running, the call returned because ready() held.
   if (call->done ? !call->error : !call->timedOut) return;
