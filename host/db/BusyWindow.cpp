@@ -25,10 +25,16 @@ class TBusyWindow::TWidget : public QWidget {
   std::function<void()> cancel_;
 };
 
+QWidget* TBusyWindow::OwnerOf(QWidget* parent) {
+  while (parent && dynamic_cast<TWidget*>(parent)) parent = parent->parentWidget();
+  return parent;
+}
+
 TBusyWindow::TBusyWindow(const QString& title, const QString& caption,
                          std::function<qint64()> elapsed, QWidget* over,
                          const std::function<void()>& cancel)
-    : widget_(std::make_unique<TWidget>(scope_.Parent(), cancel)), elapsedMs_(std::move(elapsed)) {
+    : widget_(std::make_unique<TWidget>(OwnerOf(scope_.Parent()), cancel)),
+      elapsedMs_(std::move(elapsed)) {
   widget_->setObjectName("busyWindow");
   widget_->setWindowTitle(title);
   auto* layout = new QVBoxLayout(widget_.get());

@@ -40,4 +40,7 @@ class TBusyWindow {
   bool cancelling_ = false;
 
   void ShowElapsed();
+  // The window a busy window belongs to: never another busy window, which may go while one shown
+  // over it still runs, and would take it along.
+  static QWidget* OwnerOf(QWidget* parent);
 };

@@ -33,6 +33,10 @@ const char* const kLong =
     "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 1000) "
     "SELECT COUNT(*) AS N FROM r a, r b, r c";
 const char* const kBranches = "SELECT COUNT(*) AS N FROM FILIAL";
+// A count of a recursive table of three million rows: a second or so.
+const char* const kMedium =
+    "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3000000) "
+    "SELECT COUNT(*) AS N FROM r";
 
 // The busy windows that show, by what they say runs.
 std::set<std::string> ShownBusyWindows() {
@@ -158,10 +162,13 @@ TEST_F(WaitingScreen, TheKeysListOpenedMeanwhileLeavesCancelarToTheMouse) {
   // Were the keys' window modal, the click would not reach Cancelar, and the statement would run
   // on until this ends it.
   bool endedByTheTest = false;
-  QTimer::singleShot(5000, [&] {
+  QTimer fallback;  // stopped with the test, which usually ends long before it fires
+  fallback.setSingleShot(true);
+  QObject::connect(&fallback, &QTimer::timeout, [&] {
     endedByTheTest = CancelBusyWindow("Consultando contagem...");
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
   });
+  fallback.start(5000);
   EXPECT_EQ(Count("qryContagem", kLong), "cancelled");
   EXPECT_FALSE(endedByTheTest);
   EXPECT_TRUE(keysShown);
@@ -192,6 +199,27 @@ TEST_F(WaitingScreen, ASecondStatementWaitsItsTurnInABusyWindowOfItsOwn) {
   EXPECT_EQ(second, branches_);
   // The second ran only once the first had stopped.
   EXPECT_GE(secondEndedAt, firstCancelledAt);
+  EXPECT_TRUE(ShownBusyWindows().empty());
+}
+
+TEST_F(WaitingScreen, ABusyWindowShownOverAnotherOutlivesIt) {
+  // The second statement starts while the first's busy window is the active window, so its own
+  // shows over that one; the first's goes once Cancelar stops it, while the second still runs.
+  std::string second = "not run";
+  bool firstActive = false;
+  QTimer::singleShot(600, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->objectName() == "busyWindow" && widget->isVisible()) {
+        widget->activateWindow();
+        firstActive = QTest::qWaitForWindowActive(widget);
+      }
+    }
+    QTimer::singleShot(1000, [] { CancelBusyWindow("Consultando contagem..."); });
+    second = Count("qryMedio", kMedium);
+  });
+  EXPECT_EQ(Count("qryContagem", kLong), "cancelled");
+  EXPECT_TRUE(firstActive);
+  EXPECT_EQ(second, "read 3000000");
   EXPECT_TRUE(ShownBusyWindows().empty());
 }
 
