@@ -34,3 +34,39 @@ use_own_home() {
   mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
 }
+
+# with_display COMMAND...: runs COMMAND on a virtual X server of its own (Xvfb, 1280x1024, 24-bit
+# colour), with DISPLAY and XAUTHORITY set for it and no QT_QPA_PLATFORM, so that Qt draws on it. The server picks a free display itself
+# (-displayfd), so that runs beside one another, or beside another X server of the machine, never
+# take the same one; it lets in only clients with the run's own cookie. Returns COMMAND's status.
+with_display() {
+  local folder cookie server display="" status=0 step
+  folder=$(mktemp -d "${TMPDIR:-/tmp}/e2e-display.XXXXXX")
+  cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+  # The server takes every cookie of its file, whatever display an entry names; the client looks
+  # for its display's own, added once the number is known.
+  xauth -q -f "$folder/auth" add :0 . "$cookie" 2>/dev/null
+  : >"$folder/display"
+  Xvfb -displayfd 3 -auth "$folder/auth" -nolisten tcp -screen 0 1280x1024x24 \
+    3>"$folder/display" >"$folder/server.log" 2>&1 &
+  server=$!
+  # The number is written, with its line end, once the server takes clients.
+  for ((step = 0; step < 300; step++)); do
+    IFS= read -r display <"$folder/display" && break
+    display=""
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ -z "$display" ]]; then
+    kill "$server" 2>/dev/null || true
+    cat "$folder/server.log" >&2
+    rm -rf "$folder"
+    fail "the virtual X server did not start"
+  fi
+  xauth -q -f "$folder/auth" add ":$display" . "$cookie"
+  env -u QT_QPA_PLATFORM DISPLAY=":$display" XAUTHORITY="$folder/auth" "$@" || status=$?
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  rm -rf "$folder"
+  return "$status"
+}

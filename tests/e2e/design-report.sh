@@ -16,7 +16,7 @@ source "$here/common.sh"
 (($# == 4)) || fail "usage: design-report.sh BACKOFFICE DATABASE REPORT_DIR WORK_DIR"
 readonly backoffice=$1 database=$2 report_dir=$3 work=$4
 [[ -n "$work" && "$work" != / ]] || fail "no work folder given"
-for tool in xvfb-run pdftotext pdffonts; do require_tool "$tool"; done
+for tool in Xvfb xauth pdftotext pdffonts; do require_tool "$tool"; done
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -63,7 +63,7 @@ SCRIPT
 
 cd "$work"
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-xvfb-run -a "$backoffice" --db "sqlite:$database" --reports reports --branch 0001 --user tester \
+with_display "$backoffice" --db "sqlite:$database" --reports reports --branch 0001 --user tester \
   --script design.script || fail "the scripted session failed"
 
 # Only the lines of the edits changed.

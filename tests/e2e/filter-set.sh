@@ -23,15 +23,14 @@ readonly set_name="Trinta clientes"
 
 # run_session SCRIPT TODAY: the host on the virtual X server as of that day.
 run_session() {
-  env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$backoffice" -platform xcb --db "sqlite:$work/demo.sqlite" --reports "$work/reports" \
+  with_display "$backoffice" -platform xcb --db "sqlite:$work/demo.sqlite" --reports "$work/reports" \
     --branch 0001 --user e2e --today "$2" --script "$1" ||
     fail "the scripted session failed (see above; script $1)"
 }
 
 main() {
   local tool
-  for tool in xvfb-run xauth pdftotext pdfinfo sqlite3 diff; do require_tool "$tool"; done
+  for tool in Xvfb xauth pdftotext pdfinfo sqlite3 diff; do require_tool "$tool"; done
   rm -rf "$work"
   mkdir -p "$work/reports"
   use_own_home "$work"

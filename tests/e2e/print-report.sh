@@ -75,8 +75,7 @@ check_each_filter_excludes() {
 print_report() {
   local pdf=$1 script="$work/session.script"
   "$session_writer" "$script" "$pdf"
-  env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$backoffice" -platform xcb --db "$host_db" --reports "$work/reports" \
+  with_display "$backoffice" -platform xcb --db "$host_db" --reports "$work/reports" \
     --branch "$E2E_START_BRANCH" --user e2e "${host_options[@]}" --script "$script" ||
     fail "the scripted session failed (see above; script $script)"
   [[ -s "$pdf" ]] || fail "the session printed no PDF at $pdf"
@@ -84,7 +83,7 @@ print_report() {
 
 main() {
   local tool
-  for tool in xvfb-run xauth pdftotext pdfinfo awk sed diff; do require_tool "$tool"; done
+  for tool in Xvfb xauth pdftotext pdfinfo awk sed diff; do require_tool "$tool"; done
   engine_require
   rm -rf "$work"
   mkdir -p "$work/reports"

@@ -22,10 +22,15 @@ fi
 readonly backoffice=$1 database=$2 report_dir=$3 work=$4
 [[ -n "$work" && "$work" != / ]] || fail "no work folder given"
 
-# Inside the virtual X server: waits for a window whose name matches, at most 30 seconds.
+# Inside the virtual X server: waits, at most 30 seconds, until a window whose name matches is
+# shown and has the keyboard focus, so that the keys sent next reach it. Each look is a search of
+# its own: a window that goes away while one search reads it (an X error) only means another look.
 wait_window() {
-  timeout 30 xdotool search --sync --onlyvisible --name "$1" >/dev/null ||
-    fail "no window named like \"$1\" appeared"
+  local deadline=$((SECONDS + 30))
+  until xdotool getwindowfocus getwindowname 2>/dev/null | grep -qE "$1"; do
+    ((SECONDS < deadline)) || fail "no window named like \"$1\" appeared with the focus"
+    sleep 0.1
+  done
 }
 
 # Starts the host with no arguments in the background; its terminal output goes to $1.
@@ -79,13 +84,12 @@ inside_display() {
 
 main() {
   local tool
-  for tool in xvfb-run xauth xdotool timeout; do require_tool "$tool"; done
+  for tool in Xvfb xauth xdotool timeout; do require_tool "$tool"; done
   rm -rf "$work"
   mkdir -p "$work"
   cp -r "$report_dir" "$work/reports"
   use_own_home "$work"
-  unset QT_QPA_PLATFORM
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$@"
+  with_display "$0" --inside "$@"
 }
 
 if [[ "$inside" == true ]]; then
