@@ -358,7 +358,7 @@ TFilterSet CollectFilters(const TfrmDadosGerRel& screen) {
   }
   for (TBtnPesquisa* button : SearchButtons(screen)) {
     const TRadioButton* radio = ListRadioOf(*button);
-    const std::vector<AnsiString>* keys = button->PickedKeys();
+    const std::optional<std::vector<AnsiString>> keys = button->PickedKeys();
     if (!radio || !radio->Checked() || !keys) continue;
     std::vector<std::string> picked;
     for (const AnsiString& key : *keys) picked.push_back(Utf8(key));

@@ -2,8 +2,8 @@
 // A report screen's filters, read from the controls it holds and played back onto them as a
 // person enters them. Whatever the screen, its filters are found from its controls: the edits a
 // person can type into (date fields included), the checked radio button of each group, the
-// search buttons that open a pick list for a list radio (their Associate) with the keys last
-// picked through them, and the report chosen in the base screen's list.
+// search buttons that open a pick list for a list radio (their Associate) with the keys that the
+// selection picked through them holds, and the report chosen in the base screen's list.
 #include <string>
 #include <vector>
 

@@ -1,6 +1,7 @@
 // Saved filter sets on the real screen: saved and loaded on each engine, a period counted from a
 // fixed day, a saved code that the database no longer offers, the branch that a session fixes, a
-// refused branch, and names, files and menu entries that do not serve.
+// refused branch, lists that the screen emptied, and names, files and menu entries that do not
+// serve.
 #include <QAction>
 #include <QDir>
 #include <QDirIterator>
@@ -288,6 +289,36 @@ TEST_F(FilterSets, ASelectionThatOutlivesItsScreenIsSavedUntilThePackageUnloads)
   using Lists = std::vector<std::pair<std::string, std::vector<std::string>>>;
   EXPECT_EQ(sets[0].lists, (Lists{{"btpCliente", {"000005"}}}));
   EXPECT_EQ(sets[1].lists, Lists{});
+}
+
+TEST_F(FilterSets, AListTheScreenEmptiedIsSavedEmptyAndLoadsEmpty) {
+  ASSERT_NO_FATAL_FAILURE(OpenScreen(options_.db, ""));
+  // The stores' Lista chosen again empties their list; a customer search empties the types.
+  ASSERT_TRUE(
+      Play("select cbbReportNames 2\n"
+           "click rdbLojaLista\nanswer pick \"01\" \"03\"\nclick btpLoja\n"
+           "click rdbLojaTodos\nclick rdbLojaLista\n"
+           "click rbtListaClie\nanswer pick \"000003\" \"000005\"\nclick btpCliente\n"
+           "click rbtListaTipoCons\nanswer pick \"05\"\nclick BtnPesqTipoCons\n"
+           "answer pick \"000003\" \"000005\"\nclick btpCliente\n"
+           "click depDataIni\ntype \"01022025\"\nclick depDataFim\ntype \"30062025\"\n" +
+           Save("Esvaziadas")));
+  const std::vector<TFilterSet> sets = ReadFilterSets(SetsFile());
+  ASSERT_EQ(sets.size(), 1U);
+  using Lists = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  EXPECT_EQ(
+      sets[0].lists,
+      (Lists{{"BtnPesqTipoCons", {}}, {"btpCliente", {"000003", "000005"}}, {"btpLoja", {}}}));
+
+  // Loaded over lists that the screen holds, the set empties them, and each action refuses the
+  // empty list as on the screen.
+  EXPECT_TRUE(
+      Play("answer pick \"02\"\nclick btpLoja\n"
+           "answer pick \"01\"\nclick BtnPesqTipoCons\n" +
+           Load("Esvaziadas") +
+           "click sbtPrint\nexpect message \"Loja deve ser informada.\"\n"
+           "answer pick \"02\"\nclick btpLoja\n"
+           "click sbtPrint\nexpect message \"Tipo de consumidor deve ser informado.\"\n"));
 }
 
 TEST(FilterSetNames, ThoseThatCannotNameASetSayWhy) {
