@@ -235,6 +235,17 @@ TEST_F(FilterSets, ABranchTheScreenRefusesEndsTheLoadingThere) {
                    "expect rbtTodosClie.Checked \"true\"\nexpect focus edtCdFilial\n"));
 }
 
+TEST_F(FilterSets, ASetLoadsWholeOverABranchTheScreenWouldRefuseWhereTheFocusIs) {
+  ASSERT_NO_FATAL_FAILURE(OpenScreen(options_.db, ""));
+  ASSERT_TRUE(Play(kByHand + Save("Mensal")));
+  // A code that no branch has, typed and not yet left: leaving it as it is would be refused.
+  EXPECT_TRUE(
+      Play("close frmConsumoServ\nopen Pkg_Svc47100\n"
+           "click edtCdFilial\nkey End\nkey Backspace\nkey Backspace\nkey Backspace\n"
+           "key Backspace\ntype \"9999\"\n" +
+           Load("Mensal") + "expect cbbReportNames.ItemIndex \"2\"\n" + Print() + kReceivedByHand));
+}
+
 TEST_F(FilterSets, NamesTheScreenDoesNotHaveAreLeftOutAndSaid) {
   WriteSetsFile(R"({"sets": [{"name": "Outra versão", "fields": {"edtVelho": "1"},
     "radios": ["rbtListaClie", "rbtVelho"], "lists": {"btpVelho": ["01"]}}]})");
