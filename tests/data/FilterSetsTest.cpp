@@ -369,6 +369,40 @@ TEST_F(FilterSets, AFileThatDoesNotReadIsRefusedNamingItAndIsNotWrittenOver) {
   }
 }
 
+TEST_F(FilterSets, APeriodThatLacksAPartOrHasAnUnknownKeyIsRefusedNamingItsSet) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"start": "depDataIni", "end": "depDataFim"})", "\"period\": falta \"relative\""},
+      {R"({"relativ": "mês atual", "start": "depDataIni", "end": "depDataFim"})",
+       "\"period\": a chave \"relativ\" não é conhecida"},
+      {R"({"relative": "", "start": "depDataIni", "end": "depDataFim"})",
+       "\"period\": falta \"relative\""},
+      {R"({"relative": "mês atual", "start": "depDataIni"})", "\"period\": falta \"end\""},
+      {R"({"relative": "mês atual", "end": "depDataFim"})", "\"period\": falta \"start\""},
+      {R"({"relative": 3, "start": "depDataIni", "end": "depDataFim"})",
+       "\"period\": \"relative\" não é um texto"},
+  };
+  for (const auto& [period, fault] : cases) {
+    SCOPED_TRACE(period);
+    WriteSetsFile(std::string(R"({"sets": [{"name": "Mensal", "period": )") + period + "}]}");
+    try {
+      ReadFilterSets(SetsFile());
+      ADD_FAILURE() << "the file was read";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message().ToUtf8(), "O arquivo de filtros " + SetsFile() +
+                                          " não pôde ser lido: conjunto \"Mensal\": " + fault +
+                                          ".");
+    }
+  }
+  WriteSetsFile(
+      R"({"sets": [{"name": "Mensal", "period": {"relative": "mês atual", "start": "depDataIni",
+      "end": "depDataFim"}}]})");
+  const std::vector<TFilterSet> sets = ReadFilterSets(SetsFile());
+  ASSERT_EQ(sets.size(), 1U);
+  EXPECT_EQ(sets[0].period, "mês atual");
+  EXPECT_EQ(sets[0].periodStart, "depDataIni");
+  EXPECT_EQ(sets[0].periodEnd, "depDataFim");
+}
+
 TEST_F(FilterSets, TheMenuActsOnTheActiveReportScreenAndTheScreenOffersItToo) {
   ASSERT_NO_FATAL_FAILURE(StartHost());
   // The session window is the active child: no report screen to act on.
