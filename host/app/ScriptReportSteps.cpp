@@ -65,12 +65,14 @@ void PrintToFile(TScriptRunner& runner, QWidget* dialog, const TExportKind& kind
   auto* name = dialog->findChild<QLineEdit*>("filename");
   auto* formats = dialog->findChild<QComboBox*>("cbbFormato");
   const bool choosable = kind.format == TExportFormat::efPdf || formats;
+  bool accepted = false;
   if (printers && name && choosable) {
     printers->setCurrentIndex(printers->count() - 1);
     if (formats) formats->setCurrentIndex(formats->findData(static_cast<int>(kind.format)));
     name->setText(file);
+    runner.ReplacingFile(dialog, file, [dialog, &accepted] { accepted = ClickAccept(dialog); });
   }
-  if (!printers || !name || !choosable || !ClickAccept(dialog)) {
+  if (!accepted) {
     runner.DeferFailure(std::string("a print dialog that prints to a ") + kind.name + " file",
                         "a dialog without that choice");
   }
@@ -79,8 +81,12 @@ void PrintToFile(TScriptRunner& runner, QWidget* dialog, const TExportKind& kind
 
 void ChooseFile(TScriptRunner& runner, QWidget* dialog, const QString& file) {
   auto* files = qobject_cast<QFileDialog*>(dialog);
-  if (files) files->selectFile(file);
-  if (!files || !ClickAccept(dialog)) runner.DeferFailure("a file dialog", "another dialog");
+  bool accepted = false;
+  if (files) {
+    files->selectFile(file);
+    runner.ReplacingFile(dialog, file, [dialog, &accepted] { accepted = ClickAccept(dialog); });
+  }
+  if (!accepted) runner.DeferFailure("a file dialog", "another dialog");
   CloseIfOpen(dialog);
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -86,6 +87,27 @@ void TScriptRunner::AwaitDialog(const std::string& kind, std::function<void(QWid
   awaited_.push_back({kind, std::move(act)});
 }
 
+void TScriptRunner::ReplacingFile(QWidget* dialog, const QString& file,
+                                  const std::function<void()>& act) {
+  struct TEnd {
+    QWidget*& dialog;
+    ~TEnd() { dialog = nullptr; }
+  } end{replacingIn_};
+  replacingIn_ = dialog;
+  replacedName_ = QFileInfo(file).fileName();
+  act();
+}
+
+bool TScriptRunner::AsksToReplace(const QMessageBox& box) const {
+  if (!replacingIn_ || !box.button(QMessageBox::Yes) || !box.text().contains(replacedName_)) {
+    return false;
+  }
+  for (const QWidget* owner = box.parentWidget(); owner; owner = owner->parentWidget()) {
+    if (owner == replacingIn_) return true;
+  }
+  return false;
+}
+
 TScriptRunner::~TScriptRunner() {
   qApp->removeEventFilter(this);
 }
@@ -93,6 +115,10 @@ TScriptRunner::~TScriptRunner() {
 bool TScriptRunner::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Show) return false;
   if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+    if (AsksToReplace(*box)) {
+      QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
+      return false;
+    }
     messages_.push_back(box->text().toStdString());
     QTimer::singleShot(0, box, [box] {
       if (QPushButton* button = box->defaultButton()) {

@@ -2,6 +2,7 @@
 // Scripted sessions: plays a script of steps against the real windows with real input events,
 // answers the dialogs it is told to, and checks what a person would see.
 #include <QObject>
+#include <QString>
 #include <deque>
 #include <functional>
 #include <map>
@@ -11,7 +12,7 @@
 
 #include "app/ScriptText.h"
 
-class QString;
+class QMessageBox;
 class QWidget;
 class TComponent;
 class TControl;
@@ -38,6 +39,10 @@ class TScriptRunner : public QObject {
   std::vector<std::string>& Offered() { return offered_; }
   // A failure found while a dialog was answered; the step that opened the dialog fails with it.
   void DeferFailure(std::string expected, std::string found);
+  // Runs act, which answers the dialog with the file; the question the dialog asks meanwhile
+  // before it writes over that file is answered Yes and is no message to expect: a script that
+  // names a file asks for that file.
+  void ReplacingFile(QWidget* dialog, const QString& file, const std::function<void()>& act);
 
   TComponent* FindComponent(const std::string& path) const;
   TControl* FindControl(const std::string& path) const;
@@ -62,6 +67,8 @@ class TScriptRunner : public QObject {
   std::vector<std::string> offered_;
   std::vector<TStepFailed> deferred_;
   std::deque<std::string> dialogShots_;  // pictures of the next dialogs, as they open
+  QWidget* replacingIn_ = nullptr;       // the dialog that ReplacingFile answers, while it does
+  QString replacedName_;                 // the name of its file, without the folder
   int stepsPlayed_ = 0;
   const TScript* script_ = nullptr;  // while it plays
   std::size_t next_ = 0;             // its step to play next
@@ -71,6 +78,8 @@ class TScriptRunner : public QObject {
   };
   std::vector<TFailedStep> nestedFailures_;  // a step played by PlayWhile that failed
 
+  // Whether the box is the question that ReplacingFile answers Yes.
+  bool AsksToReplace(const QMessageBox& box) const;
   // False, with why, when the step does not hold.
   bool PlayStep(const TScriptStep& step, TStepFailed& failure);
   void Step(const TScriptTokens& tokens);

@@ -7,6 +7,20 @@ void StepFailed(std::string expected, std::string found) {
 }
 
 namespace {
+// The character that a backslash and c stand for in a quoted text; '\0' when they stand for
+// themselves.
+char Escaped(char c) {
+  switch (c) {
+    case '"':
+    case '\\':
+      return c;
+    case 'n':
+      return '\n';
+    default:
+      return '\0';
+  }
+}
+
 TScriptTokens Tokenize(const std::string& line, int lineNumber) {
   TScriptTokens tokens;
   std::size_t i = 0;
@@ -21,8 +35,9 @@ TScriptTokens Tokenize(const std::string& line, int lineNumber) {
       ++i;
       bool closed = false;
       while (i < line.size()) {
-        if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
-          text += line[i + 1];
+        const char escaped = i + 1 < line.size() && line[i] == '\\' ? Escaped(line[i + 1]) : '\0';
+        if (escaped != '\0') {
+          text += escaped;
           i += 2;
         } else if (line[i] == '"') {
           closed = true;

@@ -1,6 +1,7 @@
 #pragma once
 // The text of a scripted session read into its steps, with no window involved: one step a line,
-// words and double-quoted texts ("\"" and "\\" inside), '#' starting a comment.
+// words and double-quoted texts ("\"", "\\" and "\n", a line break, inside), '#' starting a
+// comment.
 #include <string>
 #include <vector>
 

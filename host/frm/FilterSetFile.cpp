@@ -31,6 +31,13 @@ std::string TextOf(const QJsonObject& object, const char* key, const std::string
   return value.toString().toStdString();
 }
 
+// A text that the object must hold, not empty.
+std::string RequiredTextOf(const QJsonObject& object, const char* key, const std::string& where) {
+  std::string text = TextOf(object, key, where);
+  if (text.empty()) throw TContentFault{where + ": falta \"" + key + "\""};
+  return text;
+}
+
 std::vector<std::string> TextsOf(const QJsonValue& value, const std::string& where) {
   if (!value.isArray()) throw TContentFault{where + " não é uma lista de textos"};
   std::vector<std::string> texts;
@@ -84,10 +91,17 @@ TFilterSet SetOf(const QJsonValue& value, std::size_t index) {
   const QJsonValue period = object.value("period");
   if (!period.isUndefined()) {
     if (!period.isObject()) throw TContentFault{named + ": \"period\" não é um objeto"};
+    // A period that lacks a part would be written back without its dates.
     const QJsonObject p = period.toObject();
-    set.period = TextOf(p, "relative", named + ": \"period\"");
-    set.periodStart = TextOf(p, "start", named + ": \"period\"");
-    set.periodEnd = TextOf(p, "end", named + ": \"period\"");
+    const std::string inPeriod = named + ": \"period\"";
+    for (const QString& key : p.keys()) {
+      if (key != "relative" && key != "start" && key != "end") {
+        throw TContentFault{inPeriod + ": a chave \"" + key.toStdString() + "\" não é conhecida"};
+      }
+    }
+    set.period = RequiredTextOf(p, "relative", inPeriod);
+    set.periodStart = RequiredTextOf(p, "start", inPeriod);
+    set.periodEnd = RequiredTextOf(p, "end", inPeriod);
   }
   return set;
 }

@@ -159,7 +159,6 @@ class TReplay {
   std::vector<std::string> Run() {
     // The window that the prompt was opened over is active again first.
     SettleEvents();
-    ChooseReport();
     std::map<std::string, std::string> texts(set_.fields.begin(), set_.fields.end());
     if (!set_.period.empty()) {
       const std::optional<TPeriod> period = RelativePeriod(set_.period, Today());
@@ -170,15 +169,16 @@ class TReplay {
         notes_.push_back("Período: " + Quoted(set_.period) + " não é um período conhecido.");
       }
     }
+    // Choosing the report leaves the field that has the focus, and the screen checks what that
+    // field holds then: a field of the set is entered first, so the check meets the set's text.
+    auto* focused = dynamic_cast<TCustomEdit*>(screen_.ActiveControl());
+    if (focused && !EnterSetText(*focused, texts)) return notes_;
+    ChooseReport();
     std::set<const TWinControl*> groups;
     for (TWinControl* control : InTabOrder(screen_)) {
       if (control == screen_.cbbReportNames) continue;
       if (auto* edit = dynamic_cast<TCustomEdit*>(control)) {
-        auto text = texts.find(Utf8(edit->Name()));
-        if (text == texts.end()) continue;
-        const bool accepted = EnterField(*edit, text->second);
-        texts.erase(text);
-        if (!accepted) return notes_;
+        if (!EnterSetText(*edit, texts)) return notes_;
       } else if (auto* radio = dynamic_cast<TRadioButton*>(control)) {
         if (groups.insert(radio->Parent()).second) ChooseInGroup(*radio->Parent());
       }
@@ -234,6 +234,16 @@ class TReplay {
       notes_.push_back("Relatório: " + Quoted(set_.report) + " não pôde ser escolhido" +
                        watch_.TakeMessages() + ".");
     }
+  }
+
+  // Enters the field with the set's text for it, when the set has one, which is then used up;
+  // false when the screen refused it.
+  bool EnterSetText(TCustomEdit& edit, std::map<std::string, std::string>& texts) {
+    auto text = texts.find(Utf8(edit.Name()));
+    if (text == texts.end()) return true;
+    const std::string value = text->second;
+    texts.erase(text);
+    return EnterField(edit, value);
   }
 
   // Types the text into the field and leaves it with Tab; false when the screen kept the focus
@@ -358,7 +368,7 @@ TFilterSet CollectFilters(const TfrmDadosGerRel& screen) {
   }
   for (TBtnPesquisa* button : SearchButtons(screen)) {
     const TRadioButton* radio = ListRadioOf(*button);
-    const std::vector<AnsiString>* keys = button->PickedKeys();
+    const std::optional<std::vector<AnsiString>> keys = button->PickedKeys();
     if (!radio || !radio->Checked() || !keys) continue;
     std::vector<std::string> picked;
     for (const AnsiString& key : *keys) picked.push_back(Utf8(key));

@@ -21,10 +21,9 @@ namespace {
 // The search button whose click handler runs, innermost first.
 TBtnPesquisa* clicking = nullptr;
 
-// What a button's last pick list chose: the keys, and the selection text it wrote with what it
-// wrote there and the summary of it.
+// What a button's last pick list chose: the selection text it wrote, with what it wrote there and
+// the summary of it.
 struct TPicked {
-  std::vector<AnsiString> keys;
   const AnsiString* selection = nullptr;
   AnsiString written;
   AnsiString summary;
@@ -63,18 +62,17 @@ class TSummaryTip : public QObject {
 }  // namespace
 
 void NotePickedSelection(const AnsiString& selection, const AnsiString& summary) {
-  if (clicking)
-    PickedByButton()[ButtonKey(*clicking)] = {SelectionKeys(selection), &selection, selection,
-                                              summary};
+  if (clicking) PickedByButton()[ButtonKey(*clicking)] = {&selection, selection, summary};
 }
 
 void ForgetPickedKeys() {
   PickedByButton().clear();
 }
 
-const std::vector<AnsiString>* TBtnPesquisa::PickedKeys() const {
+std::optional<std::vector<AnsiString>> TBtnPesquisa::PickedKeys() const {
   auto it = PickedByButton().find(ButtonKey(*this));
-  return it == PickedByButton().end() ? nullptr : &it->second.keys;
+  if (it == PickedByButton().end()) return std::nullopt;
+  return SelectionKeys(*it->second.selection);
 }
 
 AnsiString TBtnPesquisa::ChosenSummary() const {

@@ -4,6 +4,7 @@
 // searches for (on a radio button: on any radio of its group) acts as a click on it. After its
 // click confirmed a pick list, its tooltip and that control's tell what the list holds, for as
 // long as the selection text holds what the pick list wrote.
+#include <optional>
 #include <vector>
 
 #include "vcl/Buttons.h"
@@ -35,10 +36,10 @@ class TBtnPesquisa : public TSpeedButton {
 
   void Click() override;
 
-  // The keys that the last pick list opened by a click of this button wrote when it was
-  // confirmed; a button that has not opened one gives those of the button of its name on an
-  // earlier screen of the same class. Null before any.
-  const std::vector<AnsiString>* PickedKeys() const;
+  // The keys that the selection text of the last pick list opened by a click of this button holds
+  // now, none when the screen has emptied it since; a button that has not opened one gives those
+  // of the button of its name on an earlier screen of the same class. Nothing before any.
+  std::optional<std::vector<AnsiString>> PickedKeys() const;
   // What that pick list chose, told at a glance ("3 clientes: ..."), while its selection text
   // still holds what it wrote; empty otherwise.
   AnsiString ChosenSummary() const;

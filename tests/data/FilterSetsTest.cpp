@@ -1,6 +1,7 @@
 // Saved filter sets on the real screen: saved and loaded on each engine, a period counted from a
 // fixed day, a saved code that the database no longer offers, the branch that a session fixes, a
-// refused branch, and names, files and menu entries that do not serve.
+// refused branch, lists that the screen emptied, and names, files and menu entries that do not
+// serve.
 #include <QAction>
 #include <QDir>
 #include <QDirIterator>
@@ -234,6 +235,17 @@ TEST_F(FilterSets, ABranchTheScreenRefusesEndsTheLoadingThere) {
                    "expect rbtTodosClie.Checked \"true\"\nexpect focus edtCdFilial\n"));
 }
 
+TEST_F(FilterSets, ASetLoadsWholeOverABranchTheScreenWouldRefuseWhereTheFocusIs) {
+  ASSERT_NO_FATAL_FAILURE(OpenScreen(options_.db, ""));
+  ASSERT_TRUE(Play(kByHand + Save("Mensal")));
+  // A code that no branch has, typed and not yet left: leaving it as it is would be refused.
+  EXPECT_TRUE(
+      Play("close frmConsumoServ\nopen Pkg_Svc47100\n"
+           "click edtCdFilial\nkey End\nkey Backspace\nkey Backspace\nkey Backspace\n"
+           "key Backspace\ntype \"9999\"\n" +
+           Load("Mensal") + "expect cbbReportNames.ItemIndex \"2\"\n" + Print() + kReceivedByHand));
+}
+
 TEST_F(FilterSets, NamesTheScreenDoesNotHaveAreLeftOutAndSaid) {
   WriteSetsFile(R"({"sets": [{"name": "Outra versão", "fields": {"edtVelho": "1"},
     "radios": ["rbtListaClie", "rbtVelho"], "lists": {"btpVelho": ["01"]}}]})");
@@ -290,6 +302,36 @@ TEST_F(FilterSets, ASelectionThatOutlivesItsScreenIsSavedUntilThePackageUnloads)
   EXPECT_EQ(sets[1].lists, Lists{});
 }
 
+TEST_F(FilterSets, AListTheScreenEmptiedIsSavedEmptyAndLoadsEmpty) {
+  ASSERT_NO_FATAL_FAILURE(OpenScreen(options_.db, ""));
+  // The stores' Lista chosen again empties their list; a customer search empties the types.
+  ASSERT_TRUE(
+      Play("select cbbReportNames 2\n"
+           "click rdbLojaLista\nanswer pick \"01\" \"03\"\nclick btpLoja\n"
+           "click rdbLojaTodos\nclick rdbLojaLista\n"
+           "click rbtListaClie\nanswer pick \"000003\" \"000005\"\nclick btpCliente\n"
+           "click rbtListaTipoCons\nanswer pick \"05\"\nclick BtnPesqTipoCons\n"
+           "answer pick \"000003\" \"000005\"\nclick btpCliente\n"
+           "click depDataIni\ntype \"01022025\"\nclick depDataFim\ntype \"30062025\"\n" +
+           Save("Esvaziadas")));
+  const std::vector<TFilterSet> sets = ReadFilterSets(SetsFile());
+  ASSERT_EQ(sets.size(), 1U);
+  using Lists = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  EXPECT_EQ(
+      sets[0].lists,
+      (Lists{{"BtnPesqTipoCons", {}}, {"btpCliente", {"000003", "000005"}}, {"btpLoja", {}}}));
+
+  // Loaded over lists that the screen holds, the set empties them, and each action refuses the
+  // empty list as on the screen.
+  EXPECT_TRUE(
+      Play("answer pick \"02\"\nclick btpLoja\n"
+           "answer pick \"01\"\nclick BtnPesqTipoCons\n" +
+           Load("Esvaziadas") +
+           "click sbtPrint\nexpect message \"Loja deve ser informada.\"\n"
+           "answer pick \"02\"\nclick btpLoja\n"
+           "click sbtPrint\nexpect message \"Tipo de consumidor deve ser informado.\"\n"));
+}
+
 TEST(FilterSetNames, ThoseThatCannotNameASetSayWhy) {
   const std::pair<std::string, std::string> cases[] = {
       {"Clientes do mês", ""},
@@ -325,6 +367,40 @@ TEST_F(FilterSets, AFileThatDoesNotReadIsRefusedNamingItAndIsNotWrittenOver) {
               0U)
         << e.Message().ToUtf8();
   }
+}
+
+TEST_F(FilterSets, APeriodThatLacksAPartOrHasAnUnknownKeyIsRefusedNamingItsSet) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"start": "depDataIni", "end": "depDataFim"})", "\"period\": falta \"relative\""},
+      {R"({"relativ": "mês atual", "start": "depDataIni", "end": "depDataFim"})",
+       "\"period\": a chave \"relativ\" não é conhecida"},
+      {R"({"relative": "", "start": "depDataIni", "end": "depDataFim"})",
+       "\"period\": falta \"relative\""},
+      {R"({"relative": "mês atual", "start": "depDataIni"})", "\"period\": falta \"end\""},
+      {R"({"relative": "mês atual", "end": "depDataFim"})", "\"period\": falta \"start\""},
+      {R"({"relative": 3, "start": "depDataIni", "end": "depDataFim"})",
+       "\"period\": \"relative\" não é um texto"},
+  };
+  for (const auto& [period, fault] : cases) {
+    SCOPED_TRACE(period);
+    WriteSetsFile(std::string(R"({"sets": [{"name": "Mensal", "period": )") + period + "}]}");
+    try {
+      ReadFilterSets(SetsFile());
+      ADD_FAILURE() << "the file was read";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message().ToUtf8(), "O arquivo de filtros " + SetsFile() +
+                                          " não pôde ser lido: conjunto \"Mensal\": " + fault +
+                                          ".");
+    }
+  }
+  WriteSetsFile(
+      R"({"sets": [{"name": "Mensal", "period": {"relative": "mês atual", "start": "depDataIni",
+      "end": "depDataFim"}}]})");
+  const std::vector<TFilterSet> sets = ReadFilterSets(SetsFile());
+  ASSERT_EQ(sets.size(), 1U);
+  EXPECT_EQ(sets[0].period, "mês atual");
+  EXPECT_EQ(sets[0].periodStart, "depDataIni");
+  EXPECT_EQ(sets[0].periodEnd, "depDataFim");
 }
 
 TEST_F(FilterSets, TheMenuActsOnTheActiveReportScreenAndTheScreenOffersItToo) {

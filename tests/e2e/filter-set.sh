@@ -3,7 +3,8 @@
 # the same report as the same filters chosen by hand. The real backoffice runs under a virtual X
 # server on the demo sample (SQLite): one session picks the customers and types last month's
 # dates, prints, and saves the filters; a later session, on another day of the next month, loads
-# them and prints; a session a month later loads them again and gets that month's period. The
+# them and prints, and the next night again over the file it wrote; a session a month later loads
+# them again and gets that month's period. The
 # PDFs' texts are compared, and the prompts pictured (save.png, load.png in WORK_DIR).
 #
 # Usage: filter-set.sh BACKOFFICE REPORT_DIR WORK_DIR
@@ -80,6 +81,9 @@ click sbtPrint
 SCRIPT
   done
   run_session "$work/loaded-march.script" 28/03/2026
+  # The next night the same script writes over the file the night before left.
+  echo "the night before" >"$work/loaded-march.pdf"
+  run_session "$work/loaded-march.script" 29/03/2026
   run_session "$work/loaded-april.script" 02/04/2026
 
   report_body "$work/by-hand.pdf" >"$work/by-hand.txt"

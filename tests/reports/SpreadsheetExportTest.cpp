@@ -1,7 +1,9 @@
 // Spreadsheet exports read back with a reader of their own (openpyxl, Python's csv): the third
 // shipped report on the tiny sample holds exactly the rows and totals of its query run by hand,
 // typed; the print dialog's format choice writes what the preview's export writes; each kind of
-// value keeps its type; and a CSV opens in a Brazilian spreadsheet as it is.
+// value keeps its type; a CSV opens in a Brazilian spreadsheet as it is; and a script's answer
+// writes over the file it names.
+#include <QDir>
 #include <QJsonArray>
 #include <QLocale>
 #include <fstream>
@@ -258,6 +260,37 @@ TEST_F(SpreadsheetExport, ThePrintDialogsFormatChoiceWritesWhatThePreviewExports
   EXPECT_EQ(printed, ReadExport("xlsx", Temp("previewed.xlsx")));
   EXPECT_FALSE(FileText(Temp("printed.csv")).empty());
   EXPECT_EQ(FileText(Temp("printed.csv")), FileText(Temp("previewed.csv")));
+}
+
+// A nightly script names the same files every night: each answer writes over what the night
+// before left, and leaves no other file behind.
+TEST_F(SpreadsheetExport, AScriptedAnswerReplacesTheFileItNames) {
+  struct Case {
+    const char* answer;
+    const char* file;
+    std::string beginning;
+  };
+  const Case cases[] = {
+      {"print pdf", "night.pdf", "%PDF-"},        {"preview pdf", "preview.pdf", "%PDF-"},
+      {"print xlsx", "night.xlsx", "PK\x03\x04"}, {"preview xlsx", "preview.xlsx", "PK\x03\x04"},
+      {"print csv", "night.csv", "\xEF\xBB\xBF"}, {"preview csv", "preview.csv", "\xEF\xBB\xBF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const std::string file = Temp(c.file);
+    std::ofstream(file, std::ios::binary) << "the night before";
+    const std::set<std::string> before = FileNames(dir_.path().toStdString());
+    ASSERT_NO_FATAL_FAILURE(Export(c.answer, file));
+    EXPECT_EQ(FileText(file).substr(0, c.beginning.size()), c.beginning);
+    EXPECT_EQ(FileNames(dir_.path().toStdString()), before);
+  }
+  EXPECT_NE(FileText(Temp("night.csv")).find("Valor total"), std::string::npos);
+
+  // A folder is no file to replace: the print dialog's two-line refusal is a message to expect.
+  const std::string folder = Temp("folder");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+  EXPECT_TRUE(Play("answer print pdf \"" + folder + "\"\nclick sbtPrint\nexpect message \"" +
+                   folder + " é uma pasta.\\nEscolha um nome de arquivo diferente.\"\n"));
 }
 
 class ExportedValues : public ReportFixture {

@@ -39,6 +39,16 @@ TEST(ScriptText, ReadsEachLineIntoItsWordsAndQuotedTexts) {
   EXPECT_EQ(script.steps[0].text, "open Pkg_Svc47100");
 }
 
+TEST(ScriptText, AQuotedTextHoldsALineBreakWrittenAsBackslashN) {
+  const TScript script = ReadScript(
+      "expect message \"O arquivo já existe.\\nDeseja sobrescrevê-lo?\"\n"
+      "type \"\\\\n \\t \\\\\\n\"\n");
+  ASSERT_EQ(script.steps.size(), 2u);
+  EXPECT_EQ(script.steps[0].tokens[2].text, "O arquivo já existe.\nDeseja sobrescrevê-lo?");
+  // A backslash written twice, then n, is a backslash and an n; any other escape is as written.
+  EXPECT_EQ(script.steps[1].tokens[1].text, "\\n \\t \\\n");
+}
+
 TEST(ScriptText, ALineThatDoesNotReadIsNamedWithItsNumber) {
   struct Case {
     const char* text;
