@@ -124,6 +124,7 @@ void ReportStartupError(const std::string& message, bool withUsage, bool interac
   QMessageBox box(QMessageBox::Critical, "Backoffice", QString::fromStdString(message),
                   QMessageBox::Ok);
   box.setObjectName("appStartupError");
+  box.setDefaultButton(QMessageBox::Ok);
   box.exec();
 }
 
@@ -131,9 +132,8 @@ std::unique_ptr<THost> StartHost(THostOptions options, const std::string& packag
   if (options.demo) SetUpDemo(options);
   return std::make_unique<THost>(options, packageDirectory);
 }
+}  // namespace
 
-// The connection window until a host starts on the connection chosen; a connection that fails
-// says why and the window comes back. Null when the person cancels.
 std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
                                             const std::string& packageDirectory) {
   TConnectionWindow window;
@@ -150,7 +150,6 @@ std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
   }
   return nullptr;
 }
-}  // namespace
 
 int RunHost(int argc, char** argv) {
   // Declared first, so it goes last: after the host has closed its connections.
