@@ -49,7 +49,11 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
   }
   if (options.reports.empty())
     throw std::invalid_argument("Nenhum diretório de relatórios: informe --reports PASTA");
-  if (!std::filesystem::is_directory(options.reports)) {
+  // A folder that is there but cannot be read (a file in its place, permissions that keep it
+  // closed) still starts: each report button then says why.
+  std::error_code ignored;
+  if (std::filesystem::status(options.reports, ignored).type() ==
+      std::filesystem::file_type::not_found) {
     throw std::invalid_argument("O diretório de relatórios " + options.reports + " não existe.");
   }
   const TDbLocation location = DatabaseLocation(options);
@@ -67,6 +71,13 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
   session.databaseName =
       AnsiString::FromUtf8(std::filesystem::path(location.path).filename().string());
   session.reportDirectory = SessionText(options.reports, "--reports");
+  // The person works in the fixed branch alone: one that the database does not have would leave
+  // every screen locked on a code that names nothing.
+  if (session.fixedBranch && !FindSessionBranch()) {
+    throw EDatabaseError("A filial fixa '" + session.branch +
+                         AnsiString::FromUtf8("' não está cadastrada no banco de dados ") +
+                         session.database + ".");
+  }
   TDateTime today = TDateTime::Null();
   TryStrToDate(AnsiString(options.today), today);
   FixToday(today);
@@ -113,6 +124,7 @@ void ReportStartupError(const std::string& message, bool withUsage, bool interac
   QMessageBox box(QMessageBox::Critical, "Backoffice", QString::fromStdString(message),
                   QMessageBox::Ok);
   box.setObjectName("appStartupError");
+  box.setDefaultButton(QMessageBox::Ok);
   box.exec();
 }
 
@@ -120,9 +132,8 @@ std::unique_ptr<THost> StartHost(THostOptions options, const std::string& packag
   if (options.demo) SetUpDemo(options);
   return std::make_unique<THost>(options, packageDirectory);
 }
+}  // namespace
 
-// The connection window until a host starts on the connection chosen; a connection that fails
-// says why and the window comes back. Null when the person cancels.
 std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
                                             const std::string& packageDirectory) {
   TConnectionWindow window;
@@ -139,7 +150,6 @@ std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
   }
   return nullptr;
 }
-}  // namespace
 
 int RunHost(int argc, char** argv) {
   // Declared first, so it goes last: after the host has closed its connections.

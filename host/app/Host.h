@@ -23,5 +23,11 @@ class THost {
   std::unique_ptr<TMainWindow> window_;
 };
 
+// The connection window until a host starts on the connection chosen, with what given holds
+// besides; a connection that fails says why in a message box and the window comes back. Null
+// when the person cancels.
+std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
+                                            const std::string& packageDirectory);
+
 // The host's whole run from the command line; returns the process's exit code.
 int RunHost(int argc, char** argv);

@@ -179,10 +179,13 @@ std::string ReadPassword(const THostOptions& o) {
         "O arquivo de senha " + name +
         " pode ser lido por outros; permita a leitura só ao dono (chmod 600).");
   }
+  // The first line ends at its line end, whichever it is: "\n", "\r\n" (a file written on
+  // Windows) or "\r".
+  const char* const kLineEnds = "\r\n";
   std::string text;
   char buffer[512];
   ssize_t got = 0;
-  while (text.find('\n') == std::string::npos &&
+  while (text.find_first_of(kLineEnds) == std::string::npos &&
          (got = read(file.Get(), buffer, sizeof buffer)) > 0) {
     text.append(buffer, static_cast<std::size_t>(got));
   }
@@ -190,7 +193,7 @@ std::string ReadPassword(const THostOptions& o) {
     throw std::runtime_error("O arquivo de senha " + name +
                              " não pode ser lido: " + std::strerror(errno));
   }
-  std::string password = text.substr(0, text.find('\n'));
+  std::string password = text.substr(0, text.find_first_of(kLineEnds));
   if (password.empty()) {
     throw std::runtime_error("O arquivo de senha " + name +
                              " não tem senha; escreva-a na primeira linha do arquivo.");

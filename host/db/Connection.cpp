@@ -38,10 +38,20 @@ bool StartsWith(const std::string& s, const char* prefix) {
   return s.rfind(prefix, 0) == 0;
 }
 
-// Takes a leading "USER@" off the rest of an address; a path holds no user.
-std::string TakeUser(const std::string& rest, std::string& user) {
+// Where the rest of an address holds the '@' that ends a leading "USER@"; npos when it holds
+// none. A path holds no user: an '@' after a '/' is part of it.
+std::size_t UserEnd(const std::string& rest) {
   const std::size_t at = rest.find('@');
-  if (at == std::string::npos || rest.substr(0, at).find('/') != std::string::npos) return rest;
+  if (at == std::string::npos || rest.substr(0, at).find('/') != std::string::npos) {
+    return std::string::npos;
+  }
+  return at;
+}
+
+// Takes a leading "USER@" off the rest of an address.
+std::string TakeUser(const std::string& rest, std::string& user) {
+  const std::size_t at = UserEnd(rest);
+  if (at == std::string::npos) return rest;
   user = rest.substr(0, at);
   if (user.find(':') != std::string::npos) {
     Fail(
@@ -82,6 +92,8 @@ constexpr const char* kPostgreSqlOptions =
 
 // Opens the driver's connection and reads from it once: SQLite opens a file lazily, so a file
 // that is no database, or one that another program holds locked, shows only at the first read.
+// SQLite takes an empty file, and a device that reads as one (/dev/zero), for a database without
+// tables; such a file is no database of the host's either.
 void Connect(QSqlDatabase& db, const TDbLocation& location) {
   if (!db.open()) {
     Fail("Não foi possível abrir o banco de dados " + location.Describe() + ": " +
@@ -91,7 +103,10 @@ void Connect(QSqlDatabase& db, const TDbLocation& location) {
     if (location.engine == TDbEngine::SQLite) {
       sqlite3* const handle = DriverHandleAs<sqlite3*>(db.driver()->handle(), "sqlite3*");
       TRowSink sink;
-      ReadSqliteRows(handle, "SELECT COUNT(*) FROM sqlite_master", {}, 0, sink);
+      ReadSqliteRows(handle, "SELECT 1 FROM sqlite_master LIMIT 1", {}, 0, sink);
+      if (sink.rows.RowCount() == 0) {
+        Fail("o arquivo não é um banco de dados: não tem nenhuma tabela");
+      }
       AddSqliteTextSearch(handle);
     } else if (location.engine == TDbEngine::PostgreSQL) {
       MakeReadOnly(db);
@@ -193,17 +208,26 @@ TDbLocation TDbLocation::Parse(const std::string& url) {
   return loc;
 }
 
+namespace {
+// The user and what follows it in an address. An empty user is written as a lone '@' where what
+// follows would read otherwise without it: as a user of its own ("firebird:@a@b.fdb") or, for an
+// embedded file, as a server ("firebird:@//srv/b.fdb").
+std::string WithUser(const std::string& user, const std::string& rest, bool embedded) {
+  const bool misread = UserEnd(rest) != std::string::npos || (embedded && StartsWith(rest, "//"));
+  return user.empty() && !misread ? rest : user + "@" + rest;
+}
+}  // namespace
+
 std::string TDbLocation::Describe() const {
   switch (engine) {
     case TDbEngine::SQLite:
       return "sqlite:" + path;
-    case TDbEngine::Firebird: {
-      const std::string who = user.empty() ? "" : user + "@";
-      return host.empty() ? "firebird:" + who + path : "firebird://" + who + host + path;
-    }
+    case TDbEngine::Firebird:
+      return host.empty() ? "firebird:" + WithUser(user, path, true)
+                          : "firebird://" + WithUser(user, host + path, false);
     case TDbEngine::PostgreSQL:
-      return "postgresql://" + (user.empty() ? "" : user + "@") + host +
-             (port ? ":" + std::to_string(port) : "") + "/" + path;
+      return "postgresql://" +
+             WithUser(user, host + (port ? ":" + std::to_string(port) : "") + "/" + path, false);
     default:
       return "(none)";
   }

@@ -32,7 +32,7 @@ struct TDbLocation {
   std::string user;
   // Throws EDatabaseError with a clear message for a URL it cannot read.
   static TDbLocation Parse(const std::string& url);
-  // The URL without any secret, fit to show.
+  // The URL without any secret, fit to show; Parse reads it back as this location.
   std::string Describe() const;
   // The host as the engine's client library takes it: Firebird writes a server's port as
   // HOST/PORT.

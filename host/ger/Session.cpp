@@ -14,10 +14,12 @@ THostSession& Session() {
   return session;
 }
 
-AnsiString CurrentBranchName() {
+namespace {
+// The current branch's name; none when the branch is not there.
+std::optional<AnsiString> FindCurrentBranch() {
   TCustomConnection* connection = dtmDBGeral ? dtmDBGeral->ActiveConnection() : nullptr;
-  if (!connection) return {};
-  auto name = std::make_shared<AnsiString>();
+  if (!connection) return std::nullopt;
+  auto name = std::make_shared<std::optional<AnsiString>>();
   connection->Run(
       AnsiString::FromUtf8("Consultando a filial..."),
       [name, branch = Session().branch](const std::string& connectionName) {
@@ -35,20 +37,29 @@ AnsiString CurrentBranchName() {
       });
   return *name;
 }
+}  // namespace
 
-AnsiString SessionBranchName() {
-  struct TKnownName {
+AnsiString CurrentBranchName() {
+  return FindCurrentBranch().value_or(AnsiString());
+}
+
+std::optional<AnsiString> FindSessionBranch() {
+  struct TKnownBranch {
     std::string connection;
     AnsiString branch;
-    AnsiString name;
+    std::optional<AnsiString> name;
   };
-  static TKnownName known;
+  static TKnownBranch known;
   TCustomConnection* connection = dtmDBGeral ? dtmDBGeral->ActiveConnection() : nullptr;
-  if (!connection) return {};
+  if (!connection) return std::nullopt;
   if (known.connection != connection->ConnectionName() || known.branch != Session().branch) {
     // Read first: a look-up that fails leaves nothing known.
-    AnsiString name = CurrentBranchName();
+    std::optional<AnsiString> name = FindCurrentBranch();
     known = {connection->ConnectionName(), Session().branch, std::move(name)};
   }
   return known.name;
+}
+
+AnsiString SessionBranchName() {
+  return FindSessionBranch().value_or(AnsiString());
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The host's session: who works, in which branch, and whether that branch is fixed for them.
+#include <optional>
+
 #include "rtl/AnsiString.h"
 
 struct THostSession {
@@ -14,8 +16,12 @@ struct THostSession {
 };
 
 THostSession& Session();
-// The current branch's name, read from the branch table; empty when the branch is not there.
+// The current branch's name, read from the branch table, its code matched as the database holds
+// it; empty when the branch is not there.
 AnsiString CurrentBranchName();
 // The same name, read once for each branch code and open connection: the session's name of its
-// branch, which the main window shows and each new screen writes on its first activation.
+// branch, which the main window shows and each new screen writes on its first activation. None
+// when the branch is not there.
+std::optional<AnsiString> FindSessionBranch();
+// The same, empty when the branch is not there.
 AnsiString SessionBranchName();

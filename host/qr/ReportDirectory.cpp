@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <tuple>
 
 #include "qr/ReportDefinition.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
+#include "vcl/DfmTree.h"
 
 const char* const kReportExtension = ".rep";
 
@@ -56,6 +58,31 @@ std::vector<fs::path> DefinitionFiles(const std::string& directory) {
   return files;
 }
 
+// The report code that the ReportCode line of a definition names, read from that line alone, for
+// a definition that does not read as a whole; empty when no such line reads.
+AnsiString CodeOnItsLine(const std::string& text) {
+  std::istringstream lines(text);
+  const AnsiString property = "ReportCode";
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos ||
+        !SameText(AnsiString(line.substr(start, property.bytes().size())), property)) {
+      continue;
+    }
+    try {
+      const TDfmObject object = ParseDfm("object Line: TLine\n" + line + "\nend\n");
+      for (const TDfmProperty& read : object.properties) {
+        if (SameText(read.name, property) && read.value.kind == TDfmValue::Kind::String) {
+          return read.value.text;
+        }
+      }
+    } catch (const Exception&) {
+      // Not a line that reads: another one may.
+    }
+  }
+  return {};
+}
+
 // A definition whose file holds the bytes it held when it was last listed is not read again: the
 // list comes back each time a screen opens, and the definitions rarely change. The file is still
 // read whole each time, so a change of any byte is seen, whatever its time and size say.
@@ -81,6 +108,7 @@ TReportEntry ReadEntry(const std::string& file) {
     entry.title = definition->Title();
   } catch (const Exception& e) {
     entry.fault = e.Message();
+    entry.code = CodeOnItsLine(text);
   }
   known[file] = {std::move(text), entry};
   return entry;
@@ -93,6 +121,16 @@ std::string FileSafe(const AnsiString& code) {
     out += std::isalnum(static_cast<unsigned char>(c)) || c == '_' ? c : '_';
   }
   return out.empty() ? "report" : out;
+}
+
+// Whether the entry is a definition of that code: by the code it names, or, for one that does not
+// read and names none, by its file's name, which begins with the code as the shipped definitions'
+// names and the copies' do.
+bool OfCode(const TReportEntry& entry, const AnsiString& code) {
+  if (entry.fault.IsEmpty() || !entry.code.IsEmpty()) return SameText(entry.code, code);
+  const std::string prefix = FileSafe(code);
+  const std::string name = fs::path(entry.file).filename().string();
+  return SameText(AnsiString(name.substr(0, prefix.size())), AnsiString(prefix));
 }
 }  // namespace
 
@@ -111,9 +149,7 @@ TReportListing ListReports(const std::string& directory, const AnsiString& code)
   });
   for (const fs::path& file : files) {
     TReportEntry entry = ReadEntry(file.string());
-    if (!entry.fault.IsEmpty() || SameText(entry.code, code)) {
-      listing.reports.push_back(std::move(entry));
-    }
+    if (OfCode(entry, code)) listing.reports.push_back(std::move(entry));
   }
   return listing;
 }

@@ -7,10 +7,12 @@
 
 struct TReportEntry {
   std::string file;  // the definition's path
-  AnsiString code;   // the report code it belongs to
+  // The report code it belongs to; for a definition that does not read, the code that its
+  // ReportCode line still names, or empty when that line does not read either.
+  AnsiString code;
   AnsiString title;
   // Why the definition does not read, naming the file and the line; empty when it reads. Such a
-  // definition has no code or title.
+  // definition has no title.
   AnsiString fault;
 };
 
@@ -21,9 +23,11 @@ struct TReportListing {
 };
 
 // The definitions of that report code: those shipped in the order of their file names, then the
-// copies saved under new titles in the order they were saved. A definition that does not read
-// keeps its place among them, whatever code it was meant for, so that one bad file neither hides
-// the others nor moves them.
+// copies saved under new titles in the order they were saved. A definition of the code that does
+// not read keeps its place among them, so that one bad file neither hides the others nor moves
+// them; it is told to be of the code by its ReportCode line when that line still reads, else by
+// its file's name, which begins with the code. A bad file of another code is not listed, so that
+// the places of this code's definitions never depend on another code's files.
 TReportListing ListReports(const std::string& directory, const AnsiString& code);
 // A file name in the directory for a new copy of a definition of that code, made of the code and
 // the copy's number alone: no title ever goes into a path. Throws Exception when the directory

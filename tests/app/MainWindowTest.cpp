@@ -61,12 +61,17 @@ TEST_F(MainWindow, TheTitleAndTheStatusBarSayWhoWorksInWhichBranchOnWhichDatabas
   EXPECT_EQ(StatusText("lblBanco"), "Banco: " + QString::fromStdString(options_.db));
 }
 
-TEST_F(MainWindow, AFixedBranchThatNoBranchHasShowsItsCodeOnly) {
+// A fixed branch that the database lacks stops the start (StartTest.cpp).
+TEST_F(MainWindow, ABranchThatNoBranchHasShowsItsCodeOnlyAndAFixedOneIsMarked) {
   options_.branch = "0099";
-  options_.fixedBranch = true;
   StartHost();
   EXPECT_EQ(Window().windowTitle(), "Backoffice - tester - Filial 0099 - SQLite tiny.sqlite");
-  EXPECT_EQ(StatusText("lblFilial"), "Filial: 0099 (fixa)");
+  EXPECT_EQ(StatusText("lblFilial"), "Filial: 0099");
+  host_.reset();
+  options_.branch = "0002";
+  options_.fixedBranch = true;
+  StartHost();
+  EXPECT_EQ(StatusText("lblFilial"), QString::fromUtf8("Filial: 0002 Filial Vitória (fixa)"));
 }
 
 TEST_F(MainWindow, JanelaListsTheOpenChildWindowsAndBringsTheChosenOneForward) {

@@ -1,6 +1,7 @@
 // The host's connection when the database fails it: the branch look-up shows the engine's own
 // error, a PostgreSQL connection that the server ended is opened again by the next action, and a
-// server that accepts and never answers makes the start give up with an error.
+// server that accepts and never answers makes the start give up with an error. The address that
+// the host shows of a database, in its messages too, is the address it uses.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
+#include <tuple>
 
 #include "FixtureDatabase.h"
 #include "ger/Session.h"
@@ -28,6 +30,48 @@ std::string MessageOf(const std::function<void()>& action) {
   return "(no error)";
 }
 
+// What a location is made of: engine, user, host, port and path.
+auto Parts(const TDbLocation& location) {
+  return std::make_tuple(std::string(EngineName(location.engine)), location.user, location.host,
+                         location.port, location.path);
+}
+
+TEST(DatabaseAddress, TheAddressShownReadsBackAsTheOneUsed) {
+  const struct {
+    const char* given;
+    const char* shown;
+  } cases[] = {
+      // An embedded file whose path begins with "//", and paths and servers that hold an '@':
+      // without its lone '@' the empty user would read as a server or as a user.
+      {"firebird:@//srv/vendas.fdb", "firebird:@//srv/vendas.fdb"},
+      {"firebird:LEITOR@//srv/vendas.fdb", "firebird:LEITOR@//srv/vendas.fdb"},
+      {"firebird:@a@b/vendas.fdb", "firebird:@a@b/vendas.fdb"},
+      {"firebird://@a@fb.example/srv/vendas.fdb", "firebird://@a@fb.example/srv/vendas.fdb"},
+      {"postgresql://@a@db.example:5432/vendas", "postgresql://@a@db.example:5432/vendas"},
+      // Where it changes nothing, the lone '@' is left out.
+      {"firebird:@/srv/vendas.fdb", "firebird:/srv/vendas.fdb"},
+      {"firebird://@fb.example:3051/srv/vendas.fdb", "firebird://fb.example:3051/srv/vendas.fdb"},
+      {"firebird://fb.example//srv/vendas.fdb", "firebird://fb.example//srv/vendas.fdb"},
+      {"firebird:/srv/a@b.fdb", "firebird:/srv/a@b.fdb"},
+      {"postgresql://@/run/postgresql:5432/vendas", "postgresql:///run/postgresql:5432/vendas"},
+      {"sqlite:/dados/a@b.sqlite", "sqlite:/dados/a@b.sqlite"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    const TDbLocation used = TDbLocation::Parse(c.given);
+    EXPECT_EQ(used.Describe(), c.shown);
+    EXPECT_EQ(Parts(TDbLocation::Parse(used.Describe())), Parts(used));
+  }
+}
+
+TEST(DatabaseAddress, AnOpenThatFailsNamesTheAddressUsed) {
+  const std::string given = "firebird:@//nonexistent/folder/vendas.fdb";
+  TdtmDBGeral data(nullptr);
+  const std::string message = MessageOf([&] { data.Connect(TDbLocation::Parse(given), ""); });
+  EXPECT_EQ(message.rfind("Não foi possível abrir o banco de dados " + given + ": ", 0), 0u)
+      << message;
+}
+
 TEST(BranchLookUp, ShowsTheEngineErrorOfItsStatement) {
   const std::string url = MakeEngineDatabase(TTestEngine::SQLite, "no_branch_table", [](auto& db) {
     QSqlQuery(db).exec("CREATE TABLE LOJA (CDFILIAL CHAR(4), CDLOJA CHAR(2))");
@@ -36,7 +80,8 @@ TEST(BranchLookUp, ShowsTheEngineErrorOfItsStatement) {
   data.Connect(TDbLocation::Parse(url), "");
   Session().branch = "0001";
   const std::string message = MessageOf([] { CurrentBranchName(); });
-  EXPECT_EQ(message.rfind("Não foi possível ler a filial 0001: no such table: FILIAL", 0), 0u) << message;
+  EXPECT_EQ(message.rfind("Não foi possível ler a filial 0001: no such table: FILIAL", 0), 0u)
+      << message;
 }
 
 // An action of the host on the shared data module: a query of a screen, or the branch look-up.
@@ -155,7 +200,8 @@ TEST(SilentPostgreSqlServer, TheHostGivesUpConnectingWithAnError) {
   }
   const std::string errors = host.readAllStandardError().toStdString();
   EXPECT_EQ(host.exitCode(), 2) << errors;
-  EXPECT_NE(errors.find("backoffice: Não foi possível abrir o banco de dados " + url.toStdString() + ": "),
+  EXPECT_NE(errors.find("backoffice: Não foi possível abrir o banco de dados " + url.toStdString() +
+                        ": "),
             std::string::npos)
       << errors;
   EXPECT_NE(errors.find("timeout expired"), std::string::npos) << errors;

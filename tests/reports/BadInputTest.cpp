@@ -120,24 +120,38 @@ std::string FaultOf(const std::string& file) {
 TEST_F(BadInput, ADefinitionThatDoesNotReadKeepsItsPlaceAndTheOthersStayUsable) {
   const std::vector<std::string> shipped = ListedTitles();
   ASSERT_EQ(shipped.size(), 3u);
-  // The second shipped definition spoilt between the two others, and a stray file after them.
+  // The second shipped definition spoilt between the two others: its name tells its code. A
+  // stray file after them whose ReportCode line still reads as this code, and a spoilt one that
+  // the same line gives to another code.
   WriteText(Shipped(1), "garbage\n");
   const std::string stray = options_.reports + "/zz.rep";
-  WriteText(stray, "garbage\n");
+  WriteText(stray, "object rptZz: TReportDefinition\n  ReportCode = 'svc471'\ngarbage\n");
+  WriteText(options_.reports + "/Svc471_04_outra.rep",
+            "object rptOutra: TReportDefinition\n  ReportCode = 'Abc123'\ngarbage\n");
+  // Spoilt definitions of another screen, one sorted before every definition of this one: they
+  // move none of them.
+  WriteText(options_.reports + "/Abc123_01.rep", "garbage\n");
+  WriteText(options_.reports + "/Abc123_02.rep",
+            "object rptAbc: TReportDefinition\n  ReportCode = 'Abc123'\n  Bogus = 1\nend\n");
   ASSERT_NO_FATAL_FAILURE(ReopenScreen());
   Give(AllFilters());
   EXPECT_EQ(ListedTitles(), (std::vector<std::string>{shipped[0], "Svc471_02_caixa.rep (ilegível)",
                                                       shipped[2], "zz.rep (ilegível)"}));
   for (const std::string& file : {Shipped(1), stray}) {
-    EXPECT_EQ(FaultOf(file).rfind(file + ", line 1: ", 0), 0u) << FaultOf(file);
+    EXPECT_EQ(FaultOf(file).rfind(file + ", line ", 0), 0u) << FaultOf(file);
   }
   // Choosing a spoilt one says why, and so does every run of it.
   ASSERT_TRUE(Play("select cbbReportNames 1\nexpect message " + Quoted(FaultOf(Shipped(1))) +
                    "\nselect cbbReportNames 3\nexpect message " + Quoted(FaultOf(stray)) +
                    "\nclick sbtPrint\nexpect message " + Quoted(FaultOf(stray)) + "\n"));
-  // The third shipped report is still the third, with its own filters, and runs.
+  // The third shipped report is still the third, with its own filters, and runs; the first has
+  // them disabled.
+  ASSERT_TRUE(
+      Play("select cbbReportNames 0\nexpect grbServico.Enabled \"false\"\n"
+           "expect grbCons.Enabled \"false\"\n"));
   ASSERT_TRUE(PrintToPdf(2, Temp("third.pdf")));
   EXPECT_TRUE(dynamic_cast<TControl*>(ScreenComponent("grbServico"))->Enabled());
+  EXPECT_TRUE(dynamic_cast<TControl*>(ScreenComponent("grbCons"))->Enabled());
   const std::vector<std::string> lines = PdfLines(Temp("third.pdf"));
   EXPECT_NE(std::find(lines.begin(), lines.end(), shipped[2]), lines.end())
       << ::testing::PrintToString(lines);

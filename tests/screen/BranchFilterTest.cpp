@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "HostFixture.h"
+#include "ger/Session.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -18,6 +19,15 @@ class BranchFilter : public HostFixture {
     HostFixture::SetUp();
     StartHost();
     ASSERT_TRUE(Play("open Pkg_Svc47100\n"));
+  }
+  // The host again with its branch fixed, and the session then on a code that the branch table
+  // lacks, as a screen meets it when the branch went away after the start (the start itself
+  // refuses such a code).
+  void FixBranchAfterTheStart(const char* code) {
+    host_.reset();
+    options_.fixedBranch = true;
+    StartHost();
+    Session().branch = code;
   }
 };
 
@@ -97,10 +107,7 @@ TEST_F(BranchFilter, SearchesCheckTheBranchAndLookItUpOnlyWhileTheFieldHasTheFoc
 }
 
 TEST_F(BranchFilter, AHostBranchThatWasNeverLeftIsNotLookedUpAgainBySearches) {
-  host_.reset();
-  options_.branch = "2";
-  options_.fixedBranch = true;
-  StartHost();
+  FixBranchAfterTheStart("2");
   // The fixed branch field never had the focus; the register search takes its text as it is.
   EXPECT_TRUE(
       Play("open Pkg_Svc47100\n"
@@ -114,10 +121,7 @@ TEST_F(BranchFilter, AHostBranchThatWasNeverLeftIsNotLookedUpAgainBySearches) {
 // Report edit looks up any branch given; the locked field cannot take the focus back, which stays
 // where it was.
 TEST_F(BranchFilter, AFixedBranchThatIsNotRegisteredIsRefusedWithItsOwnMessageAlone) {
-  host_.reset();
-  options_.branch = "9999";
-  options_.fixedBranch = true;
-  StartHost();
+  FixBranchAfterTheStart("9999");
   EXPECT_TRUE(
       Play("open Pkg_Svc47100\n"
            "click sbtReportEdit\n"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The real backoffice refuses a bad database or password file at start-up: it exits with 2 and
-# one line that names the file and what is wrong with it, and never waits for anything. The
-# accepted case plays a one-step script and exits 0.
+# The real backoffice refuses a bad database, password file or fixed branch at start-up: it exits
+# with 2 and one line that names the file or the branch and what is wrong with it, and never waits
+# for anything. The accepted case plays a one-step script and exits 0.
 #
 # Usage: startup-refusal.sh CASE BACKOFFICE TINY_DATABASE WORK_DIR
-#   CASE: not-a-database, locked-database, password-fifo, password-folder, password-empty,
-#   password-others-may-read or password-regular. WORK_DIR is made afresh.
+#   CASE: not-a-database, empty-file, dev-zero, locked-database, password-fifo, password-folder,
+#   password-empty, password-others-may-read, password-group-may-read, password-regular,
+#   fixed-branch-unfitted or fixed-branch-unknown. WORK_DIR is made afresh.
 set -euo pipefail
 
 (($# == 4)) || {
@@ -24,6 +25,7 @@ rm -rf "$work"
 mkdir -p "$work/reports"
 database="sqlite:$tiny"
 password_file=""
+branch=(--branch 0001)
 expected=""
 lock_holder=""
 
@@ -57,6 +59,15 @@ case "$case_name" in
     database="sqlite:$work/sales.csv"
     expected="Não foi possível abrir o banco de dados $database: file is not a database"
     ;;
+  empty-file)
+    : >"$work/empty.sqlite"
+    database="sqlite:$work/empty.sqlite"
+    expected="Não foi possível abrir o banco de dados $database: o arquivo não é um banco de dados: não tem nenhuma tabela"
+    ;;
+  dev-zero)
+    database="sqlite:/dev/zero"
+    expected="Não foi possível abrir o banco de dados $database: o arquivo não é um banco de dados: não tem nenhuma tabela"
+    ;;
   locked-database)
     cp "$tiny" "$work/locked.sqlite"
     database="sqlite:$work/locked.sqlite"
@@ -84,6 +95,21 @@ case "$case_name" in
     echo secret >"$password_file"
     expected="O arquivo de senha $password_file pode ser lido por outros; permita a leitura só ao dono (chmod 600)."
     ;;
+  password-group-may-read)
+    password_file="$work/password"
+    install -m 640 /dev/null "$password_file"
+    echo secret >"$password_file"
+    expected="O arquivo de senha $password_file pode ser lido por outros; permita a leitura só ao dono (chmod 600)."
+    ;;
+  fixed-branch-unfitted)
+    # The database holds the code 0001: a code is matched as the database holds it.
+    branch=(--branch 1 --fixed-branch)
+    expected="A filial fixa '1' não está cadastrada no banco de dados $database."
+    ;;
+  fixed-branch-unknown)
+    branch=(--branch 9999 --fixed-branch)
+    expected="A filial fixa '9999' não está cadastrada no banco de dados $database."
+    ;;
   password-regular)
     password_file="$work/password"
     install -m 600 /dev/null "$password_file"
@@ -93,7 +119,7 @@ case "$case_name" in
 esac
 
 printf 'open Pkg_Svc47100\nexpect edtCdFilial.Text "0001"\n' >"$work/session.script"
-arguments=(-platform offscreen --db "$database" --reports "$work/reports" --branch 0001
+arguments=(-platform offscreen --db "$database" --reports "$work/reports" "${branch[@]}"
   --script "$work/session.script")
 if [[ -n "$password_file" ]]; then arguments+=(--password-file "$password_file"); fi
 
