@@ -40,7 +40,7 @@ class SampleMaker : public ::testing::Test {
   }
   // A login role of the test's, with the attributes given.
   std::string Role(const std::string& attributes) {
-    const std::string role = Name("role");
+    std::string role = Name("role");
     RunAsPostgreSqlAdministrator("CREATE ROLE " + role + " LOGIN " + attributes);
     roles_.push_back(role);
     return role;
