@@ -219,9 +219,9 @@ TEST_P(StreamedRows, AWalkThatOutlastsTheTimeLimitIsNotStoppedWhenItsStatementIs
   // Wide rows on PostgreSQL, more than the socket holds while the walk takes its time.
   const bool postgres = HostEngine(GetParam()) == TDbEngine::PostgreSQL;
   const std::string sql = Numbers(GetParam(), 100, postgres ? ", repeat('x', 500) AS P" : "", true);
-  // Quick is what this machine makes of the statement read whole now: the server counts the
-  // client's reading too, which a sanitizer build on a loaded machine makes slow. The limit is
-  // four times that, in whole seconds and at least one.
+  // Quick is what this machine, as loaded as it is, makes of the statement read whole: the server
+  // counts the client's reading too, which a sanitizer build on a loaded machine makes slow. The
+  // limit is four times that, in whole seconds and at least one.
   QElapsedTimer clock;
   clock.start();
   Query("qryMedida", sql)->Open();
