@@ -1,5 +1,8 @@
 #include "SampleDatabase.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <stdexcept>
 
 #include "EngineSql.h"
@@ -27,15 +30,21 @@ void CreateIndexes(QSqlDatabase& db, Engine engine) {
   for (const Index& index : Indexes()) Execute(db, CreateIndexSql(engine, index));
 }
 
+void RunAll(QSqlDatabase& db, const QStringList& statements) {
+  for (const QString& statement : statements) Execute(db, statement);
+}
+
 }  // namespace
 
 void MakeSample(QSqlDatabase& db, SampleSize size, unsigned seed) {
   MakeSample(db, ProfileOf(size), seed);
 }
 
-void MakeSample(QSqlDatabase& db, const SizeProfile& profile, unsigned seed) {
+void MakeSample(QSqlDatabase& db, const SizeProfile& profile, unsigned seed,
+                const QString& reader) {
   RequireOpen(db);
   const Engine engine = EngineOf(db);
+  const QStringList grants = reader.isEmpty() ? QStringList() : ReaderGrantSql(engine, reader);
   Random random(seed);
   const MasterData data = BuildMasterData(profile, random);
 
@@ -51,7 +60,24 @@ void MakeSample(QSqlDatabase& db, const SizeProfile& profile, unsigned seed) {
   WriteMasterData(db, data);
   WriteSales(db, data, profile, random);
   CreateIndexes(db, engine);
+  RunAll(db, grants);
   transaction.Commit();
+}
+
+Privilege MissingPrivilege(QSqlDatabase& db, bool reader) {
+  RequireOpen(db);
+  if (EngineOf(db) != Engine::PostgreSql) return Privilege::None;
+  QSqlQuery query(db);
+  if (!query.exec(QStringLiteral(
+          "SELECT has_schema_privilege('public', 'CREATE'), rolsuper OR rolcreaterole "
+          "FROM pg_roles WHERE rolname = current_user")) ||
+      !query.next()) {
+    throw std::runtime_error("sample database: cannot ask the account's privileges: " +
+                             query.lastError().text().toStdString());
+  }
+  if (!query.value(0).toBool()) return Privilege::CreateInSchema;
+  if (reader && !query.value(1).toBool()) return Privilege::CreateRole;
+  return Privilege::None;
 }
 
 void MakeEmptySchema(QSqlDatabase& db) {
@@ -67,7 +93,7 @@ void GrantReader(QSqlDatabase& db, const QString& account) {
   RequireOpen(db);
   const QStringList grants = ReaderGrantSql(EngineOf(db), account);
   Transaction transaction(db);
-  for (const QString& grant : grants) Execute(db, grant);
+  RunAll(db, grants);
   transaction.Commit();
 }
 

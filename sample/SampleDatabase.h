@@ -15,8 +15,19 @@ enum class SampleSize { Tiny, Demo, Large };
 // clear message on failure. On SQLite and PostgreSQL nothing is left behind on failure; Firebird
 // uses new tables only once they are committed, so there a failure can leave the schema.
 void MakeSample(QSqlDatabase& db, SampleSize size, unsigned seed);
-// The same for a profile of its own (a size with another customer count, see WithCustomers).
-void MakeSample(QSqlDatabase& db, const SizeProfile& profile, unsigned seed);
+// The same for a profile of its own (a size with another customer count, see WithCustomers), and
+// with a reader, the account set up to read it (see GrantReader) in the same transaction. A reader
+// that cannot be an account there is refused before anything is written.
+void MakeSample(QSqlDatabase& db, const SizeProfile& profile, unsigned seed,
+                const QString& reader = QString());
+
+// What the account that makes the sample may have to hold beyond opening the database: the right
+// to create tables in the schema public, and with a reader the right to create and set up
+// accounts (CREATEROLE).
+enum class Privilege { None, CreateInSchema, CreateRole };
+// The first of them that the connection's account lacks; None when it lacks none. Only
+// PostgreSQL asks: a new SQLite or Firebird database belongs to the account that made it.
+Privilege MissingPrivilege(QSqlDatabase& db, bool reader);
 
 // Creates the schema without rows: the tables, the routines that the lookups need and the indexes.
 void MakeEmptySchema(QSqlDatabase& db);

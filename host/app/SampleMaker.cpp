@@ -49,6 +49,24 @@ class TNewFile {
   bool kept_ = false;
 };
 
+// Refuses, before anything is written, an account that lacks a privilege that the sample needs.
+void RequirePrivileges(QSqlDatabase& db, const TDbLocation& location, const std::string& reader) {
+  std::string lacking;
+  switch (sample::MissingPrivilege(db, !reader.empty())) {
+    case sample::Privilege::None:
+      return;
+    case sample::Privilege::CreateInSchema:
+      lacking = "o privilégio CREATE no esquema public, onde as tabelas da amostra ficam";
+      break;
+    case sample::Privilege::CreateRole:
+      lacking =
+          "o atributo CREATEROLE, que --reader " + reader + " pede para criar a conta de leitura";
+      break;
+  }
+  throw std::runtime_error("Não foi possível criar a amostra em " + location.Describe() +
+                           ": a conta não tem " + lacking + "; nada foi gravado.");
+}
+
 void Fill(QSqlDatabase& db, const TDbLocation& location, const std::string& password,
           const THostOptions& options) {
   db.setDatabaseName(QString::fromStdString(location.path));
@@ -62,8 +80,8 @@ void Fill(QSqlDatabase& db, const TDbLocation& location, const std::string& pass
   }
   sample::SizeProfile profile = sample::ProfileOf(ParseSize(options.sampleSize));
   if (options.customers) profile = sample::WithCustomers(profile, options.customers);
-  sample::MakeSample(db, profile, options.seed);
-  if (!options.reader.empty()) sample::GrantReader(db, QString::fromStdString(options.reader));
+  RequirePrivileges(db, location, options.reader);
+  sample::MakeSample(db, profile, options.seed, QString::fromStdString(options.reader));
   db.close();
 }
 }  // namespace

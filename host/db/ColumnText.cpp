@@ -23,3 +23,8 @@ void AddColumnText(TRowStore& values, std::string_view utf8, const AnsiString& c
     Refuse(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), column);
   }
 }
+
+void AddFixedColumnText(TRowStore& values, std::string_view utf8, const AnsiString& column) {
+  const std::size_t end = utf8.find_last_not_of(' ');
+  AddColumnText(values, utf8.substr(0, end == std::string_view::npos ? 0 : end + 1), column);
+}

@@ -14,3 +14,7 @@ AnsiString ColumnText(const QString& value, const AnsiString& column);
 // The same for a value in UTF-8, added to values; a byte that is not UTF-8 is refused as
 // "<U+FFFD>".
 void AddColumnText(TRowStore& values, std::string_view utf8, const AnsiString& column);
+// The same for a value of a fixed-length column (CHAR), without the blanks that pad it: they are
+// no part of the code it holds, and Firebird pads to the bytes of the connection's character set
+// (a CHAR(4) comes as 16 characters in UTF-8).
+void AddFixedColumnText(TRowStore& values, std::string_view utf8, const AnsiString& column);

@@ -264,8 +264,8 @@ class TFirebirdReader::TStatement {
           break;
         }
         case SQL_TEXT:
-          AddColumnText(values, std::string_view(data, static_cast<std::size_t>(var.sqllen)),
-                        column);
+          AddFixedColumnText(values, std::string_view(data, static_cast<std::size_t>(var.sqllen)),
+                             column);
           break;
         case SQL_SHORT:
           values.AddNumber(Scaled(Stored<ISC_SHORT>(data), var.sqlscale));

@@ -31,6 +31,7 @@ enum : Oid {
   kFloat4 = 700,
   kFloat8 = 701,
   kAbsTime = 702,
+  kBpchar = 1042,
   kRelTime = 703,
   kDate = 1082,
   kTime = 1083,
@@ -42,7 +43,7 @@ enum : Oid {
 };
 
 // How a column's text becomes a value.
-enum class TKind { Text, Bool, Integer, Real, Date, Time, DateTime, Bytes };
+enum class TKind { Text, FixedText, Bool, Integer, Real, Date, Time, DateTime, Bytes };
 
 TKind KindOf(Oid type) {
   switch (type) {
@@ -72,6 +73,8 @@ TKind KindOf(Oid type) {
       return TKind::DateTime;
     case kBytea:
       return TKind::Bytes;
+    case kBpchar:
+      return TKind::FixedText;
     default:
       return TKind::Text;
   }
@@ -285,6 +288,8 @@ void AddValue(TRowStore& values, TKind kind, const char* text, std::size_t size,
       return values.Add(DateTimeValue(text, size));
     case TKind::Bytes:
       return AddBytes(values, text);
+    case TKind::FixedText:
+      return AddFixedColumnText(values, std::string_view(text, size), column);
     case TKind::Text:
       break;
   }

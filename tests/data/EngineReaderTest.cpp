@@ -46,13 +46,17 @@ struct TStatementCase {
   const char* sql;
   std::vector<TBoundValue> values;
   const char* firebirdSql = nullptr;  // where Firebird writes it otherwise
+  // The driver keeps the blanks that pad a fixed-length text, which the reader drops.
+  bool padded = false;
 };
 
 const TStatementCase kStatements[] = {
     {"texts of varying width", "SELECT CDFILIAL, NMFILIAL FROM FILIAL ORDER BY CDFILIAL", {}},
     {"fixed-width and accented texts",
      "SELECT CDCLIENTE, NRINSJURCLIE, NMFANTCLIE, IDTPIJURCLIE FROM CLIENTE ORDER BY CDCLIENTE",
-     {}},
+     {},
+     nullptr,
+     true},
     {"a count", "SELECT COUNT(*) AS N FROM CLIENTE", {}},
     {"a text value chooses the rows",
      "SELECT CDLOJA, NMLOJA FROM LOJA WHERE CDFILIAL = # ORDER BY CDLOJA",
@@ -115,6 +119,18 @@ std::pair<AnsiString, AnsiString> Statements(const TStatementCase& c, TDbEngine 
   return {AnsiString::FromUtf8(reader), AnsiString::FromUtf8(driver)};
 }
 
+// The driver's rows with their texts as the reader gives a fixed-length one: without the blanks
+// at their end.
+TResultRows WithoutPadding(TResultRows rows) {
+  TRowStore values;
+  for (std::size_t i = 0; i < rows.values.CellCount(); ++i) {
+    const Variant value = rows.values.Value(i);
+    values.Add(value.IsText() ? Variant(value.AsText().TrimRight()) : value);
+  }
+  rows.values = std::move(values);
+  return rows;
+}
+
 class EngineReader : public EngineQueries {
  protected:
   std::string Text(const std::vector<AnsiString>& sql, const char* column) {
@@ -134,12 +150,29 @@ TEST_P(EngineReader, ReadsWhatTheToolkitsDriverReads) {
       read = Connection().Reader()->Read(own, c.values, 0);
       TRowSink sink;
       ReadDriverRows(name, toolkit, c.values, 0, sink);
-      expected = std::move(sink.rows);
+      expected = c.padded ? WithoutPadding(std::move(sink.rows)) : std::move(sink.rows);
     });
     EXPECT_EQ(Shown(read), Shown(expected)) << c.name << ": " << own.ToUtf8();
     EXPECT_TRUE(read.values == expected.values) << c.name;
     EXPECT_GT(read.RowCount(), 0) << c.name;
   }
+}
+
+// A fixed-length text's padding is no part of its value, whatever the character set makes of its
+// width; a varying text keeps every blank it holds.
+TEST_P(EngineReader, AFixedLengthTextComesWithoutTheBlanksThatPadIt) {
+  const std::string one = HostEngine(GetParam()) == TDbEngine::Firebird ? " FROM RDB$DATABASE" : "";
+  TADOIBQuery& query = Query(
+      {AnsiString::FromUtf8("SELECT CAST('0042' AS CHAR(4)) AS F, CAST('1' AS CHAR(10)) AS S, "
+                            "CAST('Z\xC3\xA9' AS CHAR(6)) AS A, CAST('' AS CHAR(3)) AS B, "
+                            "CAST(' a b  ' AS VARCHAR(8)) AS V" +
+                            one)});
+  query.Open();
+  std::vector<std::string> texts;
+  for (const char* column : {"F", "S", "A", "B", "V"}) {
+    texts.push_back(query.Query()->FieldByName(column)->AsString().ToUtf8());
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"0042", "1", "Z\xC3\xA9", "", " a b  "}));
 }
 
 TEST_P(EngineReader, StopsAtTheMostRowsAskedFor) {

@@ -42,6 +42,19 @@ make_demo_sample() {
   host_db="postgresql://$PG_READER@$server/$PG_DATABASE"
 }
 
+# Fails unless the cluster lets the reading account hold a connection for every session at once:
+# the slots reserved for the superuser are not the sessions'.
+require_connection_room() {
+  local room
+  room=$(pg_admin postgres -A -t -c "SELECT current_setting('max_connections')::int -
+    current_setting('superuser_reserved_connections')::int -
+    COALESCE(current_setting('reserved_connections', true)::int, 0)") ||
+    fail "the PostgreSQL cluster cannot be asked how many connections it takes"
+  ((sessions <= room)) ||
+    fail "the PostgreSQL cluster takes $room connections besides its superuser's, fewer than the" \
+      "$sessions sessions: start it with a larger max_connections"
+}
+
 # The report's every total line ("Total ..."), in order.
 total_lines() {
   grep '^Total ' || true
@@ -88,6 +101,7 @@ main() {
   rm -rf "$work"
   mkdir -p "$work/reports"
   cp "$report_dir"/*.rep "$work/reports/"
+  require_connection_room
   trap engine_cleanup EXIT
   make_demo_sample
 

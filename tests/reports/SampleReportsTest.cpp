@@ -1,5 +1,8 @@
 // The shipped reports on every engine: the rows and totals they print are those of the same query
 // run by hand, for each filter they take, and their title band shows the filters they received.
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <filesystem>
 #include <functional>
 #include <tuple>
@@ -286,6 +289,23 @@ TEST_P(MixedWidthReports, EachListTakesExactlyTheCodesChosen) {
     ExpectReport(c.report, With(AllFilters(), c.changes), kPeriod, c.where);
     ASSERT_GT(BodyOf(lines_).size(), 1u) << "the codes chosen have sales";
   }
+}
+
+// The branch that the search chooses is its code without the blanks that pad it: in the field,
+// in what the report's query receives and on the paper.
+TEST_P(MixedWidthReports, TheBranchSearchWritesTheCodeWithoutItsPadding) {
+  const std::string xlsx = Temp("branch.xlsx");
+  ASSERT_TRUE(
+      Play("answer search \"0001\"\nclick btpFilial\n"
+           "expect edtCdFilial.Text \"0001\"\nexpect edtNmFilial.Text \"Centro\"\n"
+           "select cbbReportNames 0\nanswer print xlsx \"" +
+           xlsx +
+           "\"\nclick sbtPrint\n"
+           "expect param P_CDFILIAL \"0001\"\n"));
+  const QJsonArray rows = ReadExport("xlsx", xlsx)["rows"].toArray();
+  ASSERT_GE(rows.size(), 2);
+  EXPECT_EQ(rows[1].toArray()[0].toObject()["value"].toString().toStdString(),
+            "Filial: 0001 Centro Per\xC3\xADodo: 01/01/2025 a 31/12/2026");
 }
 
 std::string MixedCaseName(const ::testing::TestParamInfo<TMixedCase>& info) {

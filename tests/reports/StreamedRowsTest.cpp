@@ -2,8 +2,10 @@
 // the table are those of the same rows read whole, groups that end where a chunk of rows ends
 // included; a row that fails when it is read late, or Cancelar while the rows are still being
 // read, leaves no pages and the connection serving the next statement.
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -214,18 +216,27 @@ TEST_P(StreamedRows, AStatementRunDuringTheWalkTakesItsTurnAndTheWalkGoesOnToIts
 TEST_P(StreamedRows, AWalkThatOutlastsTheTimeLimitIsNotStoppedWhenItsStatementIsQuick) {
   // The limit is the statement's: a layout that takes its time over rows read quickly does not
   // count, also where the engine itself times the statement.
-  options_.queryTimeout = 1;
-  host_.reset();
-  ASSERT_NO_FATAL_FAILURE(StartHost());
   // Wide rows on PostgreSQL, more than the socket holds while the walk takes its time.
   const bool postgres = HostEngine(GetParam()) == TDbEngine::PostgreSQL;
-  const auto walk = Query(
-      "qryNumeros", Numbers(GetParam(), 100, postgres ? ", repeat('x', 500) AS P" : "", true));
+  const std::string sql = Numbers(GetParam(), 100, postgres ? ", repeat('x', 500) AS P" : "", true);
+  // Quick is what this machine, as loaded as it is, makes of the statement read whole: the server
+  // counts the client's reading too, which a sanitizer build on a loaded machine makes slow. The
+  // limit is four times that, in whole seconds and at least one.
+  QElapsedTimer clock;
+  clock.start();
+  Query("qryMedida", sql)->Open();
+  const int limit = static_cast<int>(std::max<qint64>(1, (4 * clock.elapsed() + 999) / 1000));
+  options_.queryTimeout = limit;
+  host_.reset();
+  ASSERT_NO_FATAL_FAILURE(StartHost());
+  const auto walk = Query("qryNumeros", sql);
   walk->OpenForward();
   TDataSet& rows = *walk->Query();
+  // The walk stops after its first chunk for a second longer than the limit: a reader that waited
+  // for it would keep the statement running past the limit.
   int read = 0;
   for (; !rows.Eof(); rows.Next()) {
-    if (++read % kChunk == 0) QThread::msleep(250);
+    if (++read == kChunk) QThread::msleep(static_cast<unsigned long>(limit + 1) * 1000);
   }
   EXPECT_EQ(read, 100 * 100);
 }

@@ -174,14 +174,15 @@ bool EngineAvailable(TTestEngine engine) {
   return true;
 }
 
-void RunAsPostgreSqlAdministrator(const std::string& statement) {
-  WithConnection(PostgreSqlAdministrator("postgres"), "",
+void RunAsPostgreSqlAdministrator(const std::string& statement, const std::string& database) {
+  WithConnection(PostgreSqlAdministrator(database), "",
                  [&](QSqlDatabase& db) { Run(db, statement); });
 }
 
-std::string PostgreSqlAdministratorValue(const std::string& statement) {
+std::string PostgreSqlAdministratorValue(const std::string& statement,
+                                         const std::string& database) {
   std::string value;
-  WithConnection(PostgreSqlAdministrator("postgres"), "", [&](QSqlDatabase& db) {
+  WithConnection(PostgreSqlAdministrator(database), "", [&](QSqlDatabase& db) {
     QSqlQuery query(db);
     if (!query.exec(QString::fromStdString(statement)) || !query.next()) {
       throw std::runtime_error(statement + ": " + query.lastError().text().toStdString());

@@ -28,7 +28,9 @@ bool EngineAvailable(TTestEngine engine);
 // BACKOFFICE_DB_PASSWORD, where the host looks first (the other engines take none here).
 std::string MakeEngineDatabase(TTestEngine engine, const std::string& name,
                                const std::function<void(QSqlDatabase&)>& fill);
-// Runs a statement on the PostgreSQL cluster's database "postgres" as its superuser.
-void RunAsPostgreSqlAdministrator(const std::string& statement);
+// Runs a statement on the PostgreSQL cluster's database (by default "postgres") as its superuser.
+void RunAsPostgreSqlAdministrator(const std::string& statement,
+                                  const std::string& database = "postgres");
 // The first value of a statement's first row there, as text.
-std::string PostgreSqlAdministratorValue(const std::string& statement);
+std::string PostgreSqlAdministratorValue(const std::string& statement,
+                                         const std::string& database = "postgres");
