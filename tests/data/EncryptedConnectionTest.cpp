@@ -132,7 +132,9 @@ TEST_F(VerifiedTls, AConnectionOpenedAgainTakesThePasswordFromTheHostAndTheToolk
                    "localhost", "sslmode=verify-full&sslrootcert=" + cluster_->Authority())),
                TTlsCluster::kReaderPassword);
   data.adcGeral->Run({}, [](const std::string& connection) {
-    EXPECT_EQ(QSqlDatabase::database(QString::fromStdString(connection), false).password(), "");
+    EXPECT_EQ(
+        QSqlDatabase::database(QString::fromStdString(connection), false).password().toStdString(),
+        "");
   });
   TComponent root(nullptr);
   auto* query = new TADOIBQuery(&root);

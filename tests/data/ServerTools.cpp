@@ -38,7 +38,7 @@ QByteArray RunProgram(QProcess& process, const QString& program, const QStringLi
   process.write(input);
   process.closeWriteChannel();
   const bool ended = process.waitForFinished(60000);
-  const QByteArray output = process.readAll();
+  QByteArray output = process.readAll();
   if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
     if (!ended) process.kill();
     throw std::runtime_error((program + " " + arguments.join(' ')).toStdString() +

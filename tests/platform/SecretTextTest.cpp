@@ -1,33 +1,29 @@
 // A secret kept in memory: on pages of its own that a core dump leaves out.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QList>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "rtl/SecretText.h"
 
 namespace {
-// The line of /proc/self/smaps that opens the mapping holding address, and its VmFlags line.
-std::pair<QByteArray, QByteArray> MappingOf(const void* address) {
-  QFile maps("/proc/self/smaps");
-  if (!maps.open(QIODevice::ReadOnly)) return {};
+// The first line of the mapping in /proc/self/smaps that holds address, and its VmFlags line.
+std::pair<std::string, std::string> MappingOf(const void* address) {
+  std::ifstream maps("/proc/self/smaps");
   const auto at = reinterpret_cast<std::uintptr_t>(address);
-  QByteArray opening;
-  bool inside = false;
-  for (const QByteArray& line : maps.readAll().split('\n')) {
-    const int dash = line.indexOf('-');
-    const int space = line.indexOf(' ');
-    bool startRead = false;
-    bool endRead = false;
-    const std::uintptr_t start =
-        dash > 0 && dash < space ? line.left(dash).toULongLong(&startRead, 16) : 0;
-    const std::uintptr_t end =
-        startRead ? line.mid(dash + 1, space - dash - 1).toULongLong(&endRead, 16) : 0;
-    if (startRead && endRead) {
-      inside = start <= at && at < end;
-      if (inside) opening = line;
-    } else if (inside && line.startsWith("VmFlags:")) {
+  std::string line;
+  std::string opening;
+  while (std::getline(maps, line)) {
+    unsigned long long start = 0;
+    unsigned long long end = 0;
+    char dash = 0;
+    std::istringstream fields(line);
+    // A mapping's first line begins START-END in hexadecimal; its other lines, a name and ':'.
+    if (fields >> std::hex >> start >> dash >> end && dash == '-' && fields.peek() == ' ') {
+      opening = start <= at && at < end ? line : "";
+    } else if (!opening.empty() && line.rfind("VmFlags:", 0) == 0) {
       return {opening, line};
     }
   }
@@ -38,14 +34,12 @@ TEST(SecretText, ItsBytesLieOnPagesOfTheirOwnThatACoreDumpLeavesOut) {
   const TSecretText secret("senha-guardada");
   EXPECT_EQ(secret.View(), "senha-guardada");
   const auto [opening, flags] = MappingOf(secret.View().data());
-  ASSERT_FALSE(flags.isEmpty()) << "no mapping holds the secret";
+  ASSERT_FALSE(flags.empty()) << "no mapping holds the secret";
   // The mapping begins where the secret does: nothing else shares its pages.
-  EXPECT_TRUE(opening.startsWith(
-      QByteArray::number(
-          static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(secret.View().data())), 16) +
-      "-"))
-      << opening.toStdString();
-  EXPECT_TRUE(flags.split(' ').contains("dd")) << flags.toStdString();
+  std::ostringstream start;
+  start << std::hex << reinterpret_cast<std::uintptr_t>(secret.View().data()) << "-";
+  EXPECT_EQ(opening.rfind(start.str(), 0), 0u) << opening;
+  EXPECT_NE((flags + " ").find(" dd "), std::string::npos) << flags;
 }
 
 TEST(SecretText, AMovedSecretGoesWithItsPages) {
