@@ -167,12 +167,11 @@ std::string PostgreSqlOptions(const TDbLocation& location) {
   std::string options = kPostgreSqlOptions;
   const std::string mode = location.tls.ModeFor(location.host);
   if (!mode.empty()) options += ";sslmode=" + mode;
-  // The files, each setting after the mode.
+  // The files; the mode is the one ModeFor gave.
   for (const char* name : TTlsSettings::Names()) {
     const std::string& value = location.tls.Get(name);
-    if (&value != &location.tls.mode && !value.empty()) {
-      options += std::string(";") + name + "=" + OptionValue(value);
-    }
+    if (value.empty() || &value == &location.tls.mode) continue;
+    options += std::string(";") + name + "=" + OptionValue(value);
   }
   return options;
 }

@@ -40,8 +40,7 @@ std::string Unescaped(const std::string& value, const std::string& name) {
         i + 2 < value.size() ? ParseInteger(value.substr(i + 1, 2), 0, 255, 16) : std::nullopt;
     if (!code) {
       Fail("O valor de " + name +
-           " no endereço tem um % que não é seguido de dois algarismos "
-           "hexadecimais.");
+           " no endereço tem um % que não é seguido de dois algarismos hexadecimais.");
     }
     text += static_cast<char>(*code);
     i += 2;
