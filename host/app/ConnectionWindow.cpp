@@ -13,7 +13,9 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "db/TlsSettings.h"
 #include "vcl/UserSettings.h"
 
 namespace {
@@ -140,6 +142,17 @@ QWidget* TConnectionWindow::MakePostgresPage() {
   form->addRow(QString::fromUtf8("&Porta"), pgPort_);
   form->addRow(QString::fromUtf8("Ba&nco"), pgDatabase_);
   form->addRow(QString::fromUtf8("&Usuário"), pgUser_);
+  pgTlsMode_ = new QComboBox(page);
+  pgTlsMode_->setObjectName("cbbPgTlsMode");
+  pgTlsMode_->addItem(QString::fromUtf8("padrão"), QString());
+  for (const char* mode : TTlsSettings::Modes()) pgTlsMode_->addItem(mode, QString(mode));
+  pgTlsMode_->setToolTip(
+      QString::fromUtf8("padrão: verify-full com o certificado da autoridade, require sem ele; "
+                        "neste computador, o da biblioteca do PostgreSQL"));
+  form->addRow(QString::fromUtf8("&Modo TLS"), pgTlsMode_);
+  pgRootCert_ = Field(page, "edtPgRootCert");
+  form->addRow(QString::fromUtf8("Certificado da &autoridade"),
+               WithChooser(pgRootCert_, false, QString::fromUtf8("Certificado da autoridade")));
   return page;
 }
 
@@ -181,6 +194,9 @@ void TConnectionWindow::Load() {
   pgPort_->setValue(settings->value("postgresql/port", 5432).toInt());
   pgDatabase_->setText(settings->value("postgresql/database").toString());
   pgUser_->setText(settings->value("postgresql/user").toString());
+  pgTlsMode_->setCurrentIndex(
+      std::max(0, pgTlsMode_->findData(settings->value("postgresql/sslmode").toString())));
+  pgRootCert_->setText(settings->value("postgresql/sslrootcert").toString());
   fbHost_->setText(settings->value("firebird/host").toString());
   fbPort_->setValue(settings->value("firebird/port", kFirebirdPort).toInt());
   fbPort_->setEnabled(!Text(fbHost_).isEmpty());
@@ -199,6 +215,8 @@ void TConnectionWindow::Remember() const {
   settings->setValue("postgresql/port", pgPort_->value());
   settings->setValue("postgresql/database", Text(pgDatabase_));
   settings->setValue("postgresql/user", Text(pgUser_));
+  settings->setValue("postgresql/sslmode", pgTlsMode_->currentData().toString());
+  settings->setValue("postgresql/sslrootcert", Text(pgRootCert_));
   settings->setValue("firebird/host", Text(fbHost_));
   settings->setValue("firebird/port", fbPort_->value());
   settings->setValue("firebird/file", Text(fbFile_));
@@ -228,8 +246,9 @@ std::string TConnectionWindow::Problem() const {
   std::string refused;
   if (kind == kPostgres) {
     for (const std::string& part :
-         {Refused(pgHost_, "@", "O servidor"), Refused(pgDatabase_, "/@", "O banco"),
-          Refused(pgUser_, "@:/", "O usuário")}) {
+         {Refused(pgHost_, "@?", "O servidor"), Refused(pgDatabase_, "/@?", "O banco"),
+          Refused(pgUser_, "@:/?", "O usuário"),
+          Refused(pgRootCert_, ";", "O certificado da autoridade")}) {
       if (refused.empty()) refused = part;
     }
   } else if (kind == kFirebird) {
@@ -251,9 +270,18 @@ std::string TConnectionWindow::Url() const {
   switch (kind_->currentIndex()) {
     case kSqlite:
       return "sqlite:" + QFileInfo(Text(sqliteFile_)).absoluteFilePath().toStdString();
-    case kPostgres:
+    case kPostgres: {
+      TTlsSettings tls;
+      const QString mode = pgTlsMode_->currentData().toString();
+      if (!mode.isEmpty()) tls.Set("sslmode", mode.toStdString());
+      if (!Text(pgRootCert_).isEmpty()) {
+        tls.Set("sslrootcert", QFileInfo(Text(pgRootCert_)).absoluteFilePath().toStdString());
+      }
+      const std::string query = tls.Query();
       return "postgresql://" + Text(pgUser_).toStdString() + "@" + Text(pgHost_).toStdString() +
-             ":" + std::to_string(pgPort_->value()) + "/" + Text(pgDatabase_).toStdString();
+             ":" + std::to_string(pgPort_->value()) + "/" + Text(pgDatabase_).toStdString() +
+             (query.empty() ? "" : "?" + query);
+    }
     case kFirebird: {
       const std::string user = Text(fbUser_).isEmpty() ? "" : Text(fbUser_).toStdString() + "@";
       const std::string file = Text(fbFile_).toStdString();

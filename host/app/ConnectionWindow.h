@@ -1,7 +1,8 @@
 #pragma once
 // The connection window of a start without a database: the demonstration database, an SQLite
-// file, or a PostgreSQL or Firebird database, with the report directory and the branch. The last
-// connection is offered first; its password is asked each time and never stored.
+// file, or a PostgreSQL (with its TLS mode and authority) or Firebird database, with the report
+// directory and the branch. The last connection is offered first; its password is asked each
+// time and never stored.
 #include <QDialog>
 #include <string>
 
@@ -34,6 +35,8 @@ class TConnectionWindow : public QDialog {
   QSpinBox* pgPort_ = nullptr;
   QLineEdit* pgDatabase_ = nullptr;
   QLineEdit* pgUser_ = nullptr;
+  QComboBox* pgTlsMode_ = nullptr;
+  QLineEdit* pgRootCert_ = nullptr;
   QLineEdit* fbHost_ = nullptr;
   QSpinBox* fbPort_ = nullptr;
   QLineEdit* fbFile_ = nullptr;

@@ -17,6 +17,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
+#include "rtl/SecretText.h"
 #include "sample/SizeProfile.h"
 
 const char* const kUsage =
@@ -140,6 +141,16 @@ void ApplySettingsFile(THostOptions& o, const std::string& file) {
   fill(o.dialect, "dialect");
   fill(o.passwordFile, "passwordFile");
   if (!o.fixedBranch) o.fixedBranch = settings.value("fixedBranch", false).toBool();
+  for (const char* name : TTlsSettings::Names()) {
+    const std::string value = settings.value(name).toString().toStdString();
+    if (value.empty()) continue;
+    try {
+      o.tls.Set(name, value);
+    } catch (const EDatabaseError& e) {
+      throw EDatabaseError(AnsiString::FromUtf8("O arquivo de configurações " + file + ": ") +
+                           e.Message());
+    }
+  }
 }
 
 namespace {
@@ -159,9 +170,24 @@ class TOpenFile {
 };
 }  // namespace
 
+namespace {
+// BACKOFFICE_DB_PASSWORD, taken out of the environment when the process first reads it, and kept
+// for the reads that follow (a second try from the connection window).
+const TSecretText& EnvironmentPassword() {
+  static TSecretText kept;
+  constexpr const char* kVariable = "BACKOFFICE_DB_PASSWORD";
+  if (char* value = std::getenv(kVariable)) {
+    kept = TSecretText(value);
+    explicit_bzero(value, std::strlen(value));
+    unsetenv(kVariable);
+  }
+  return kept;
+}
+}  // namespace
+
 std::string ReadPassword(const THostOptions& o) {
   if (!o.password.empty()) return o.password;
-  if (const char* env = std::getenv("BACKOFFICE_DB_PASSWORD")) return env;
+  if (const TSecretText& env = EnvironmentPassword(); !env.Empty()) return env.Text();
   if (o.passwordFile.empty()) return {};
   const std::string& name = o.passwordFile;
   // Opening does not wait: a FIFO would otherwise hold the start until something writes to it.
@@ -202,9 +228,18 @@ std::string ReadPassword(const THostOptions& o) {
 }
 
 TDbLocation DatabaseLocation(const THostOptions& o) {
+  TDbLocation location;
   try {
-    return TDbLocation::Parse(o.db);
+    location = TDbLocation::Parse(o.db);
   } catch (const EDatabaseError& e) {
     throw EDatabaseError("--db: " + e.Message());
   }
+  if (location.engine == TDbEngine::PostgreSQL) {
+    for (const char* name : TTlsSettings::Names()) {
+      if (location.tls.Get(name).empty() && !o.tls.Get(name).empty()) {
+        location.tls.Set(name, o.tls.Get(name));
+      }
+    }
+  }
+  return location;
 }

@@ -74,6 +74,9 @@ void Fill(QSqlDatabase& db, const TDbLocation& location, const std::string& pass
   if (location.port) db.setPort(location.port);
   if (!location.user.empty()) db.setUserName(QString::fromStdString(location.user));
   if (!password.empty()) db.setPassword(QString::fromStdString(password));
+  if (location.engine == TDbEngine::PostgreSQL) {
+    db.setConnectOptions(QString::fromStdString(PostgreSqlOptions(location)));
+  }
   if (!db.open()) {
     throw std::runtime_error("Não foi possível abrir " + location.Describe() + ": " +
                              db.lastError().text().toStdString());

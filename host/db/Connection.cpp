@@ -15,6 +15,7 @@
 #include "db/DriverHandle.h"
 #include "db/EngineCancel.h"
 #include "db/EngineReader.h"
+#include "db/FirebirdWire.h"
 #include "db/RowChannel.h"
 #include "db/SqliteRows.h"
 #include "db/SqliteTextSearch.h"
@@ -53,12 +54,32 @@ std::string TakeUser(const std::string& rest, std::string& user) {
   const std::size_t at = UserEnd(rest);
   if (at == std::string::npos) return rest;
   user = rest.substr(0, at);
-  if (user.find(':') != std::string::npos) {
-    Fail(
-        "O endereço do banco de dados não aceita senha; use BACKOFFICE_DB_PASSWORD ou um "
-        "arquivo de senha.");
-  }
   return rest.substr(at + 1);
+}
+
+// Whether an address carries a password: USER:PASSWORD@ before its host (SCHEME://...) or its
+// path (SCHEME:...). An SQLite address of the second form is a path, where ':' and '@' are
+// letters of a name.
+bool CarriesPassword(const std::string& url) {
+  std::size_t start = url.find(':') + 1;
+  if (url.compare(start, 2, "//") == 0) {
+    start += 2;
+  } else if (StartsWith(url, "sqlite:")) {
+    return false;
+  }
+  const std::string authority = url.substr(start, url.find_first_of("/?", start) - start);
+  const std::size_t at = authority.rfind('@');
+  return at != std::string::npos && authority.find(':') < at;
+}
+
+// An address that is none of ours as a message shows it: without what comes before its host,
+// where a password may be written.
+std::string Shown(const std::string& url) {
+  const std::size_t at = url.rfind('@');
+  if (at == std::string::npos) return url;
+  const std::size_t slashes = url.find("//");
+  const std::size_t start = slashes < at ? slashes + 2 : 0;
+  return url.substr(0, start) + "...@" + url.substr(at + 1);
 }
 
 // The host only reads: the engine refuses writes on every transaction of the session.
@@ -90,14 +111,37 @@ constexpr const char* kPostgreSqlOptions =
     "connect_timeout=10;keepalives=1;keepalives_idle=30;keepalives_interval=10;"
     "keepalives_count=3;tcp_user_timeout=60000";
 
+// A value of the client library's options, quoted as it reads them.
+std::string OptionValue(const std::string& value) {
+  std::string quoted = "'";
+  for (const char c : value) {
+    if (c == '\\' || c == '\'') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "'";
+}
+
+// How a PostgreSQL connection is secured, as a failure to open it names it: the TLS mode and the
+// authority asked for; nothing where the client library's default holds.
+std::string TlsNote(const TDbLocation& location) {
+  if (location.engine != TDbEngine::PostgreSQL) return {};
+  const std::string mode = location.tls.ModeFor(location.host);
+  if (mode.empty()) return {};
+  const std::string& authority = location.tls.rootCert;
+  return " com TLS " + mode + (authority.empty() ? "" : " e a autoridade " + authority);
+}
+
 // Opens the driver's connection and reads from it once: SQLite opens a file lazily, so a file
 // that is no database, or one that another program holds locked, shows only at the first read.
 // SQLite takes an empty file, and a device that reads as one (/dev/zero), for a database without
 // tables; such a file is no database of the host's either.
-void Connect(QSqlDatabase& db, const TDbLocation& location) {
-  if (!db.open()) {
-    Fail("Não foi possível abrir o banco de dados " + location.Describe() + ": " +
-         db.lastError().text().toStdString());
+// The password goes to the driver for this opening only: the toolkit keeps none.
+void Connect(QSqlDatabase& db, const TDbLocation& location, const TSecretText& password) {
+  const std::string_view secret = password.View();
+  if (!db.open(QString::fromStdString(location.user),
+               QString::fromUtf8(secret.data(), static_cast<qsizetype>(secret.size())))) {
+    Fail("Não foi possível abrir o banco de dados " + location.Describe() + TlsNote(location) +
+         ": " + db.lastError().text().toStdString());
   }
   try {
     if (location.engine == TDbEngine::SQLite) {
@@ -111,6 +155,11 @@ void Connect(QSqlDatabase& db, const TDbLocation& location) {
     } else if (location.engine == TDbEngine::PostgreSQL) {
       MakeReadOnly(db);
       LimitStatementTime(db);
+    } else if (location.engine == TDbEngine::Firebird && !location.host.empty() &&
+               !FirebirdWireEncrypted(db.driver()->handle())) {
+      Fail("A conexão com o banco de dados " + location.Describe() +
+           " não é cifrada: o servidor Firebird precisa de WireCrypt = Required (ou Enabled) no "
+           "seu firebird.conf.");
     }
   } catch (const EDatabaseError& e) {
     db.close();
@@ -127,6 +176,19 @@ void SetQueryTimeout(int seconds) {
 
 int QueryTimeout() {
   return queryTimeoutSeconds;
+}
+
+std::string PostgreSqlOptions(const TDbLocation& location) {
+  std::string options = kPostgreSqlOptions;
+  const std::string mode = location.tls.ModeFor(location.host);
+  if (!mode.empty()) options += ";sslmode=" + mode;
+  // The files; the mode is the one ModeFor gave.
+  for (const char* name : TTlsSettings::Names()) {
+    const std::string& value = location.tls.Get(name);
+    if (value.empty() || &value == &location.tls.mode) continue;
+    options += std::string(";") + name + "=" + OptionValue(value);
+  }
+  return options;
 }
 
 const char* EngineName(TDbEngine engine) {
@@ -163,6 +225,11 @@ const char* DriverName(TDbEngine engine) {
 
 TDbLocation TDbLocation::Parse(const std::string& url) {
   TDbLocation loc;
+  if (CarriesPassword(url)) {
+    Fail(
+        "O endereço do banco de dados não aceita senha; use BACKOFFICE_DB_PASSWORD ou um "
+        "arquivo de senha.");
+  }
   if (StartsWith(url, "sqlite:")) {
     loc.engine = TDbEngine::SQLite;
     loc.path = url.substr(7);
@@ -179,7 +246,13 @@ TDbLocation TDbLocation::Parse(const std::string& url) {
     loc.path = TakeUser(url.substr(9), loc.user);
   } else if (StartsWith(url, "postgresql://") || StartsWith(url, "postgres://")) {
     loc.engine = TDbEngine::PostgreSQL;
-    const std::string rest = TakeUser(url.substr(url.find("//") + 2), loc.user);
+    std::string address = url.substr(url.find("//") + 2);
+    const std::size_t question = address.find('?');
+    if (question != std::string::npos) {
+      loc.tls = TTlsSettings::FromQuery(address.substr(question + 1));
+      address.resize(question);
+    }
+    const std::string rest = TakeUser(address, loc.user);
     // The database is after the last slash; a host may itself be a socket directory with slashes.
     const std::size_t slash = rest.rfind('/');
     if (slash == std::string::npos || slash + 1 == rest.size()) {
@@ -200,7 +273,7 @@ TDbLocation TDbLocation::Parse(const std::string& url) {
     }
     loc.host = hostPort;
   } else {
-    Fail("Endereço de banco de dados desconhecido: " + url +
+    Fail("Endereço de banco de dados desconhecido: " + Shown(url) +
          " (use sqlite:CAMINHO, postgresql://USUÁRIO@SERVIDOR:PORTA/BANCO, firebird:CAMINHO ou "
          "firebird://SERVIDOR/CAMINHO)");
   }
@@ -268,6 +341,7 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
     Fail("O arquivo de banco de dados " + location.path + " não existe.");
   }
   const std::string name = NextConnectionName();
+  TSecretText secret(password);
   thread_ = std::make_unique<TDbThread>();
   cancel_ = std::make_shared<TEngineCancel>();
   try {
@@ -280,13 +354,13 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
       db.setDatabaseName(QString::fromStdString(location.path));
       if (!location.host.empty()) db.setHostName(QString::fromStdString(location.EngineHost()));
       if (location.port) db.setPort(location.port);
-      if (!location.user.empty()) db.setUserName(QString::fromStdString(location.user));
-      if (!password.empty()) db.setPassword(QString::fromStdString(password));
       // The host only reads: on SQLite the engine itself refuses writes.
       if (location.engine == TDbEngine::SQLite) db.setConnectOptions("QSQLITE_OPEN_READONLY");
-      if (location.engine == TDbEngine::PostgreSQL) db.setConnectOptions(kPostgreSqlOptions);
+      if (location.engine == TDbEngine::PostgreSQL) {
+        db.setConnectOptions(QString::fromStdString(PostgreSqlOptions(location)));
+      }
       try {
-        Connect(db, location);
+        Connect(db, location, secret);
         reader_ = MakeEngineReader(location.engine, db);
       } catch (...) {
         db = QSqlDatabase();
@@ -301,6 +375,7 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
     throw;
   }
   location_ = location;
+  password_ = std::move(secret);
   connectionName_ = name;
   lost_ = false;
 }
@@ -311,7 +386,7 @@ void TCustomConnection::ReopenIfLost() {
   cancel_->Detach();
   reader_.reset();
   db.close();
-  Connect(db, location_);
+  Connect(db, location_, password_);
   cancel_->Attach(location_.engine, db.driver()->handle());
   reader_ = MakeEngineReader(location_.engine, db);
   lost_ = false;
@@ -343,6 +418,7 @@ void TCustomConnection::Close() {
   });
   closed.get_future().wait();
   connectionName_.clear();
+  password_ = TSecretText();
   cancel_.reset();
   thread_.reset();
 }

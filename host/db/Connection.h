@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "db/TlsSettings.h"
+#include "rtl/SecretText.h"
 #include "vcl/Classes.h"
 
 class TDbThread;
@@ -22,17 +24,21 @@ const char* EngineName(TDbEngine engine);
 const char* DriverName(TDbEngine engine);
 
 // Where a database is and how to reach it, read from a URL: sqlite:PATH,
-// postgresql://USER@HOST:PORT/DB (HOST may be a socket directory), firebird:[USER@]PATH (embedded)
-// or firebird://[USER@]HOST[:PORT]/PATH. The password never travels in the URL.
+// postgresql://USER@HOST:PORT/DB[?TLS] (HOST may be a socket directory; TLS the client library's
+// settings, as sslmode=verify-full&sslrootcert=FILE), firebird:[USER@]PATH (embedded) or
+// firebird://[USER@]HOST[:PORT]/PATH. The password never travels in the URL.
 struct TDbLocation {
   TDbEngine engine = TDbEngine::None;
   std::string path;  // SQLite or Firebird file, or the PostgreSQL database name
   std::string host;
   int port = 0;
   std::string user;
-  // Throws EDatabaseError with a clear message for a URL it cannot read.
+  TTlsSettings tls;  // PostgreSQL's
+  // Throws EDatabaseError with a clear message for a URL it cannot read, one that carries a
+  // password included; no message shows a password.
   static TDbLocation Parse(const std::string& url);
-  // The URL without any secret, fit to show; Parse reads it back as this location.
+  // The URL without any secret and without its TLS settings, fit to show; Parse reads it back as
+  // this location's database.
   std::string Describe() const;
   // The host as the engine's client library takes it: Firebird writes a server's port as
   // HOST/PORT.
@@ -45,6 +51,11 @@ struct TDbLocation {
 // with an error that says the limit was reached.
 void SetQueryTimeout(int seconds);
 int QueryTimeout();
+
+// The client library's options of a PostgreSQL connection, as the toolkit's driver takes them
+// (NAME=VALUE;...): its time limits and keepalives, and the TLS settings with the mode that
+// TTlsSettings::ModeFor gives.
+std::string PostgreSqlOptions(const TDbLocation& location);
 
 // Each connection lives on a thread of its own, where it opens, runs its statements and closes;
 // the window thread waits for each of them serving its events (BusyWait.h).
@@ -59,8 +70,10 @@ class TCustomConnection : public TComponent {
   // the file read-only, a PostgreSQL session runs read-only transactions, and on Firebird the
   // datasets' statements run in a read-only transaction of their own (FirebirdRows.h); work
   // that goes through Firebird's toolkit driver has its read-write transactions, where the host's
-  // account, which may only read, keeps the data unchanged. The password stays with the
-  // toolkit's connection, for reopening it, and is never shown.
+  // account, which may only read, keeps the data unchanged. A connection to a Firebird server
+  // that is not encrypted (WireCrypt) is refused. The password is kept for reopening the
+  // connection, out of core dumps (SecretText.h), and not in the toolkit's connection; it is
+  // never shown.
   void Open(const TDbLocation& location, const std::string& password);
   void Close();
   // Runs work on the connection's thread, given the toolkit's name of the connection, and returns
@@ -100,6 +113,7 @@ class TCustomConnection : public TComponent {
 
  private:
   TDbLocation location_;
+  TSecretText password_;
   std::string connectionName_;
   bool lost_ = false;  // read and written on the connection's thread
   std::unique_ptr<TDbThread> thread_;

@@ -46,6 +46,7 @@ TEST_F(ConnectionWindow, EachKindOfDatabaseMakesItsAddress) {
     const char* db;
     const char* password;
     int firebirdPort = 3050;
+    const char* tlsMode = "padrão";
   };
   const Case cases[] = {
       {kDemo, {{"edtPassword", "ignored"}}, "", ""},
@@ -60,6 +61,19 @@ TEST_F(ConnectionWindow, EachKindOfDatabaseMakesItsAddress) {
         {"edtPassword", "s3gr:e@do"}},
        "postgresql://leitor@db.example:5433/vendas",
        "s3gr:e@do"},
+      {kPostgres,
+       {{"edtPgHost", "db.example"},
+        {"edtPgDatabase", "vendas"},
+        {"edtPgUser", "leitor"},
+        {"edtPgRootCert", "/etc/backoffice/ca&co.crt"}},
+       "postgresql://leitor@db.example:5433/vendas?sslrootcert=/etc/backoffice/ca%26co.crt",
+       ""},
+      {kPostgres,
+       {{"edtPgHost", "db.example"}, {"edtPgDatabase", "vendas"}, {"edtPgUser", "leitor"}},
+       "postgresql://leitor@db.example:5433/vendas?sslmode=disable",
+       "",
+       3050,
+       "disable"},
       {kFirebird,
        {{"edtFbFile", "/dados/vendas.fdb"}, {"edtFbUser", "LEITOR"}},
        "firebird:LEITOR@/dados/vendas.fdb",
@@ -83,6 +97,8 @@ TEST_F(ConnectionWindow, EachKindOfDatabaseMakesItsAddress) {
     Set(window, "edtReports", "/dados/relatorios");
     Set(window, "edtBranch", "0002");
     for (const auto& [field, text] : c.fields) Set(window, field, text);
+    auto* tlsMode = window.findChild<QComboBox*>("cbbPgTlsMode");
+    tlsMode->setCurrentIndex(tlsMode->findText(QString::fromUtf8(c.tlsMode)));
     EXPECT_EQ(window.Problem(), "");
     THostOptions options;
     options.reports = "/given";
@@ -94,8 +110,9 @@ TEST_F(ConnectionWindow, EachKindOfDatabaseMakesItsAddress) {
     // The demonstration brings its own reports.
     EXPECT_EQ(options.reports, c.kind == kDemo ? "/given" : "/dados/relatorios");
     if (c.kind != kDemo) {
+      // The database that the address names, without its TLS settings.
       const TDbLocation location = TDbLocation::Parse(options.db);
-      EXPECT_EQ(location.Describe(), c.db);
+      EXPECT_EQ(location.Describe(), options.db.substr(0, options.db.find('?')));
     }
   }
 }
@@ -117,6 +134,15 @@ TEST_F(ConnectionWindow, WhatIsMissingOrCannotGoInAnAddressKeepsTheWindowOpenSay
       {kPostgres,
        {{"edtPgDatabase", "a/b"}, {"edtPgUser", "eu"}, {"edtReports", "/r"}},
        "O banco não pode conter /."},
+      {kPostgres,
+       {{"edtPgDatabase", "a?b"}, {"edtPgUser", "eu"}, {"edtReports", "/r"}},
+       "O banco não pode conter ?."},
+      {kPostgres,
+       {{"edtPgDatabase", "v"},
+        {"edtPgUser", "eu"},
+        {"edtReports", "/r"},
+        {"edtPgRootCert", "/etc/a;b.crt"}},
+       "O certificado da autoridade não pode conter ;."},
       {kFirebird,
        {{"edtFbFile", "/v.fdb"}, {"edtFbHost", "h/x"}, {"edtReports", "/r"}},
        "O servidor não pode conter /."},
@@ -144,6 +170,9 @@ TEST_F(ConnectionWindow, TheLastConnectionIsOfferedFirstWithoutItsPassword) {
     Set(first, "edtPgHost", "db.example");
     Set(first, "edtPgDatabase", "vendas");
     Set(first, "edtPgUser", "leitor");
+    Set(first, "edtPgRootCert", "/etc/backoffice/ca.crt");
+    auto* tlsMode = first.findChild<QComboBox*>("cbbPgTlsMode");
+    tlsMode->setCurrentIndex(tlsMode->findText("verify-ca"));
     Set(first, "edtPassword", "segredo-que-fica");
     Set(first, "edtReports", "/dados/relatorios");
     Set(first, "edtBranch", "0003");
@@ -160,6 +189,8 @@ TEST_F(ConnectionWindow, TheLastConnectionIsOfferedFirstWithoutItsPassword) {
   EXPECT_EQ(Get(next, "edtPgHost"), "db.example");
   EXPECT_EQ(Get(next, "edtPgDatabase"), "vendas");
   EXPECT_EQ(Get(next, "edtPgUser"), "leitor");
+  EXPECT_EQ(Get(next, "edtPgRootCert"), "/etc/backoffice/ca.crt");
+  EXPECT_EQ(next.findChild<QComboBox*>("cbbPgTlsMode")->currentText(), "verify-ca");
   EXPECT_EQ(Get(next, "edtReports"), "/dados/relatorios");
   EXPECT_EQ(Get(next, "edtBranch"), "0003");
   EXPECT_EQ(Get(next, "edtPassword"), "");

@@ -1,20 +1,26 @@
 // The host's connection when the database fails it: the branch look-up shows the engine's own
 // error, a PostgreSQL connection that the server ended is opened again by the next action, and a
 // server that accepts and never answers makes the start give up with an error. The address that
-// the host shows of a database, in its messages too, is the address it uses.
+// the host shows of a database, in its messages too, is the address it uses. Addresses: their TLS
+// settings, and no refusal that shows a password; the password taken from the environment leaves
+// it.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <memory>
 #include <tuple>
 
 #include "FixtureDatabase.h"
+#include "app/Options.h"
 #include "ger/Session.h"
 #include "lib/DataModule.h"
 #include "qsl/ADOIBQuery.h"
@@ -175,6 +181,11 @@ class SilentServer {
   SilentServer(const SilentServer&) = delete;
   SilentServer& operator=(const SilentServer&) = delete;
   int Port() const { return port_; }
+  // Whether a client connected within the time given.
+  bool Called(int milliseconds) const {
+    pollfd waiting{socket_, POLLIN, 0};
+    return poll(&waiting, 1, milliseconds) == 1;
+  }
 
  private:
   int socket_;
@@ -205,5 +216,144 @@ TEST(SilentPostgreSqlServer, TheHostGivesUpConnectingWithAnError) {
             std::string::npos)
       << errors;
   EXPECT_NE(errors.find("timeout expired"), std::string::npos) << errors;
+}
+
+TEST(DatabasePassword, TheEnvironmentLosesItOnceReadAndTheHostKeepsItForTheNextRead) {
+  setenv("BACKOFFICE_DB_PASSWORD", "s3gr3do-do-ambiente", 1);
+  EXPECT_EQ(ReadPassword(THostOptions{}), "s3gr3do-do-ambiente");
+  EXPECT_EQ(std::getenv("BACKOFFICE_DB_PASSWORD"), nullptr);
+  QProcess child;
+  child.start("/bin/sh", {"-c", "printf %s \"${BACKOFFICE_DB_PASSWORD-unset}\""});
+  ASSERT_TRUE(child.waitForFinished(30000));
+  EXPECT_EQ(child.readAllStandardOutput().toStdString(), "unset");
+  // A second start from the connection window reads it again.
+  EXPECT_EQ(ReadPassword(THostOptions{}), "s3gr3do-do-ambiente");
+  THostOptions typed;
+  typed.password = "digitada";
+  EXPECT_EQ(ReadPassword(typed), "digitada");
+}
+
+TEST(DatabasePassword, TheHostsEnvironmentNoLongerShowsItOnceRead) {
+  SilentServer server;
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QProcess host;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_CONFIG_HOME", folder.path());
+  environment.insert("BACKOFFICE_DB_PASSWORD", "s3gr3do-do-ambiente");
+  host.setProcessEnvironment(environment);
+  host.start(QCoreApplication::applicationDirPath() + "/backoffice",
+             {"-platform", "offscreen", "--db",
+              QString("postgresql://reader@127.0.0.1:%1/sales").arg(server.Port()), "--reports",
+              folder.path()});
+  ASSERT_TRUE(host.waitForStarted());
+  // The host reads the password before it connects.
+  const bool called = server.Called(60000);
+  QFile environ(QString("/proc/%1/environ").arg(host.processId()));
+  const bool read = environ.open(QIODevice::ReadOnly);
+  const QByteArray shown = environ.readAll();
+  host.kill();
+  host.waitForFinished();
+  ASSERT_TRUE(called) << "the host never connected";
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(shown.contains("XDG_CONFIG_HOME="));
+  EXPECT_FALSE(shown.contains("s3gr3do-do-ambiente"));
+}
+
+TEST(DatabaseAddress, NoRefusalShowsItsPasswordWhateverItsScheme) {
+  const char* const urls[] = {
+      "mysql://leitor:secret@db.example/vendas",
+      "foo:leitor:secret@db.example",
+      "leitor:secret@db.example",
+      "sqlite://leitor:secret@db.example/vendas.sqlite",
+      "postgresql://leitor:secret@db.example:5432/vendas",
+      "postgres://leitor:secret@/nonexistent:5432/vendas",
+      "postgresql://leitor@/nonexistent:5432/vendas?password=secret",
+      "postgresql://leitor@/nonexistent:5432/vendas?sslpassword=secret",
+      "postgresql://leitor@/nonexistent:5432/vendas?secret",
+      "firebird://LEITOR:secret@db.example/srv/vendas.fdb",
+      "firebird:LEITOR:secret@/srv/vendas.fdb",
+  };
+  for (const char* url : urls) {
+    SCOPED_TRACE(url);
+    TdtmDBGeral data(nullptr);
+    const std::string message =
+        MessageOf([&] { data.Connect(TDbLocation::Parse(url), "senha-dada"); });
+    EXPECT_NE(message, "(no error)");
+    EXPECT_EQ(message.find("secret"), std::string::npos) << message;
+  }
+}
+
+TEST(DatabaseAddress, APostgreSqlAddressTakesTheClientLibrarysTlsSettingsAsItsQuery) {
+  const TDbLocation location = TDbLocation::Parse(
+      "postgresql://leitor@db.example:5433/vendas?sslmode=verify-ca&sslrootcert=/etc/ca%26co.crt&"
+      "sslcert=/k/me.crt&sslkey=/k/me.key&sslcrl=/k/revoked.crl");
+  EXPECT_EQ(location.path, "vendas");
+  EXPECT_EQ(location.host, "db.example");
+  EXPECT_EQ(location.port, 5433);
+  EXPECT_EQ(location.Describe(), "postgresql://leitor@db.example:5433/vendas");
+  EXPECT_EQ(location.tls.mode, "verify-ca");
+  EXPECT_EQ(location.tls.rootCert, "/etc/ca&co.crt");
+  EXPECT_EQ(location.tls.cert, "/k/me.crt");
+  EXPECT_EQ(location.tls.key, "/k/me.key");
+  EXPECT_EQ(location.tls.crl, "/k/revoked.crl");
+  EXPECT_EQ(location.tls.Query(),
+            "sslmode=verify-ca&sslrootcert=/etc/ca%26co.crt&sslcert=/k/me.crt&sslkey=/k/me.key&"
+            "sslcrl=/k/revoked.crl");
+}
+
+TEST(DatabaseAddress, AQueryThatIsNoTlsSettingIsRefusedSayingWhy) {
+  struct Case {
+    const char* query;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"sslmod=require",
+       "A opção sslmod não é aceita no endereço PostgreSQL (aceitas: sslmode, sslrootcert, "
+       "sslcert, sslkey e sslcrl)."},
+      {"sslmode=required",
+       "O modo TLS 'required' não existe (use disable, allow, prefer, require, verify-ca ou "
+       "verify-full)."},
+      {"sslmode=require&sslmode=disable", "A opção sslmode aparece duas vezes no endereço."},
+      {"sslmode",
+       "A consulta do endereço PostgreSQL tem um item sem '=': escreva NOME=VALOR, como "
+       "sslmode=verify-full."},
+      {"sslrootcert=", "A opção sslrootcert está sem valor."},
+      {"sslrootcert=/a;b.crt", "O arquivo de sslrootcert não pode ter ; no nome: /a;b.crt"},
+      {"sslrootcert=/a%2",
+       "O valor de sslrootcert no endereço tem um % que não é seguido de dois "
+       "algarismos hexadecimais."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const std::string url = std::string("postgresql://leitor@/nonexistent:5432/vendas?") + c.query;
+    TdtmDBGeral data(nullptr);
+    EXPECT_EQ(MessageOf([&] { data.Connect(TDbLocation::Parse(url), ""); }), c.message);
+  }
+}
+
+TEST(SettingsFile, GivesTheTlsSettingsThatTheAddressLeavesUnset) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string file = folder.path().toStdString() + "/backoffice.ini";
+  const auto optionsWith = [&](const char* text) {
+    QFile ini(QString::fromStdString(file));
+    EXPECT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(text);
+    ini.close();
+    THostOptions options;
+    options.db = "postgresql://leitor@db.example:5432/vendas?sslmode=verify-ca";
+    ApplySettingsFile(options, file);
+    return options;
+  };
+  const TDbLocation location = DatabaseLocation(
+      optionsWith("sslmode=disable\nsslrootcert=/etc/backoffice/ca.crt\nsslcrl=/etc/crl.pem\n"));
+  EXPECT_EQ(location.tls.mode, "verify-ca");
+  EXPECT_EQ(location.tls.rootCert, "/etc/backoffice/ca.crt");
+  EXPECT_EQ(location.tls.crl, "/etc/crl.pem");
+  EXPECT_EQ(MessageOf([&] { optionsWith("sslmode=sometimes\n"); }),
+            "O arquivo de configurações " + file +
+                ": O modo TLS 'sometimes' não existe (use disable, allow, prefer, require, "
+                "verify-ca ou verify-full).");
 }
 }  // namespace
