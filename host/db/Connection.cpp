@@ -15,11 +15,13 @@
 #include "db/DriverHandle.h"
 #include "db/EngineCancel.h"
 #include "db/EngineReader.h"
+#include "db/PostgreSqlLogin.h"
 #include "db/RowChannel.h"
 #include "db/SqliteRows.h"
 #include "db/SqliteTextSearch.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
+#include "rtl/RegularFile.h"
 #include "vcl/Properties.h"
 
 namespace {
@@ -82,11 +84,25 @@ constexpr const char* kPostgreSqlOptions =
 
 // Opens the driver's connection and reads from it once: SQLite opens a file lazily, so a file
 // that is no database, or one that another program holds locked, shows only at the first read.
-void Connect(QSqlDatabase& db, const TDbLocation& location) {
-  if (!db.open()) {
-    Fail("Não foi possível abrir o banco de dados " + location.Describe() + ": " +
-         db.lastError().text().toStdString());
+// The cancel is attached as soon as there is a connection to stop (a PostgreSQL one as soon as
+// its login has ended, before the driver's own first statements), so that the wait's deadline
+// reaches all that follows the login.
+void Connect(QSqlDatabase& db, const TDbLocation& location, TEngineCancel& cancel) {
+  bool opened = false;
+  {
+    const TPostgreSqlLoginWatch watch(
+        [&cancel](PGconn* connection) { cancel.AttachPostgreSql(connection); });
+    opened = db.open();
   }
+  // The PostgreSQL driver goes on past a failure of its own first statements, and then reports
+  // its connection closed.
+  if (!opened || !db.isOpen()) {
+    cancel.Detach();
+    Fail("Não foi possível abrir o banco de dados " + location.Describe() + ": " +
+         (opened ? std::string("a conexão terminou durante a abertura.")
+                 : db.lastError().text().toStdString()));
+  }
+  cancel.Attach(location.engine, db.driver()->handle());
   try {
     if (location.engine == TDbEngine::SQLite) {
       sqlite3* const handle = DriverHandleAs<sqlite3*>(db.driver()->handle(), "sqlite3*");
@@ -98,12 +114,18 @@ void Connect(QSqlDatabase& db, const TDbLocation& location) {
       LimitStatementTime(db);
     }
   } catch (const EDatabaseError& e) {
+    cancel.Detach();
     db.close();
     if (location.engine != TDbEngine::SQLite) throw;
     Fail("Não foi possível abrir o banco de dados " + location.Describe() + ": " +
          e.Message().ToUtf8());
   }
 }
+
+// Opening a database gives up after this long, its login and its first statements together: the
+// client library's connect timeout bounds a login to each of the server's addresses, and nothing
+// bounds a server that stops answering once logged in.
+constexpr int kOpenLimitMs = 20000;
 }  // namespace
 
 void SetQueryTimeout(int seconds) {
@@ -243,37 +265,55 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
       !QFileInfo::exists(QString::fromStdString(location.path))) {
     Fail("O arquivo de banco de dados " + location.path + " não existe.");
   }
+  // SQLite would open a FIFO as it is named and wait for a writer.
+  if (location.engine == TDbEngine::SQLite &&
+      TRegularFile(location.path).State() == TRegularFile::TState::tsNotRegular) {
+    Fail("O arquivo de banco de dados " + location.path + " " + kNotRegularFile);
+  }
   const std::string name = NextConnectionName();
   thread_ = std::make_unique<TDbThread>();
   cancel_ = std::make_shared<TEngineCancel>();
+  const auto call = std::make_shared<TDbCall>();
+  // The work ends before Open returns, on every way out.
+  Post(call, {}, [&] {
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, QString::fromStdString(name));
+    if (!db.isValid()) {
+      QSqlDatabase::removeDatabase(QString::fromStdString(name));
+      Fail(std::string("O driver do ") + EngineName(location.engine) + " não está instalado.");
+    }
+    db.setDatabaseName(QString::fromStdString(location.path));
+    if (!location.host.empty()) db.setHostName(QString::fromStdString(location.EngineHost()));
+    if (location.port) db.setPort(location.port);
+    if (!location.user.empty()) db.setUserName(QString::fromStdString(location.user));
+    if (!password.empty()) db.setPassword(QString::fromStdString(password));
+    // The host only reads: on SQLite the engine itself refuses writes.
+    if (location.engine == TDbEngine::SQLite) db.setConnectOptions("QSQLITE_OPEN_READONLY");
+    if (location.engine == TDbEngine::PostgreSQL) db.setConnectOptions(kPostgreSqlOptions);
+    try {
+      Connect(db, location, *cancel_);
+      reader_ = MakeEngineReader(location.engine, db);
+    } catch (...) {
+      cancel_->Detach();
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(QString::fromStdString(name));
+      throw;
+    }
+  });
   try {
-    Call({}, [&] {
-      QSqlDatabase db = QSqlDatabase::addDatabase(driver, QString::fromStdString(name));
-      if (!db.isValid()) {
-        QSqlDatabase::removeDatabase(QString::fromStdString(name));
-        Fail(std::string("O driver do ") + EngineName(location.engine) + " não está instalado.");
-      }
-      db.setDatabaseName(QString::fromStdString(location.path));
-      if (!location.host.empty()) db.setHostName(QString::fromStdString(location.EngineHost()));
-      if (location.port) db.setPort(location.port);
-      if (!location.user.empty()) db.setUserName(QString::fromStdString(location.user));
-      if (!password.empty()) db.setPassword(QString::fromStdString(password));
-      // The host only reads: on SQLite the engine itself refuses writes.
-      if (location.engine == TDbEngine::SQLite) db.setConnectOptions("QSQLITE_OPEN_READONLY");
-      if (location.engine == TDbEngine::PostgreSQL) db.setConnectOptions(kPostgreSqlOptions);
-      try {
-        Connect(db, location);
-        reader_ = MakeEngineReader(location.engine, db);
-      } catch (...) {
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QString::fromStdString(name));
-        throw;
-      }
-      cancel_->Attach(location.engine, db.driver()->handle());
-    });
-  } catch (...) {
-    cancel_.reset();
+    WaitForCall(call, {AnsiString(), true, kOpenLimitMs, cancel_});
+    // Past the limit the wait ends once the open was cut; it then ends on its thread soon after.
+    if (!call->done) WaitForCall(call, {});
+    if (call->error) std::rethrow_exception(call->error);
+  } catch (const EDatabaseError& e) {
     thread_.reset();
+    cancel_.reset();
+    if (!call->timedOut) throw;
+    Fail("Não foi possível abrir o banco de dados " + location.Describe() +
+         ": o servidor não respondeu em " + std::to_string(kOpenLimitMs / 1000) + " segundos.");
+  } catch (...) {
+    // The thread ends once the work has ended: the work uses the cancel until then.
+    thread_.reset();
+    cancel_.reset();
     throw;
   }
   location_ = location;
@@ -287,8 +327,7 @@ void TCustomConnection::ReopenIfLost() {
   cancel_->Detach();
   reader_.reset();
   db.close();
-  Connect(db, location_);
-  cancel_->Attach(location_.engine, db.driver()->handle());
+  Connect(db, location_, *cancel_);
   reader_ = MakeEngineReader(location_.engine, db);
   lost_ = false;
 }
@@ -355,12 +394,6 @@ int LimitMs(const AnsiString& caption) {
   return caption.IsEmpty() ? 0 : QueryTimeout() * 1000;
 }
 }  // namespace
-
-void TCustomConnection::Call(const AnsiString& caption, std::function<void()> work) {
-  const auto call = std::make_shared<TDbCall>();
-  Post(call, caption, std::move(work));
-  Await(call, caption, true, {});
-}
 
 void TCustomConnection::Post(const std::shared_ptr<TDbCall>& call, const AnsiString& caption,
                              std::function<void()> work) {
