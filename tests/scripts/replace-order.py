@@ -17,7 +17,8 @@ import sys
 CALL = re.compile(r"^(\d+)\s+(\w+)\((.*)\)\s+=\s+(-?\d+)")
 UNFINISHED = re.compile(r"^(\d+)\s+(.*) <unfinished \.\.\.>$")
 RESUMED = re.compile(r"^(\d+)\s+<\.\.\. \w+ resumed>(.*)$")
-DESCRIPTOR = re.compile(r"^(\d+)<(.*)>$")
+# A descriptor as -y shows it: its number and its path; an unnamed file is shown "deleted".
+DESCRIPTOR = re.compile(r"^(\d+)<(.*?)>(?:\(deleted\))?$")
 QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)"')
 
 
@@ -43,7 +44,7 @@ def main():
     watched = {os.path.normpath(os.path.join(work, f)) for f in files}
     flushed_paths = set()  # paths of files flushed, as the descriptors named them
     flushed_descriptors = set()  # (pid, fd) of files flushed under no name (unnamed files)
-    waiting_folders = {}  # a folder whose flush is due -> the file put in place in it
+    waiting_folders = {}  # a folder whose flush is due -> the files put in place in it
     put = {f: 0 for f in watched}
     faults = []
 
@@ -56,7 +57,7 @@ def main():
         put[target] += 1
         if not source_flushed:
             faults.append(f"{target}: {how} took a file not flushed to the disk first")
-        waiting_folders[os.path.dirname(target)] = target
+        waiting_folders.setdefault(os.path.dirname(target), []).append(target)
 
     with open(trace, encoding="utf-8", errors="replace") as lines:
         for line in joined(lines):
@@ -95,8 +96,10 @@ def main():
     for target, count in sorted(put.items()):
         if count == 0:
             faults.append(f"{target}: never put in place by a rename")
-    for folder, target in sorted(waiting_folders.items()):
-        faults.append(f"{target}: its folder {folder} was not flushed to the disk after the rename")
+    for folder, targets in sorted(waiting_folders.items()):
+        for target in targets:
+            faults.append(f"{target}: its folder {folder} was not flushed to the disk after the "
+                          "rename")
     for fault in faults:
         print(fault)
     return 1 if faults else 0
