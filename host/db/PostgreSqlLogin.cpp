@@ -30,8 +30,9 @@ void TPostgreSqlLoginWatch::Seen(PGconn* connection) {
   if (current && connection && PQstatus(connection) == CONNECTION_OK) current->onLogin_(connection);
 }
 
-// Looked up before the client library's own (this library comes first among the libraries that
-// the program loads), so the toolkit's driver, loaded later, logs in through it.
+// The program loads this library before the client library it depends on, so the dynamic linker
+// finds this definition first when it binds the toolkit's driver, loaded later, and the driver
+// logs in through it. The never_waits_silent-postgresql test fails if it ever does not.
 extern "C" PGconn* PQconnectdb(const char* conninfo) {
   const TConnect connect = ClientLibraryConnect();
   if (!connect) return nullptr;

@@ -15,7 +15,7 @@
 
 namespace {
 constexpr std::size_t kMarkLength = 6;
-constexpr std::time_t kLeftoverAgeSeconds = 10 * 60;
+constexpr std::time_t kLeftoverAgeSeconds = 600;  // ten minutes
 constexpr char kMarkCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 // Whether the mark after the path's name has the form that temporary files are given.
