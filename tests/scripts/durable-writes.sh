@@ -58,8 +58,9 @@ menu "Filtros > Salvar filtros..."
 SCRIPT
 
 cd "$work"
+# LeakSanitizer cannot run under strace's ptrace; the sanitizer suite's other sessions check leaks.
 HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-  strace -f -y -qq -o trace.txt -e trace=fsync,fdatasync,rename,renameat,renameat2,linkat,umask \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -y -qq -o trace.txt -e trace=fsync,fdatasync,rename,renameat,renameat2,linkat,umask \
   "$backoffice" -platform offscreen --db "sqlite:$tiny" --reports reports --branch 0001 \
   --script session.script 2>stderr || fail "the scripted session failed: $(cat stderr)"
 python3 "$here/replace-order.py" trace.txt "$work" out.pdf out.xlsx out.csv \
