@@ -273,43 +273,34 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
   const std::string name = NextConnectionName();
   thread_ = std::make_unique<TDbThread>();
   cancel_ = std::make_shared<TEngineCancel>();
-  const auto call = std::make_shared<TDbCall>();
-  // The work ends before Open returns, on every way out.
-  Post(call, {}, [&] {
-    QSqlDatabase db = QSqlDatabase::addDatabase(driver, QString::fromStdString(name));
-    if (!db.isValid()) {
-      QSqlDatabase::removeDatabase(QString::fromStdString(name));
-      Fail(std::string("O driver do ") + EngineName(location.engine) + " não está instalado.");
-    }
-    db.setDatabaseName(QString::fromStdString(location.path));
-    if (!location.host.empty()) db.setHostName(QString::fromStdString(location.EngineHost()));
-    if (location.port) db.setPort(location.port);
-    if (!location.user.empty()) db.setUserName(QString::fromStdString(location.user));
-    if (!password.empty()) db.setPassword(QString::fromStdString(password));
-    // The host only reads: on SQLite the engine itself refuses writes.
-    if (location.engine == TDbEngine::SQLite) db.setConnectOptions("QSQLITE_OPEN_READONLY");
-    if (location.engine == TDbEngine::PostgreSQL) db.setConnectOptions(kPostgreSqlOptions);
-    try {
-      Connect(db, location, *cancel_);
-      reader_ = MakeEngineReader(location.engine, db);
-    } catch (...) {
-      cancel_->Detach();
-      db = QSqlDatabase();
-      QSqlDatabase::removeDatabase(QString::fromStdString(name));
-      throw;
-    }
-  });
+  const std::string timedOut = "Não foi possível abrir o banco de dados " + location.Describe() +
+                               ": o servidor não respondeu em " +
+                               std::to_string(kOpenLimitMs / 1000) + " segundos.";
   try {
-    WaitForCall(call, {AnsiString(), true, kOpenLimitMs, cancel_});
-    // Past the limit the wait ends once the open was cut; it then ends on its thread soon after.
-    if (!call->done) WaitForCall(call, {});
-    if (call->error) std::rethrow_exception(call->error);
-  } catch (const EDatabaseError& e) {
-    thread_.reset();
-    cancel_.reset();
-    if (!call->timedOut) throw;
-    Fail("Não foi possível abrir o banco de dados " + location.Describe() +
-         ": o servidor não respondeu em " + std::to_string(kOpenLimitMs / 1000) + " segundos.");
+    Call(kOpenLimitMs, timedOut, [&] {
+      QSqlDatabase db = QSqlDatabase::addDatabase(driver, QString::fromStdString(name));
+      if (!db.isValid()) {
+        QSqlDatabase::removeDatabase(QString::fromStdString(name));
+        Fail(std::string("O driver do ") + EngineName(location.engine) + " não está instalado.");
+      }
+      db.setDatabaseName(QString::fromStdString(location.path));
+      if (!location.host.empty()) db.setHostName(QString::fromStdString(location.EngineHost()));
+      if (location.port) db.setPort(location.port);
+      if (!location.user.empty()) db.setUserName(QString::fromStdString(location.user));
+      if (!password.empty()) db.setPassword(QString::fromStdString(password));
+      // The host only reads: on SQLite the engine itself refuses writes.
+      if (location.engine == TDbEngine::SQLite) db.setConnectOptions("QSQLITE_OPEN_READONLY");
+      if (location.engine == TDbEngine::PostgreSQL) db.setConnectOptions(kPostgreSqlOptions);
+      try {
+        Connect(db, location, *cancel_);
+        reader_ = MakeEngineReader(location.engine, db);
+      } catch (...) {
+        cancel_->Detach();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QString::fromStdString(name));
+        throw;
+      }
+    });
   } catch (...) {
     // The thread ends once the work has ended: the work uses the cancel until then.
     thread_.reset();
@@ -394,6 +385,18 @@ int LimitMs(const AnsiString& caption) {
   return caption.IsEmpty() ? 0 : QueryTimeout() * 1000;
 }
 }  // namespace
+
+void TCustomConnection::Call(int limitMs, const std::string& timedOut, std::function<void()> work) {
+  const auto call = std::make_shared<TDbCall>();
+  Post(call, {}, std::move(work));
+  WaitForCall(call, {AnsiString(), true, limitMs, cancel_});
+  // Past the limit the wait ends once the work was cut; the work then ends on its thread soon
+  // after, and its references stay good until then.
+  if (!call->done) WaitForCall(call, {});
+  if (!call->error) return;
+  if (call->timedOut) Fail(timedOut);
+  std::rethrow_exception(call->error);
+}
 
 void TCustomConnection::Post(const std::shared_ptr<TDbCall>& call, const AnsiString& caption,
                              std::function<void()> work) {
