@@ -41,10 +41,10 @@ std::string NewMark() {
   return mark;
 }
 
-// Locks the file's first byte for writing, as long as the descriptor's open file lives, unless
-// another holds it: a lock of the open file, which the process's other descriptors of the same
-// file (those of a writer that takes a file name) leave in place. One byte, away from those that
-// SQLite locks in a database that is written under the temporary name.
+// Locks the file's first byte for writing, as long as the descriptor's open file lives: a lock of
+// the open file, which the process's other descriptors of the same file (those of a writer that
+// takes a file name) leave in place. One byte, away from those that SQLite locks in a database
+// written under the temporary name. False when another holds it.
 bool LockFirstByte(int descriptor) {
   struct flock lock {};
   lock.l_type = F_WRLCK;
@@ -113,21 +113,11 @@ TReplacedFile::TReplacedFile(const std::string& path, const std::string& kind)
     temporary_ = path + "." + NewMark();
     descriptor_ =
         open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (descriptor_ < 0) {
-      if (errno == EEXIST) continue;
-      Fail(std::strerror(errno));
-    }
-    struct stat made {
-    }, named{};
-    // A leftover's removal that took the name before the lock was ours: another name.
-    if (LockFirstByte(descriptor_) && fstat(descriptor_, &made) == 0 &&
-        stat(temporary_.c_str(), &named) == 0 && made.st_ino == named.st_ino &&
-        made.st_dev == named.st_dev) {
-      break;
-    }
-    close(descriptor_);
-    descriptor_ = -1;
+    if (descriptor_ >= 0) break;
+    if (errno != EEXIST) Fail(std::strerror(errno));
   }
+  // Locked for as long as it lives; a leftover's removal never takes a file this new.
+  LockFirstByte(descriptor_);
   if (replaces && fchmod(descriptor_, mode) != 0) Fail(std::strerror(errno));
 }
 
