@@ -183,7 +183,7 @@ void TConnectionWindow::KindChanged(int kind) {
 }
 
 void TConnectionWindow::Load() {
-  const std::unique_ptr<QSettings> settings = UserSettings();
+  const TUserSettings settings = UserSettings();
   settings->beginGroup("connection");
   const QString kind = settings->value("kind", kKindNames[kDemo]).toString();
   for (int i = 0; i < 4; ++i) {
@@ -207,7 +207,7 @@ void TConnectionWindow::Load() {
 }
 
 void TConnectionWindow::Remember() const {
-  const std::unique_ptr<QSettings> settings = UserSettings();
+  const TUserSettings settings = UserSettings();
   settings->beginGroup("connection");
   settings->setValue("kind", kKindNames[kind_->currentIndex()]);
   settings->setValue("sqlite/file", Text(sqliteFile_));

@@ -4,9 +4,10 @@
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
+#include "qr/WholeFile.h"
+#include "rtl/ReplacedFile.h"
 #include "sample/SampleDatabase.h"
 #include "vcl/Resources.h"
 
@@ -21,20 +22,22 @@ constexpr TShippedReport kShipped[] = {
     {"REPORT_SVC471_03", "Svc471_03_cliente.rep"},
 };
 
+// Made under a temporary name and renamed only when complete, so an interrupted set-up starts
+// over.
 void CreateDemoDatabase(const std::string& path) {
-  const std::string partial = path + ".partial";
-  std::filesystem::remove(partial);
+  TReplacedFile database(path, "do banco de demonstração");
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "backoffice-demo-setup");
-    db.setDatabaseName(QString::fromStdString(partial));
-    if (!db.open())
-      throw std::runtime_error("Não foi possível criar o banco de demonstração " + partial);
+    db.setDatabaseName(QString::fromStdString(database.TemporaryPath()));
+    if (!db.open()) {
+      throw std::runtime_error("Não foi possível criar o banco de demonstração " +
+                               database.TemporaryPath());
+    }
     sample::MakeSample(db, sample::SampleSize::Demo, 1);
     db.close();
   }
   QSqlDatabase::removeDatabase("backoffice-demo-setup");
-  // Renamed only when complete, so an interrupted set-up starts over.
-  std::filesystem::rename(partial, path);
+  database.Commit();
 }
 }  // namespace
 
@@ -46,7 +49,7 @@ void InstallShippedReports(const std::string& directory) {
     const auto text = FindResource(report.resource);
     if (!text)
       throw std::runtime_error(std::string("Falta o relatório de exemplo ") + report.file + ".");
-    std::ofstream(target, std::ios::binary) << *text;
+    WriteWholeFile(target, *text);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "rtl/Win1252.h"
 #include "vcl/FocusMarkStyle.h"
 #include "vcl/Language.h"
+#include "vcl/UserSettings.h"
 
 namespace {
 TSqlDialect ParseDialect(const std::string& name) {
@@ -175,6 +176,7 @@ int RunHost(int argc, char** argv) {
       return MakeSampleDatabase(options);
     }
     ApplySettingsFile(options, DefaultSettingsFile());
+    CheckUserSettingsFile();
     // The connection window speaks the product's language and marks its focus as the screens do;
     // every window carries the product's icon.
     TLanguage language;

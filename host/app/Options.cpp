@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 
@@ -17,6 +16,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
+#include "rtl/RegularFile.h"
 #include "rtl/SecretText.h"
 #include "sample/SizeProfile.h"
 
@@ -128,8 +128,11 @@ std::string DefaultSettingsFile() {
 }
 
 void ApplySettingsFile(THostOptions& o, const std::string& file) {
-  std::ifstream probe(file);
-  if (!probe) return;
+  const TRegularFile probe(file);
+  if (probe.State() == TRegularFile::TState::tsNotRegular) {
+    throw std::runtime_error("O arquivo de configurações " + file + " " + kNotRegularFile);
+  }
+  if (probe.State() != TRegularFile::TState::tsOpen) return;
   QSettings settings(QString::fromStdString(file), QSettings::IniFormat);
   auto fill = [&](std::string& target, const char* key) {
     if (target.empty()) target = settings.value(key).toString().toStdString();

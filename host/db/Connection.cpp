@@ -16,11 +16,13 @@
 #include "db/EngineCancel.h"
 #include "db/EngineReader.h"
 #include "db/FirebirdWire.h"
+#include "db/PostgreSqlLogin.h"
 #include "db/RowChannel.h"
 #include "db/SqliteRows.h"
 #include "db/SqliteTextSearch.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
+#include "rtl/RegularFile.h"
 #include "vcl/Properties.h"
 
 namespace {
@@ -135,14 +137,30 @@ std::string TlsNote(const TDbLocation& location) {
 // that is no database, or one that another program holds locked, shows only at the first read.
 // SQLite takes an empty file, and a device that reads as one (/dev/zero), for a database without
 // tables; such a file is no database of the host's either.
-// The password goes to the driver for this opening only: the toolkit keeps none.
-void Connect(QSqlDatabase& db, const TDbLocation& location, const TSecretText& password) {
-  const std::string_view secret = password.View();
-  if (!db.open(QString::fromStdString(location.user),
-               QString::fromUtf8(secret.data(), static_cast<qsizetype>(secret.size())))) {
-    Fail("Não foi possível abrir o banco de dados " + location.Describe() + TlsNote(location) +
-         ": " + db.lastError().text().toStdString());
+// The password goes to the driver for this opening only: the toolkit keeps none. The cancel is
+// attached as soon as there is a connection to stop (a PostgreSQL one as soon as its login has
+// ended, before the driver's own first statements), so that the wait's deadline reaches all that
+// follows the login.
+void Connect(QSqlDatabase& db, const TDbLocation& location, const TSecretText& password,
+             TEngineCancel& cancel) {
+  bool opened = false;
+  {
+    const TPostgreSqlLoginWatch watch(
+        [&cancel](PGconn* connection) { cancel.AttachPostgreSql(connection); });
+    const std::string_view secret = password.View();
+    opened = db.open(QString::fromStdString(location.user),
+                     QString::fromUtf8(secret.data(), static_cast<qsizetype>(secret.size())));
   }
+  // The PostgreSQL driver goes on past a failure of its own first statements, and then reports
+  // its connection closed.
+  if (!opened || !db.isOpen()) {
+    cancel.Detach();
+    Fail("Não foi possível abrir o banco de dados " + location.Describe() + TlsNote(location) +
+         ": " +
+         (opened ? std::string("a conexão terminou durante a abertura.")
+                 : db.lastError().text().toStdString()));
+  }
+  cancel.Attach(location.engine, db.driver()->handle());
   try {
     if (location.engine == TDbEngine::SQLite) {
       sqlite3* const handle = DriverHandleAs<sqlite3*>(db.driver()->handle(), "sqlite3*");
@@ -162,12 +180,18 @@ void Connect(QSqlDatabase& db, const TDbLocation& location, const TSecretText& p
            "seu firebird.conf.");
     }
   } catch (const EDatabaseError& e) {
+    cancel.Detach();
     db.close();
     if (location.engine != TDbEngine::SQLite) throw;
     Fail("Não foi possível abrir o banco de dados " + location.Describe() + ": " +
          e.Message().ToUtf8());
   }
 }
+
+// Opening a database gives up after this long, its login and its first statements together: the
+// client library's connect timeout bounds a login to each of the server's addresses, and nothing
+// bounds a server that stops answering once logged in.
+constexpr int kOpenLimitMs = 20000;
 }  // namespace
 
 void SetQueryTimeout(int seconds) {
@@ -340,12 +364,20 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
       !QFileInfo::exists(QString::fromStdString(location.path))) {
     Fail("O arquivo de banco de dados " + location.path + " não existe.");
   }
+  // SQLite would open a FIFO as it is named and wait for a writer.
+  if (location.engine == TDbEngine::SQLite &&
+      TRegularFile(location.path).State() == TRegularFile::TState::tsNotRegular) {
+    Fail("O arquivo de banco de dados " + location.path + " " + kNotRegularFile);
+  }
   const std::string name = NextConnectionName();
   TSecretText secret(password);
   thread_ = std::make_unique<TDbThread>();
   cancel_ = std::make_shared<TEngineCancel>();
+  const std::string timedOut = "Não foi possível abrir o banco de dados " + location.Describe() +
+                               ": o servidor não respondeu em " +
+                               std::to_string(kOpenLimitMs / 1000) + " segundos.";
   try {
-    Call({}, [&] {
+    Call(kOpenLimitMs, timedOut, [&] {
       QSqlDatabase db = QSqlDatabase::addDatabase(driver, QString::fromStdString(name));
       if (!db.isValid()) {
         QSqlDatabase::removeDatabase(QString::fromStdString(name));
@@ -360,18 +392,19 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
         db.setConnectOptions(QString::fromStdString(PostgreSqlOptions(location)));
       }
       try {
-        Connect(db, location, secret);
+        Connect(db, location, secret, *cancel_);
         reader_ = MakeEngineReader(location.engine, db);
       } catch (...) {
+        cancel_->Detach();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QString::fromStdString(name));
         throw;
       }
-      cancel_->Attach(location.engine, db.driver()->handle());
     });
   } catch (...) {
-    cancel_.reset();
+    // The thread ends once the work has ended: the work uses the cancel until then.
     thread_.reset();
+    cancel_.reset();
     throw;
   }
   location_ = location;
@@ -386,8 +419,7 @@ void TCustomConnection::ReopenIfLost() {
   cancel_->Detach();
   reader_.reset();
   db.close();
-  Connect(db, location_, password_);
-  cancel_->Attach(location_.engine, db.driver()->handle());
+  Connect(db, location_, password_, *cancel_);
   reader_ = MakeEngineReader(location_.engine, db);
   lost_ = false;
 }
@@ -456,10 +488,16 @@ int LimitMs(const AnsiString& caption) {
 }
 }  // namespace
 
-void TCustomConnection::Call(const AnsiString& caption, std::function<void()> work) {
+void TCustomConnection::Call(int limitMs, const std::string& timedOut, std::function<void()> work) {
   const auto call = std::make_shared<TDbCall>();
-  Post(call, caption, std::move(work));
-  Await(call, caption, true, {});
+  Post(call, {}, std::move(work));
+  WaitForCall(call, {AnsiString(), true, limitMs, cancel_});
+  // Past the limit the wait ends once the work was cut; the work then ends on its thread soon
+  // after, and its references stay good until then.
+  if (!call->done) WaitForCall(call, {});
+  if (!call->error) return;
+  if (call->timedOut) Fail(timedOut);
+  std::rethrow_exception(call->error);
 }
 
 void TCustomConnection::Post(const std::shared_ptr<TDbCall>& call, const AnsiString& caption,

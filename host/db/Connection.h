@@ -126,8 +126,10 @@ class TCustomConnection : public TComponent {
   // On the connection's thread, after a statement failed: asks the driver whether the connection
   // is still there; when it is not, the next statement reopens it.
   void NoteFailure();
-  // Runs work on the connection's thread; the caller waits with the settings given.
-  void Call(const AnsiString& caption, std::function<void()> work);
+  // Runs work on the connection's thread and returns once it has ended. Past limitMs the work is
+  // stopped, and cut, as a statement past its time limit is, and Call then throws EDatabaseError
+  // saying timedOut; otherwise it throws what work throws.
+  void Call(int limitMs, const std::string& timedOut, std::function<void()> work);
   // Posts work for call on the connection's thread, with the time limit of a statement whose
   // busy window says caption.
   void Post(const std::shared_ptr<TDbCall>& call, const AnsiString& caption,

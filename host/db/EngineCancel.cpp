@@ -29,29 +29,32 @@ TEngineCancel::~TEngineCancel() {
 }
 
 void TEngineCancel::Attach(TDbEngine engine, const QVariant& driverHandle) {
+  if (engine == TDbEngine::PostgreSQL) {
+    AttachPostgreSql(DriverHandleAs<PGconn*>(driverHandle, "pg_conn*"));
+    return;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   Release();
   engine_ = engine;
-  switch (engine) {
-    case TDbEngine::SQLite:
-      sqlite_ = DriverHandleAs<sqlite3*>(driverHandle, "sqlite3*");
-      break;
-    case TDbEngine::PostgreSQL:
-      // The cancel object holds the server's address and the session's key; made here, on the
-      // connection's thread, it is then used from any thread.
-      if (PGconn* connection = DriverHandleAs<PGconn*>(driverHandle, "pg_conn*")) {
-        pg_ = std::make_shared<TPgSession>();
-        pg_->cancel = PQgetCancel(connection);
-        pg_->socket = PQsocket(connection);
-      }
-      break;
-    case TDbEngine::Firebird:
-      firebird_ = FirebirdDriverHandle(driverHandle);
-      break;
-    case TDbEngine::ODBC:
-    case TDbEngine::None:
-      break;
+  if (engine == TDbEngine::SQLite) sqlite_ = DriverHandleAs<sqlite3*>(driverHandle, "sqlite3*");
+  if (engine == TDbEngine::Firebird) firebird_ = FirebirdDriverHandle(driverHandle);
+  CutIfAsked();
+}
+
+void TEngineCancel::AttachPostgreSql(PGconn* connection) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (pg_ && pg_->connection == connection) return;
+  Release();
+  engine_ = TDbEngine::PostgreSQL;
+  if (connection) {
+    // The cancel object holds the server's address and the session's key; made here, on the
+    // connection's thread, it is then used from any thread.
+    pg_ = std::make_shared<TPgSession>();
+    pg_->connection = connection;
+    pg_->cancel = PQgetCancel(connection);
+    pg_->socket = PQsocket(connection);
   }
+  CutIfAsked();
 }
 
 void TEngineCancel::Detach() {
@@ -79,6 +82,7 @@ std::uint64_t TEngineCancel::Arm() {
 void TEngineCancel::Disarm() {
   std::lock_guard<std::mutex> lock(mutex_);
   armed_ = 0;
+  cutAsked_ = false;
 }
 
 void TEngineCancel::Request(std::uint64_t statement) {
@@ -115,29 +119,36 @@ void TEngineCancel::Request(std::uint64_t statement) {
 void TEngineCancel::Cut(std::uint64_t statement) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (statement == 0 || armed_ != statement) return;
+  if (!CutAttached()) cutAsked_ = true;
+}
+
+void TEngineCancel::CutIfAsked() {
+  if (armed_ != 0 && cutAsked_ && CutAttached()) cutAsked_ = false;
+}
+
+bool TEngineCancel::CutAttached() {
   switch (engine_) {
     case TDbEngine::PostgreSQL:
       // Over TCP the client library's wait ends at once; on a Unix socket only when the server
       // writes again. Either way the session is opened again before the next statement. The
       // descriptor stays the library's to close.
-      if (pg_ && pg_->socket >= 0) {
-        shutdown(pg_->socket, SHUT_RDWR);
-        pg_->cut = true;
-        cut_ = true;
-        requestArrived_.notify_all();
-      }
-      break;
+      if (!pg_ || pg_->socket < 0) return false;
+      shutdown(pg_->socket, SHUT_RDWR);
+      pg_->cut = true;
+      cut_ = true;
+      requestArrived_.notify_all();
+      return true;
     case TDbEngine::Firebird:
-      if (firebird_) {
-        CancelFirebird(firebird_, fb_cancel_abort);
-        cut_ = true;
-      }
-      break;
+      if (!firebird_) return false;
+      CancelFirebird(firebird_, fb_cancel_abort);
+      cut_ = true;
+      return true;
     case TDbEngine::SQLite:
     case TDbEngine::ODBC:
     case TDbEngine::None:
       break;
   }
+  return false;
 }
 
 bool TEngineCancel::TakeCut() {

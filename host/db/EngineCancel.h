@@ -13,6 +13,8 @@
 
 #include "db/Connection.h"
 
+typedef struct pg_conn PGconn;
+
 class TEngineCancel {
  public:
   TEngineCancel() = default;
@@ -21,8 +23,12 @@ class TEngineCancel {
   TEngineCancel& operator=(const TEngineCancel&) = delete;
 
   // On the connection's thread, once the driver's connection is open (again): driverHandle is
-  // the toolkit driver's handle of it.
+  // the toolkit driver's handle of it. A cut asked for while the statement that opens it had
+  // nothing attached (a login under way) cuts it at once.
   void Attach(TDbEngine engine, const QVariant& driverHandle);
+  // The same for a PostgreSQL connection as soon as its login has ended, while the driver still
+  // opens it; attaching the connection that is attached changes nothing.
+  void AttachPostgreSql(PGconn* connection);
   // On the connection's thread, before the driver's connection closes.
   void Detach();
   // Around one statement, on the connection's thread; Arm returns the statement's number, once
@@ -43,6 +49,7 @@ class TEngineCancel {
  private:
   // A PostgreSQL session as its cancel requests see it; a request on its way keeps it.
   struct TPgSession {
+    PGconn* connection = nullptr;
     void* cancel = nullptr;  // PGcancel*: the server's address and the session's key
     int socket = -1;         // the session's link to the server
     int requests = 0;        // cancel requests on their way
@@ -59,8 +66,14 @@ class TEngineCancel {
   std::uint64_t armed_ = 0;  // the running statement, 0 between statements
   std::uint64_t last_ = 0;
   bool cut_ = false;
+  // The running statement was to be cut before anything was attached.
+  bool cutAsked_ = false;
 
   void Release();
+  // Under the lock, once attached: a cut asked for earlier is made now.
+  void CutIfAsked();
+  // Under the lock: cuts the attached session's link; false when there is none to cut.
+  bool CutAttached();
 };
 
 // Runs request (Request or Cut) about the statement on a thread of its own, since it may wait on

@@ -1,21 +1,14 @@
 #include "qr/CsvOutput.h"
 
-#include <QSaveFile>
 #include <string_view>
 
 #include "qr/ExportedRows.h"
 #include "rtl/BrazilianFormat.h"
-#include "rtl/Exceptions.h"
-#include "rtl/QtText.h"
+#include "rtl/ReplacedFile.h"
 #include "rtl/Win1252.h"
 
 namespace {
 constexpr std::size_t kChunk = 1 << 16;
-
-[[noreturn]] void CannotWrite(const std::string& path, const QString& reason) {
-  throw Exception(AnsiString::FromUtf8("Não foi possível gravar o arquivo CSV " + path + ": ") +
-                  FromQString(reason));
-}
 
 // A text of the code page's bytes as a field in UTF-8. The marks that make a field quoted are
 // the same bytes in both.
@@ -77,27 +70,21 @@ std::string FieldOf(const AnsiString& text) {
 
 class TCsvFile {
  public:
-  explicit TCsvFile(const std::string& path) : path_(path), file_(QString::fromStdString(path)) {
-    if (!file_.open(QIODevice::WriteOnly)) CannotWrite(path_, file_.errorString());
-  }
+  explicit TCsvFile(const std::string& path) : file_(path, "CSV") {}
   std::string& Buffer() { return buffer_; }
   // Writes the buffer once it holds a chunk, or whatever it holds when last.
   void Flush(bool last) {
     if (buffer_.size() < kChunk && !last) return;
-    if (file_.write(buffer_.data(), static_cast<qint64>(buffer_.size())) !=
-        static_cast<qint64>(buffer_.size())) {
-      CannotWrite(path_, file_.errorString());
-    }
+    file_.Write(buffer_.data(), buffer_.size());
     buffer_.clear();
   }
   void Commit() {
     Flush(true);
-    if (!file_.commit()) CannotWrite(path_, file_.errorString());
+    file_.Commit();
   }
 
  private:
-  std::string path_;
-  QSaveFile file_;
+  TReplacedFile file_;
   std::string buffer_;
 };
 }  // namespace

@@ -1,21 +1,14 @@
 #include "qr/PdfOutput.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include "qr/PageRenderer.h"
 #include "qr/ReportProgress.h"
-#include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
-
-namespace {
-[[noreturn]] void CannotWrite(const std::string& path, const QString& reason) {
-  throw Exception(AnsiString::FromUtf8("Não foi possível gravar o arquivo PDF " + path + ": ") +
-                  FromQString(reason));
-}
-}  // namespace
+#include "rtl/ReplacedFile.h"
 
 QPageLayout PdfPageLayout(const TReportPages& pages) {
   const bool landscape = pages.width > pages.height;
@@ -26,8 +19,11 @@ QPageLayout PdfPageLayout(const TReportPages& pages) {
 }
 
 void WritePdf(const TReportPages& pages, const std::string& path, int first, int last) {
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) CannotWrite(path, file.errorString());
+  TReplacedFile replaced(path, "PDF");
+  QFile file;
+  if (!file.open(replaced.Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+    replaced.Fail(file.errorString().toStdString());
+  }
   {
     QPdfWriter writer(&file);
     writer.setTitle(ToQString(pages.title));
@@ -35,7 +31,7 @@ void WritePdf(const TReportPages& pages, const std::string& path, int first, int
     writer.setResolution(72);
     writer.setPageLayout(PdfPageLayout(pages));
     QPainter painter;
-    if (!painter.begin(&writer)) CannotWrite(path, file.errorString());
+    if (!painter.begin(&writer)) replaced.Fail(file.errorString().toStdString());
     TReportProgress progress(AnsiString::FromUtf8("Gerando o PDF"));
     TPagePainter paint(painter);
     for (int page = first; page <= last; ++page) {
@@ -45,7 +41,10 @@ void WritePdf(const TReportPages& pages, const std::string& path, int first, int
     }
     painter.end();
   }
-  if (!file.commit()) CannotWrite(path, file.errorString());
+  if (!file.flush() || file.error() != QFileDevice::NoError) {
+    replaced.Fail(file.errorString().toStdString());
+  }
+  replaced.Commit();
 }
 
 void WritePdf(const TReportPages& pages, const std::string& path) {

@@ -95,7 +95,7 @@ TPreviewWindow::TPreviewWindow(TReportPages pages, QWidget* parent)
   resize(1000, 760);
 
   // The zoom of the last preview, kept in the person's settings for the next one.
-  const std::unique_ptr<QSettings> settings = UserSettings();
+  const TUserSettings settings = UserSettings();
   const QString fit = settings->value(kFitKey).toString();
   fit_ = fit == "pageWidth"   ? TFit::fPageWidth
          : fit == "wholePage" ? TFit::fWholePage
@@ -282,7 +282,7 @@ void TPreviewWindow::ZoomTo(double zoom, TFit fit) {
   }
   view_->SetZoom(zoom);
   ShowZoom();
-  const std::unique_ptr<QSettings> settings = UserSettings();
+  const TUserSettings settings = UserSettings();
   settings->setValue(kZoomKey, view_->Zoom());
   settings->setValue(kFitKey, fit_ == TFit::fPageWidth   ? "pageWidth"
                               : fit_ == TFit::fWholePage ? "wholePage"

@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "qr/ExportedRows.h"
-#include "qr/ReplacedFile.h"
+#include "rtl/ReplacedFile.h"
 #include "rtl/Win1252.h"
 
 namespace {

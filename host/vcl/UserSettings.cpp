@@ -1,14 +1,47 @@
 #include "vcl/UserSettings.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-std::unique_ptr<QSettings> UserSettings() {
-  // Found afresh each time: the folder follows XDG_CONFIG_HOME as it stands.
-  const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                       "/backoffice/state.ini";
-  return std::make_unique<QSettings>(file, QSettings::IniFormat);
+#include "rtl/Exceptions.h"
+#include "rtl/RegularFile.h"
+#include "rtl/ReplacedFile.h"
+
+namespace {
+// Found afresh each time: the folder follows XDG_CONFIG_HOME as it stands.
+QString UserSettingsFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         "/backoffice/state.ini";
+}
+}  // namespace
+
+namespace {
+std::uint64_t InodeOf(const std::string& file) {
+  struct stat info {};
+  return stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+}  // namespace
+
+void TUserSettingsEnd::operator()(QSettings* settings) const {
+  const std::string file = settings->fileName().toStdString();
+  delete settings;
+  if (InodeOf(file) != inode) SettleToolkitReplacement(file);
+}
+
+TUserSettings UserSettings() {
+  const QString file = UserSettingsFile();
+  return TUserSettings(new QSettings(file, QSettings::IniFormat),
+                       TUserSettingsEnd{InodeOf(file.toStdString())});
+}
+
+void CheckUserSettingsFile() {
+  const std::string file = UserSettingsFile().toStdString();
+  if (TRegularFile(file).State() == TRegularFile::TState::tsNotRegular) {
+    throw Exception(AnsiString::FromUtf8("O arquivo de estado " + file + " " + kNotRegularFile));
+  }
 }
 
 QString LastExportFolder(const char* kind) {

@@ -4,9 +4,22 @@
 // went to last, the preview's zoom, the last connection (never a password), the search and pick
 // lists' column widths. The screens' own state is not kept.
 #include <QSettings>
+#include <cstdint>
 #include <memory>
 
-std::unique_ptr<QSettings> UserSettings();
+// Ends a use of the settings: what changed is written, through the toolkit's own temporary file
+// and rename, and a file so replaced is settled on the disk as the host's own replaced files are
+// (rtl/ReplacedFile.h).
+struct TUserSettingsEnd {
+  std::uint64_t inode = 0;  // the file's when the use began; 0 when there was none
+  void operator()(QSettings* settings) const;
+};
+using TUserSettings = std::unique_ptr<QSettings, TUserSettingsEnd>;
+
+TUserSettings UserSettings();
+// Refuses, naming it, a settings file that is there and is no regular file, which the toolkit
+// would open and wait on for a writer: throws Exception. Asked once at start.
+void CheckUserSettingsFile();
 
 // The folder the export of that kind ("pdf", "xlsx", "csv", "printToFile") went to last; empty
 // before the first.

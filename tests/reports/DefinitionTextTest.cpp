@@ -2,6 +2,7 @@
 // designer edits go in, a fault in the bands is named by the bands' own line, a title is stored as
 // data whatever it holds, and a definition larger than the limit is refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -104,7 +105,10 @@ TEST(DefinitionText, AFileIsReadWholeUpToItsLimitAndRefusedPastItUnread) {
        "tem " + std::to_string(bytes.size()) + " bytes, mais que o limite de " +
            std::to_string(bytes.size() - 1) + " bytes."},
       {file + ".gone", 100, "No such file or directory"},
+      // Opened without waiting for a writer, and refused unread.
+      {file + ".fifo", 100, "não é um arquivo comum."},
   };
+  ASSERT_EQ(mkfifo((file + ".fifo").c_str(), 0600), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
     try {

@@ -1,11 +1,9 @@
 #include "qr/designer/DesignerModel.h"
 
-#include <fstream>
-
-#include "qr/ReplacedFile.h"
 #include "qr/ReportDefinition.h"
 #include "qr/WholeFile.h"
 #include "rtl/Exceptions.h"
+#include "rtl/ReplacedFile.h"
 
 class TDesignerModel::TTextStep : public QUndoCommand {
  public:
@@ -48,12 +46,7 @@ void TDesignerModel::ApplyText(const std::string& text, const QString& caption) 
 void TDesignerModel::Save() {
   const std::string text = Text();
   TReplacedFile replaced(file_, "de definição");
-  {
-    std::ofstream out(replaced.TemporaryPath(), std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) replaced.Fail("a escrita falhou");
-  }
+  replaced.Write(text.data(), text.size());
   try {
     // What is renamed over the definition is what reads back from the disk.
     if (ReadDefinitionText(replaced.TemporaryPath()) != text) replaced.Fail("a releitura difere");
