@@ -1,13 +1,13 @@
 #include "qr/ReportDirectory.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <tuple>
 
 #include "qr/ReportDefinition.h"
+#include "rtl/Ascii.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
 
@@ -25,8 +25,7 @@ int CopyNumber(const fs::path& file) {
   const std::size_t mark = stem.rfind(kCopyMark);
   if (mark == std::string::npos) return 0;
   const std::string digits = stem.substr(mark + kCopyMark.size());
-  if (!std::all_of(digits.begin(), digits.end(),
-                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+  if (!std::all_of(digits.begin(), digits.end(), Ascii::IsDigit)) {
     return 0;
   }
   return static_cast<int>(ParseInteger(digits, 1, 999999999).value_or(0));
@@ -90,7 +89,7 @@ TReportEntry ReadEntry(const std::string& file) {
 std::string FileSafe(const AnsiString& code) {
   std::string out;
   for (char c : code.bytes()) {
-    out += std::isalnum(static_cast<unsigned char>(c)) || c == '_' ? c : '_';
+    out += Ascii::IsLetterOrDigit(c) || c == '_' ? c : '_';
   }
   return out.empty() ? "report" : out;
 }
