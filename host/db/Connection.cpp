@@ -20,6 +20,7 @@
 #include "db/SqliteTextSearch.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
+#include "rtl/ThreadCLocale.h"
 #include "vcl/Properties.h"
 
 namespace {
@@ -80,10 +81,18 @@ constexpr const char* kPostgreSqlOptions =
     "connect_timeout=10;keepalives=1;keepalives_idle=30;keepalives_interval=10;"
     "keepalives_count=3;tcp_user_timeout=60000";
 
+// The Firebird client reads its configuration as it attaches, with the letter cases of the
+// locale: under tr_TR it refuses a line of its own databases.conf. It reads it in the C locale's.
+bool Open(QSqlDatabase& db, TDbEngine engine) {
+  if (engine != TDbEngine::Firebird) return db.open();
+  const TThreadCLocale asciiLetters(LC_CTYPE_MASK);
+  return db.open();
+}
+
 // Opens the driver's connection and reads from it once: SQLite opens a file lazily, so a file
 // that is no database, or one that another program holds locked, shows only at the first read.
 void Connect(QSqlDatabase& db, const TDbLocation& location) {
-  if (!db.open()) {
+  if (!Open(db, location.engine)) {
     Fail("Não foi possível abrir o banco de dados " + location.Describe() + ": " +
          db.lastError().text().toStdString());
   }

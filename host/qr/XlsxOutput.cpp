@@ -8,7 +8,7 @@
 
 #include "qr/ExportedRows.h"
 #include "qr/ReplacedFile.h"
-#include "rtl/CNumericLocale.h"
+#include "rtl/ThreadCLocale.h"
 #include "rtl/Win1252.h"
 
 namespace {
@@ -132,7 +132,7 @@ class TSheetWriter {
 
 void WriteXlsx(const TReportPages& pages, const std::string& path, int first, int last) {
   // The library writes its numbers as it goes (a row as it is written, the rest at the close).
-  const TCNumericLocale numbersWithAPoint;
+  const TThreadCLocale numbersWithAPoint(LC_NUMERIC_MASK);
   TReplacedFile file(path, "XLSX");
   const std::string written = file.TemporaryPath();
   lxw_workbook_options options{};

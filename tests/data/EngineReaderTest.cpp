@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include "EngineQueries.h"
+#include "ProcessLocale.h"
 #include "ShownValue.h"
 #include "db/DriverRows.h"
 #include "db/EngineReader.h"
@@ -122,9 +123,11 @@ class EngineReader : public EngineQueries {
     query.Open();
     return query.Query()->FieldByName(column)->AsString().ToUtf8();
   }
+  void ExpectWhatTheDriverReads();
 };
 
-TEST_P(EngineReader, ReadsWhatTheToolkitsDriverReads) {
+// Each statement read by the reader and by the toolkit's driver, on the same connection.
+void EngineReader::ExpectWhatTheDriverReads() {
   const TDbEngine engine = HostEngine(GetParam());
   for (const TStatementCase& c : kStatements) {
     const auto [own, toolkit] = Statements(c, engine);
@@ -139,6 +142,21 @@ TEST_P(EngineReader, ReadsWhatTheToolkitsDriverReads) {
     EXPECT_EQ(Shown(read), Shown(expected)) << c.name << ": " << own.ToUtf8();
     EXPECT_TRUE(read.values == expected.values) << c.name;
     EXPECT_GT(read.RowCount(), 0) << c.name;
+  }
+}
+
+TEST_P(EngineReader, ReadsWhatTheToolkitsDriverReads) {
+  ExpectWhatTheDriverReads();
+}
+
+// Connected and read under each locale: the numbers that the server writes as text and the
+// values bound as text read the same, and the Firebird client reads its own configuration.
+TEST_P(EngineReader, ReadsTheSameInEveryLocale) {
+  for (const std::string& name : TestLocales()) {
+    SCOPED_TRACE(name);
+    const TProcessLocale locale(name);
+    ASSERT_NO_THROW(Connect());
+    ExpectWhatTheDriverReads();
   }
 }
 

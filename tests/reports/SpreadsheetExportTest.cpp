@@ -3,9 +3,11 @@
 // typed; the print dialog's format choice writes what the preview's export writes; each kind of
 // value keeps its type; and a CSV opens in a Brazilian spreadsheet as it is.
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 #include <fstream>
 
+#include "ProcessLocale.h"
 #include "ReportFixture.h"
 #include "TestDefinitions.h"
 #include "qr/CsvOutput.h"
@@ -258,6 +260,30 @@ TEST_F(SpreadsheetExport, ThePrintDialogsFormatChoiceWritesWhatThePreviewExports
   EXPECT_EQ(printed, ReadExport("xlsx", Temp("previewed.xlsx")));
   EXPECT_FALSE(FileText(Temp("printed.csv")).empty());
   EXPECT_EQ(FileText(Temp("printed.csv")), FileText(Temp("previewed.csv")));
+}
+
+// Exported under each locale, the spreadsheet reads back as under C.UTF-8 (the numbers of its XML
+// with a point, not the locale's comma) and the CSV is the same byte for byte.
+TEST_F(SpreadsheetExport, EveryLocaleExportsTheSame) {
+  QJsonObject reference;
+  std::string referenceCsv;
+  for (const std::string& name : TestLocales()) {
+    SCOPED_TRACE(name);
+    const TProcessLocale locale(name);
+    ASSERT_NO_FATAL_FAILURE(Export("preview xlsx", Temp(name + ".xlsx")));
+    ASSERT_NO_FATAL_FAILURE(Export("preview csv", Temp(name + ".csv")));
+    const QJsonObject book = ReadExport("xlsx", Temp(name + ".xlsx"));
+    const std::string csv = FileText(Temp(name + ".csv"));
+    if (reference.isEmpty()) {
+      reference = book;
+      referenceCsv = csv;
+      ASSERT_GT(reference["rows"].toArray().size(), 10);
+      continue;
+    }
+    EXPECT_EQ(QJsonDocument(book).toJson().toStdString(),
+              QJsonDocument(reference).toJson().toStdString());
+    EXPECT_EQ(csv, referenceCsv);
+  }
 }
 
 class ExportedValues : public ReportFixture {
