@@ -244,9 +244,10 @@ Variant DateTimeValue(const char* text, std::size_t size) {
 
 Variant RealValue(const char* text) {
   if (const std::optional<double> number = ParseDecimal(text)) return Variant(*number);
-  if (strcasecmp(text, "NaN") == 0) return Variant(std::nan(""));
-  if (strcasecmp(text, "Infinity") == 0) return Variant(HUGE_VAL);
-  if (strcasecmp(text, "-Infinity") == 0) return Variant(-HUGE_VAL);
+  // As the server writes them, in these letter cases.
+  if (std::strcmp(text, "NaN") == 0) return Variant(std::nan(""));
+  if (std::strcmp(text, "Infinity") == 0) return Variant(HUGE_VAL);
+  if (std::strcmp(text, "-Infinity") == 0) return Variant(-HUGE_VAL);
   return Variant();
 }
 

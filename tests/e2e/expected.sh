@@ -1,6 +1,6 @@
 # The text that the third report prints for the filters of filters.sh, from its query run by hand
 # on the engine.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154  # here is the driver's folder
 
 # write_expected_report DEFINITION FOLDER: the report's query as the definition holds it in
 # FOLDER/report.sql, the rows it selects for the filters in FOLDER/expected-rows.txt, and the text
