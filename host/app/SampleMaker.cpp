@@ -3,9 +3,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "db/Connection.h"
+#include "rtl/ThreadCLocale.h"
 #include "sample/FirebirdDatabase.h"
 #include "sample/SampleDatabase.h"
 #include "sample/SizeProfile.h"
@@ -91,6 +93,10 @@ void Fill(QSqlDatabase& db, const TDbLocation& location, const std::string& pass
 
 int MakeSampleDatabase(const THostOptions& options) {
   const TDbLocation location = DatabaseLocation(options);
+  // The Firebird client reads its configuration in the C locale's letter cases, as the host's
+  // connections open (ThreadCLocale.h).
+  std::optional<TThreadCLocale> asciiLetters;
+  if (location.engine == TDbEngine::Firebird) asciiLetters.emplace(LC_CTYPE_MASK);
   const char* driver = SampleDriver(location.engine);
   const std::string password = ReadPassword(options);
   const bool local = location.engine != TDbEngine::PostgreSQL && location.host.empty();

@@ -23,6 +23,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
 #include "rtl/RegularFile.h"
+#include "rtl/ThreadCLocale.h"
 #include "vcl/Properties.h"
 
 namespace {
@@ -133,6 +134,14 @@ std::string TlsNote(const TDbLocation& location) {
   return " com TLS " + mode + (authority.empty() ? "" : " e a autoridade " + authority);
 }
 
+// The Firebird client reads its configuration as it attaches, with the letter cases of the
+// locale: under tr_TR it refuses a line of its own databases.conf. It reads it in the C locale's.
+bool Open(QSqlDatabase& db, TDbEngine engine, const QString& user, const QString& password) {
+  if (engine != TDbEngine::Firebird) return db.open(user, password);
+  const TThreadCLocale asciiLetters(LC_CTYPE_MASK);
+  return db.open(user, password);
+}
+
 // Opens the driver's connection and reads from it once: SQLite opens a file lazily, so a file
 // that is no database, or one that another program holds locked, shows only at the first read.
 // SQLite takes an empty file, and a device that reads as one (/dev/zero), for a database without
@@ -148,8 +157,8 @@ void Connect(QSqlDatabase& db, const TDbLocation& location, const TSecretText& p
     const TPostgreSqlLoginWatch watch(
         [&cancel](PGconn* connection) { cancel.AttachPostgreSql(connection); });
     const std::string_view secret = password.View();
-    opened = db.open(QString::fromStdString(location.user),
-                     QString::fromUtf8(secret.data(), static_cast<qsizetype>(secret.size())));
+    opened = Open(db, location.engine, QString::fromStdString(location.user),
+                  QString::fromUtf8(secret.data(), static_cast<qsizetype>(secret.size())));
   }
   // The PostgreSQL driver goes on past a failure of its own first statements, and then reports
   // its connection closed.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -15,6 +16,7 @@
 #include "db/ColumnText.h"
 #include "db/RowChannel.h"
 #include "rtl/Exceptions.h"
+#include "rtl/NumberText.h"
 #include "rtl/Win1252.h"
 
 namespace {
@@ -141,9 +143,7 @@ bool ValueText(const TBoundValue& bound, std::string& text) {
       } else if (std::isinf(number)) {
         text = number < 0 ? "-Infinity" : "Infinity";
       } else {
-        char digits[32];
-        std::snprintf(digits, sizeof digits, "%.17g", number);
-        text = digits;
+        text = DecimalText(number);
       }
       break;
     }
@@ -246,12 +246,11 @@ Variant DateTimeValue(const char* text, std::size_t size) {
 }
 
 Variant RealValue(const char* text) {
-  char* end = nullptr;
-  const double number = std::strtod(text, &end);
-  if (end != text && *end == '\0') return Variant(number);
-  if (strcasecmp(text, "NaN") == 0) return Variant(std::nan(""));
-  if (strcasecmp(text, "Infinity") == 0) return Variant(HUGE_VAL);
-  if (strcasecmp(text, "-Infinity") == 0) return Variant(-HUGE_VAL);
+  if (const std::optional<double> number = ParseDecimal(text)) return Variant(*number);
+  // As the server writes them, in these letter cases.
+  if (std::strcmp(text, "NaN") == 0) return Variant(std::nan(""));
+  if (std::strcmp(text, "Infinity") == 0) return Variant(HUGE_VAL);
+  if (std::strcmp(text, "-Infinity") == 0) return Variant(-HUGE_VAL);
   return Variant();
 }
 
@@ -275,7 +274,10 @@ void AddValue(TRowStore& values, TKind kind, const char* text, std::size_t size,
     case TKind::Bool:
       return values.AddBool(text[0] == 't');
     case TKind::Integer:
-      return values.AddNumber(static_cast<double>(std::strtoll(text, nullptr, 10)));
+      return values.AddNumber(
+          static_cast<double>(ParseInteger(text, std::numeric_limits<long long>::min(),
+                                           std::numeric_limits<long long>::max())
+                                  .value_or(0)));
     case TKind::Real:
       return values.Add(RealValue(text));
     case TKind::Date:

@@ -31,6 +31,7 @@ class TSqlDataSet : public TDataSet {
   int MaxRecords() const { return maxRecords_; }
   void SetMaxRecords(int value) { maxRecords_ = value; }
   // What the busy window says while the statement runs long.
+  const AnsiString& BusyCaption() const { return busyCaption_; }
   void SetBusyCaption(const AnsiString& caption) { busyCaption_ = caption; }
   // What the errors of a forward walk's later rows start with, as those of its opening do when a
   // query that names them opened it ("qryRel: ").

@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,6 +15,7 @@
 #include "frm/FilterPeriod.h"
 #include "qsl/DateEditPlus.h"
 #include "qsl/ListAnswers.h"
+#include "rtl/Ascii.h"
 #include "rtl/Clock.h"
 #include "vcl/Mask.h"
 #include "vcl/PersonInput.h"
@@ -72,8 +72,7 @@ std::string Listed(const std::vector<std::string>& items) {
 std::string FieldText(const TCustomEdit& edit) {
   std::string text = Utf8(edit.Text());
   if (dynamic_cast<const TCustomMaskEdit*>(&edit) &&
-      std::none_of(text.begin(), text.end(),
-                   [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
+      std::none_of(text.begin(), text.end(), Ascii::IsLetterOrDigit)) {
     return {};
   }
   return text;

@@ -1,7 +1,6 @@
 #include "qr/ReportDirectory.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -9,6 +8,7 @@
 #include <tuple>
 
 #include "qr/ReportDefinition.h"
+#include "rtl/Ascii.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
 #include "vcl/DfmTree.h"
@@ -27,8 +27,7 @@ int CopyNumber(const fs::path& file) {
   const std::size_t mark = stem.rfind(kCopyMark);
   if (mark == std::string::npos) return 0;
   const std::string digits = stem.substr(mark + kCopyMark.size());
-  if (!std::all_of(digits.begin(), digits.end(),
-                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+  if (!std::all_of(digits.begin(), digits.end(), Ascii::IsDigit)) {
     return 0;
   }
   return static_cast<int>(ParseInteger(digits, 1, 999999999).value_or(0));
@@ -118,7 +117,7 @@ TReportEntry ReadEntry(const std::string& file) {
 std::string FileSafe(const AnsiString& code) {
   std::string out;
   for (char c : code.bytes()) {
-    out += std::isalnum(static_cast<unsigned char>(c)) || c == '_' ? c : '_';
+    out += Ascii::IsLetterOrDigit(c) || c == '_' ? c : '_';
   }
   return out.empty() ? "report" : out;
 }

@@ -1,19 +1,18 @@
 #include "qr/ReportElements.h"
 
-#include <cstdlib>
-
 #include "db/Fields.h"
 #include "qr/ReportBands.h"
 #include "rtl/BrazilianFormat.h"
+#include "rtl/NumberText.h"
 #include "vcl/Properties.h"
 
 namespace {
 // A text that holds a number is one when decimals are given.
 TReportValue NumberOrText(AnsiString text, int decimals) {
   if (decimals >= 0 && !text.IsEmpty()) {
-    char* end = nullptr;
-    const double number = std::strtod(text.c_str(), &end);
-    if (*end == '\0') return TReportValue::Number(number, decimals);
+    if (const std::optional<double> number = ParseDecimal(text.bytes())) {
+      return TReportValue::Number(*number, decimals);
+    }
   }
   return TReportValue::Text(std::move(text));
 }

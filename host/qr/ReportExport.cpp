@@ -1,11 +1,11 @@
 #include "qr/ReportExport.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "qr/CsvOutput.h"
 #include "qr/PdfOutput.h"
 #include "qr/XlsxOutput.h"
+#include "rtl/Ascii.h"
 
 const std::vector<TExportKind>& ExportKinds() {
   static const std::vector<TExportKind> kinds = {
@@ -26,8 +26,7 @@ const TExportKind* ExportKindOfFile(const std::string& file) {
   const std::size_t dot = file.rfind('.');
   if (dot == std::string::npos) return nullptr;
   std::string suffix = file.substr(dot + 1);
-  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(), Ascii::ToLower);
   for (const TExportKind& kind : ExportKinds()) {
     if (suffix == kind.suffix) return &kind;
   }

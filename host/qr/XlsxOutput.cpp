@@ -8,6 +8,7 @@
 
 #include "qr/ExportedRows.h"
 #include "rtl/ReplacedFile.h"
+#include "rtl/ThreadCLocale.h"
 #include "rtl/Win1252.h"
 
 namespace {
@@ -130,6 +131,8 @@ class TSheetWriter {
 }  // namespace
 
 void WriteXlsx(const TReportPages& pages, const std::string& path, int first, int last) {
+  // The library writes its numbers as it goes (a row as it is written, the rest at the close).
+  const TThreadCLocale numbersWithAPoint(LC_NUMERIC_MASK);
   TReplacedFile file(path, "XLSX");
   const std::string written = file.TemporaryPath();
   lxw_workbook_options options{};

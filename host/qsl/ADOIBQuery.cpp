@@ -1,10 +1,10 @@
 #include "qsl/ADOIBQuery.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "lib/DataModule.h"
 #include "qsl/SqlParameters.h"
+#include "rtl/Ascii.h"
 #include "vcl/Properties.h"
 
 namespace {
@@ -13,7 +13,7 @@ AnsiString BusyCaptionOf(const AnsiString& name) {
   std::string what = name.bytes();
   if (what.size() > 3 && SameText(AnsiString(what.substr(0, 3)), "qry")) what = what.substr(3);
   // A component's name is an identifier, in ASCII letters.
-  for (char& c : what) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : what) c = Ascii::ToLower(c);
   return AnsiString::FromUtf8("Consultando ") + AnsiString(what) + "...";
 }
 

@@ -1,14 +1,15 @@
 #include "qsl/SqlParameters.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "rtl/Ascii.h"
 
 namespace {
 bool IsNameStart(char c) {
-  return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+  return Ascii::IsLetter(c) || c == '_';
 }
 bool IsNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  return Ascii::IsLetterOrDigit(c) || c == '_';
 }
 
 // The offset just after the quoted text that opens at start, its quote doubled inside.

@@ -1,9 +1,9 @@
 #include "rtl/DateTime.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
+#include "rtl/Ascii.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
 
@@ -24,7 +24,7 @@ bool TryStrToDate(const AnsiString& text, TDateTime& date) {
   const std::string_view t = text.bytes();
   if (t.size() != 10 || t[2] != '/' || t[5] != '/') return false;
   for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9}) {
-    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+    if (!Ascii::IsDigit(t[i])) return false;
   }
   const auto day = static_cast<int>(*ParseInteger(t.substr(0, 2), 0, 99));
   const auto month = static_cast<int>(*ParseInteger(t.substr(3, 2), 0, 99));

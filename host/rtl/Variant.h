@@ -21,8 +21,11 @@ class Variant {
   bool IsBool() const { return std::holds_alternative<bool>(value_); }
   bool IsDateTime() const { return std::holds_alternative<TDateTime>(value_); }
 
-  AnsiString AsText() const;  // a date-time as dd/mm/yyyy[ hh:mm:ss]; null as the empty text
-  double AsNumber() const;    // throws EConvertError for text that is no number
+  // A number with a point and up to 15 significant digits ("1234.5", "1e+20"), the same in every
+  // locale; a date-time as dd/mm/yyyy[ hh:mm:ss]; null as the empty text.
+  AnsiString AsText() const;
+  // Text reads as ParseDecimal reads it ("1234.5", "-2", "1e-05"); EConvertError for other text.
+  double AsNumber() const;
   TDateTime AsDateTime() const;
   bool AsBool() const;
 

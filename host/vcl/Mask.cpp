@@ -2,8 +2,8 @@
 
 #include <QEvent>
 #include <QLineEdit>
-#include <cctype>
 
+#include "rtl/Ascii.h"
 #include "rtl/QtText.h"
 #include "vcl/Properties.h"
 
@@ -148,7 +148,7 @@ class TCaretToStart : public QObject {
  private:
   static bool EmptyMaskText(const AnsiString& text) {
     for (char c : text.bytes()) {
-      if (std::isalnum(static_cast<unsigned char>(c))) return false;
+      if (Ascii::IsLetterOrDigit(c)) return false;
     }
     return true;
   }

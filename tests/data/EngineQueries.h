@@ -16,6 +16,11 @@ class EngineQueries : public ::testing::TestWithParam<TTestEngine> {
  protected:
   void SetUp() override {
     if (!EngineAvailable(GetParam())) GTEST_SKIP() << "the test script starts this engine";
+    Connect();
+  }
+  // A data module of its own, connected afresh.
+  void Connect() {
+    data_.reset();
     data_ = std::make_unique<TdtmDBGeral>(nullptr);
     const std::string url = FixtureUrl(GetParam());
     data_->Connect(TDbLocation::Parse(url), ReadPassword(THostOptions{}));

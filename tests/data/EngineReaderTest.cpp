@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include "EngineQueries.h"
+#include "ProcessLocale.h"
 #include "ShownValue.h"
 #include "db/DriverRows.h"
 #include "db/EngineReader.h"
@@ -138,9 +139,11 @@ class EngineReader : public EngineQueries {
     query.Open();
     return query.Query()->FieldByName(column)->AsString().ToUtf8();
   }
+  void ExpectWhatTheDriverReads();
 };
 
-TEST_P(EngineReader, ReadsWhatTheToolkitsDriverReads) {
+// Each statement read by the reader and by the toolkit's driver, on the same connection.
+void EngineReader::ExpectWhatTheDriverReads() {
   const TDbEngine engine = HostEngine(GetParam());
   for (const TStatementCase& c : kStatements) {
     const auto [own, toolkit] = Statements(c, engine);
@@ -173,6 +176,21 @@ TEST_P(EngineReader, AFixedLengthTextComesWithoutTheBlanksThatPadIt) {
     texts.push_back(query.Query()->FieldByName(column)->AsString().ToUtf8());
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"0042", "1", "Z\xC3\xA9", "", " a b  "}));
+}
+
+TEST_P(EngineReader, ReadsWhatTheToolkitsDriverReads) {
+  ExpectWhatTheDriverReads();
+}
+
+// Connected and read under each locale: the numbers that the server writes as text and the
+// values bound as text read the same, and the Firebird client reads its own configuration.
+TEST_P(EngineReader, ReadsTheSameInEveryLocale) {
+  for (const std::string& name : TestLocales()) {
+    SCOPED_TRACE(name);
+    const TProcessLocale locale(name);
+    ASSERT_NO_THROW(Connect());
+    ExpectWhatTheDriverReads();
+  }
 }
 
 TEST_P(EngineReader, StopsAtTheMostRowsAskedFor) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "FixtureDatabase.h"
+#include "ProcessLocale.h"
 #include "app/Options.h"
 #include "lib/DataModule.h"
 #include "qsl/ADOIBQuery.h"
@@ -131,6 +132,20 @@ TEST_F(QueryComponent, TheTextShownComesFromOnGetTextWhenTheFieldHasOne) {
   EXPECT_EQ(field->DisplayText(), AnsiString("[Norte]"));
   EXPECT_TRUE(displayFlag);
   EXPECT_EQ(field->AsString(), AnsiString("Norte"));
+}
+
+// The busy window names what the query reads after its name, in small letters in every locale:
+// under tr_TR the small letter of 'I' is no 'i'.
+TEST_F(QueryComponent, TheBusyCaptionNamesWhatTheQueryReadsInEveryLocale) {
+  for (const std::string& name : TestLocales()) {
+    SCOPED_TRACE(name);
+    const TProcessLocale locale(name);
+    // A query of its own under each locale: a query keeps the caption it made.
+    const std::unique_ptr<TADOIBQuery> query(
+        &Query({"SELECT CDFILIAL FROM FILIAL"}, "qryItensDaVenda"));
+    query->Open();
+    EXPECT_EQ(query->Query()->BusyCaption().ToUtf8(), "Consultando itensdavenda...");
+  }
 }
 
 TEST_F(QueryComponent, MaxRecordsLimitsTheRowsRead) {

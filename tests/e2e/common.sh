@@ -1,10 +1,17 @@
-# What the driver and the engine files share: failing with a reason, the tools, the sample, the
-# run's own home.
+# What the driver and the engine files share: failing with a reason, awk, the tools, the sample,
+# the run's own home.
 # shellcheck shell=bash
 
 fail() {
   echo "e2e: $*" >&2
   exit 1
+}
+
+# awk in the C locale, so that what it computes is the same under any locale: mawk and gawk read
+# and print numbers with the locale's decimal mark ("%.2f" of 1.5 prints "1,50" under pt_BR, and
+# "1.5" + 0 is 1), and so do the number-to-text conversions of print.
+awk() {
+  LC_ALL=C command awk "$@"
 }
 
 require_tool() {

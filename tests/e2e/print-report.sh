@@ -23,6 +23,8 @@ source "$here/params.sh"
 source "$here/session.sh"
 # shellcheck source=pdf-text.sh
 source "$here/pdf-text.sh"
+# shellcheck source=expected.sh
+source "$here/expected.sh"
 
 (($# == 4 || $# == 5)) ||
   fail "usage: print-report.sh ENGINE BACKOFFICE REPORT_DIR WORK_DIR [keyboard]"
@@ -43,7 +45,6 @@ source "$here/engine-$engine.sh"
 host_db=""
 # What the engine file adds to the host's command line.
 host_options=()
-declare -A params=()
 
 # The total of the query's item counts (its seventh column).
 item_total() {
@@ -94,20 +95,8 @@ main() {
   engine_make_sample "$backoffice" "$work"
 
   # The expected side: the report's query as its definition holds it, run by hand.
-  local query="$work/report.sql" rows chosen
-  awk -v text="$ENGINE_QUERY_TEXT" -f "$here/report-query.awk" \
-    "$work/reports/$E2E_REPORT_FILE" >"$query"
-  filter_params params
-  rows=$(engine_run_query "$query" params)
-  [[ -n "$rows" ]] || fail "the query selects no rows for the chosen filters"
-  printf '%s\n' "$rows" >"$work/expected-rows.txt"
-  chosen=$(item_total "$rows")
-  check_each_filter_excludes "$query" "$chosen"
-  awk -f "$here/expected-report.awk" -v title="$E2E_REPORT_TITLE" -v branch="$E2E_BRANCH" \
-    -v start="$E2E_START_DATE" -v end="$E2E_END_DATE" \
-    -v stores="${params[P_CDLOJA]}" -v registers="${params[P_CDCAIXA]}" \
-    -v customers="${params[P_CDCLIENTE]}" -v services="${params[P_CDSERVFILI]}" \
-    -v types="${params[P_CDTIPOCONS]}" "$work/expected-rows.txt" >"$work/expected.txt"
+  write_expected_report "$work/reports/$E2E_REPORT_FILE" "$work"
+  check_each_filter_excludes "$work/report.sql" "$(item_total "$(cat "$work/expected-rows.txt")")"
 
   # The product's side: the PDF that the session printed, read back.
   print_report "$work/report.pdf"

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -182,7 +184,7 @@ TEST_F(BadInput, AReportDirectoryThatCannotBeReadIsNamedWithTheReasonByEveryActi
   struct Case {
     const char* fault;
     std::function<void()> make;
-    const char* reason;
+    int error;  // the reason, in the words of the system's language
   };
   std::vector<Case> cases = {
       {"a file in its place",
@@ -190,13 +192,12 @@ TEST_F(BadInput, AReportDirectoryThatCannotBeReadIsNamedWithTheReasonByEveryActi
          fs::remove_all(reports);
          WriteText(reports, "");
        },
-       "Not a directory"},
-      {"gone", [&] { fs::remove_all(reports); }, "No such file or directory"},
+       ENOTDIR},
+      {"gone", [&] { fs::remove_all(reports); }, ENOENT},
   };
   // The superuser reads whatever the permissions say.
   if (geteuid() != 0) {
-    cases.push_back(
-        {"no permission", [&] { fs::permissions(reports, fs::perms::none); }, "Permission denied"});
+    cases.push_back({"no permission", [&] { fs::permissions(reports, fs::perms::none); }, EACCES});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -210,8 +211,9 @@ TEST_F(BadInput, AReportDirectoryThatCannotBeReadIsNamedWithTheReasonByEveryActi
       MessageCatcher messages;
       DialogHook dialogs;
       ClickControl(button);
-      EXPECT_EQ(messages.texts, std::vector<std::string>{"O diretório de relatórios '" + reports +
-                                                         "' não pôde ser lido: " + c.reason});
+      EXPECT_EQ(messages.texts,
+                std::vector<std::string>{"O diretório de relatórios '" + reports +
+                                         "' não pôde ser lido: " + std::strerror(c.error)});
       EXPECT_TRUE(dialogs.unexpected.empty());
     }
     std::error_code ignored;

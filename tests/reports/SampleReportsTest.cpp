@@ -10,6 +10,7 @@
 #include "EngineDatabase.h"
 #include "ExpectedReport.h"
 #include "MixedWidthDatabase.h"
+#include "ProcessLocale.h"
 #include "ReportFixture.h"
 #include "sample/SampleDatabase.h"
 
@@ -199,6 +200,15 @@ TEST_P(SampleReports, PrintTheRowsAndTotalsOfTheirQueryForEachFilter) {
   for (const TFilterCase& c : cases) {
     SCOPED_TRACE(c.name);
     ExpectReport(c.report, With(AllFilters(), c.changes), kPeriod, c.where);
+  }
+}
+
+// Under each locale: the numbers that an engine gives as text (PostgreSQL's) read the same.
+TEST_P(SampleReports, PrintTheRowsAndTotalsOfTheirQueryInEveryLocale) {
+  for (const std::string& name : TestLocales()) {
+    SCOPED_TRACE(name);
+    const TProcessLocale locale(name);
+    ExpectReport(2, AllFilters(), kPeriod, "");
   }
 }
 

@@ -5,9 +5,11 @@
 // writes over the file it names.
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 #include <fstream>
 
+#include "ProcessLocale.h"
 #include "ReportFixture.h"
 #include "TestDefinitions.h"
 #include "qr/CsvOutput.h"
@@ -291,6 +293,30 @@ TEST_F(SpreadsheetExport, AScriptedAnswerReplacesTheFileItNames) {
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
   EXPECT_TRUE(Play("answer print pdf \"" + folder + "\"\nclick sbtPrint\nexpect message \"" +
                    folder + " é uma pasta.\\nEscolha um nome de arquivo diferente.\"\n"));
+}
+
+// Exported under each locale, the spreadsheet reads back as under C.UTF-8 (the numbers of its XML
+// with a point, not the locale's comma) and the CSV is the same byte for byte.
+TEST_F(SpreadsheetExport, EveryLocaleExportsTheSame) {
+  QJsonObject reference;
+  std::string referenceCsv;
+  for (const std::string& name : TestLocales()) {
+    SCOPED_TRACE(name);
+    const TProcessLocale locale(name);
+    ASSERT_NO_FATAL_FAILURE(Export("preview xlsx", Temp(name + ".xlsx")));
+    ASSERT_NO_FATAL_FAILURE(Export("preview csv", Temp(name + ".csv")));
+    const QJsonObject book = ReadExport("xlsx", Temp(name + ".xlsx"));
+    const std::string csv = FileText(Temp(name + ".csv"));
+    if (reference.isEmpty()) {
+      reference = book;
+      referenceCsv = csv;
+      ASSERT_GT(reference["rows"].toArray().size(), 10);
+      continue;
+    }
+    EXPECT_EQ(QJsonDocument(book).toJson().toStdString(),
+              QJsonDocument(reference).toJson().toStdString());
+    EXPECT_EQ(csv, referenceCsv);
+  }
 }
 
 class ExportedValues : public ReportFixture {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <limits>
 
 #include "db/Params.h"
 #include "qr/ReportDefinition.h"
@@ -15,6 +16,7 @@
 #include "qr/designer/DesignerModel.h"
 #include "qsl/ADOIBQuery.h"
 #include "rtl/Exceptions.h"
+#include "rtl/NumberText.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/TypeInfo.h"
@@ -181,7 +183,11 @@ TPropertyGrid::TRow TPropertyGrid::MakeRow(const TPropertyKind& kind, QWidget* p
       auto value = [spin] { return IntegerValue(spin->value()); };
       connect(spin, &QSpinBox::editingFinished, this, [apply, value] { apply(value); });
       row.editor = spin;
-      row.show = [spin](const AnsiString& v) { spin->setValue(std::atoi(v.c_str())); };
+      row.show = [spin](const AnsiString& v) {
+        using Limits = std::numeric_limits<int>;
+        spin->setValue(
+            static_cast<int>(ParseInteger(v.bytes(), Limits::min(), Limits::max()).value_or(0)));
+      };
       row.type = [spin, apply, value](const QString& v) {
         spin->setValue(v.toInt());
         apply(value);
