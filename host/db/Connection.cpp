@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <future>
 
+#include "db/AccountPowers.h"
 #include "db/BusyWait.h"
 #include "db/DbThread.h"
 #include "db/DriverHandle.h"
 #include "db/EngineCancel.h"
 #include "db/EngineReader.h"
 #include "db/RowChannel.h"
+#include "db/SqliteGuard.h"
 #include "db/SqliteRows.h"
 #include "db/SqliteTextSearch.h"
 #include "rtl/Exceptions.h"
@@ -51,7 +53,9 @@ std::string TakeUser(const std::string& rest, std::string& user) {
   return rest.substr(at + 1);
 }
 
-// The host only reads: the engine refuses writes on every transaction of the session.
+// The host only reads: the engine refuses writes on every transaction of the session that does not
+// say otherwise. The host's reader also runs each statement in a read-only transaction of its own
+// (PostgreSqlRows.h), which no statement can turn off for the next.
 void MakeReadOnly(QSqlDatabase& db) {
   QSqlQuery query(db);
   if (!query.exec("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")) {
@@ -90,6 +94,7 @@ void Connect(QSqlDatabase& db, const TDbLocation& location) {
   try {
     if (location.engine == TDbEngine::SQLite) {
       sqlite3* const handle = DriverHandleAs<sqlite3*>(db.driver()->handle(), "sqlite3*");
+      GuardSqliteConnection(handle);
       TRowSink sink;
       ReadSqliteRows(handle, "SELECT COUNT(*) FROM sqlite_master", {}, 0, sink);
       AddSqliteTextSearch(handle);
@@ -262,8 +267,7 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
       if (location.engine == TDbEngine::SQLite) db.setConnectOptions("QSQLITE_OPEN_READONLY");
       if (location.engine == TDbEngine::PostgreSQL) db.setConnectOptions(kPostgreSqlOptions);
       try {
-        Connect(db, location);
-        reader_ = MakeEngineReader(location.engine, db);
+        Attach(db, location);
       } catch (...) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QString::fromStdString(name));
@@ -287,10 +291,21 @@ void TCustomConnection::ReopenIfLost() {
   cancel_->Detach();
   reader_.reset();
   db.close();
-  Connect(db, location_);
+  Attach(db, location_);
   cancel_->Attach(location_.engine, db.driver()->handle());
-  reader_ = MakeEngineReader(location_.engine, db);
   lost_ = false;
+}
+
+void TCustomConnection::Attach(QSqlDatabase& db, const TDbLocation& location) {
+  Connect(db, location);
+  try {
+    reader_ = MakeEngineReader(location.engine, db);
+    if (reader_) RefuseAccountThatMayDoMore(location.engine, *reader_);
+  } catch (...) {
+    reader_.reset();
+    db.close();
+    throw;
+  }
 }
 
 void TCustomConnection::NoteFailure() {
