@@ -8,7 +8,9 @@
 #include "rtl/Exceptions.h"
 
 namespace {
-// The roles whose members read and write the server's files and run programs on it.
+// Of the superusers and the roles that read and write the server's files or run its programs, the
+// first that the session's login or its current role is a member of, a superuser first. A member
+// that does not inherit a role's rights counts: it may take the role.
 constexpr const char* kPostgreSqlPowers =
     "SELECT session_user, s.rolname, CASE WHEN s.rolsuper THEN 'S' ELSE 'N' END FROM pg_roles s "
     "WHERE (s.rolsuper OR s.rolname IN ('pg_execute_server_program', 'pg_read_server_files', "
@@ -75,7 +77,8 @@ std::string ReachedGenerator(const TResultRows& grants, std::set<TPrincipal> rea
     grew = false;
     for (int row = 0; row < grants.RowCount(); ++row) {
       if (!reached.count({Text(grants, row, 0), Number(grants, row, 1)})) continue;
-      const std::string privilege = Text(grants, row, 2), object = Text(grants, row, 3);
+      const std::string privilege = Text(grants, row, 2);
+      std::string object = Text(grants, row, 3);
       const int kind = Number(grants, row, 4);
       if (privilege == "G" && kind == kGenerator) return object;
       // What runs when the grantee calls a routine or reads a view uses the grants of its own.
