@@ -243,8 +243,9 @@ int main(int argc, char** argv) {
                       }};
   };
   if (!wanted("Firebird").empty()) {
-    Measure("Firebird", TDbLocation::Parse("firebird:SYSDBA@" + firebirdFile), "",
-            firebird(firebirdFile, "SYSDBA", ""), wanted("Firebird"), table);
+    Measure("Firebird",
+            TDbLocation::Parse("firebird:" + std::string(kSampleReader) + "@" + firebirdFile), "",
+            firebird(firebirdFile, kSampleReader, ""), wanted("Firebird"), table);
   }
   if (FirebirdServerStarted() && !wanted("FirebirdServer").empty()) {
     const TSampleAddress sample = FirebirdServerSample(firebirdFile);

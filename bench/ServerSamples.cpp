@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "sample/FirebirdDatabase.h"
@@ -65,6 +66,24 @@ std::string PostgreSqlConninfo(const std::string& database) {
          " user=" + Env("BACKOFFICE_TEST_PG_USER") + " dbname=" + database;
 }
 
+// Runs work on the Firebird database (a file, or HOST/PORT:FILE on a server) as SYSDBA.
+void AsFirebirdAdministrator(const std::string& database, const std::string& password,
+                             const std::function<void(QSqlDatabase&)>& work) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", "bench-fb-administrator");
+    db.setDatabaseName(QString::fromStdString(database));
+    db.setUserName("SYSDBA");
+    db.setPassword(QString::fromStdString(password));
+    if (!db.open()) {
+      throw std::runtime_error("Cannot open " + database + ": " +
+                               db.lastError().text().toStdString());
+    }
+    work(db);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("bench-fb-administrator");
+}
+
 // A text as COPY's text format writes it.
 std::string CopyText(const std::string& value) {
   std::string out;
@@ -105,6 +124,7 @@ TSampleAddress PostgreSqlSample(const std::string& sqliteFile) {
     db.setDatabaseName(QString::fromStdString(name));
     if (!db.open()) throw std::runtime_error("Cannot open " + name);
     sample::MakeEmptySchema(db);
+    sample::GrantReader(db, kSampleReader);
     db.close();
   }
   QSqlDatabase::removeDatabase("bench-pg-schema");
@@ -137,15 +157,20 @@ TSampleAddress PostgreSqlSample(const std::string& sqliteFile) {
   }
   Exec(connection, "ANALYZE");
   PQfinish(connection);
-  return {"postgresql://" + Env("BACKOFFICE_TEST_PG_USER") + "@" +
-              Env("BACKOFFICE_TEST_PG_SOCKET") + ":" + Env("BACKOFFICE_TEST_PG_PORT") + "/" + name,
+  return {"postgresql://" + std::string(kSampleReader) + "@" + Env("BACKOFFICE_TEST_PG_SOCKET") +
+              ":" + Env("BACKOFFICE_TEST_PG_PORT") + "/" + name,
           ""};
 }
 
 std::string FirebirdSampleFile(const std::string& sqliteFile) {
   std::string file =
       QCoreApplication::applicationDirPath().toStdString() + "/large-sample-lookups.fdb";
-  if (std::filesystem::exists(file)) return file;
+  if (std::filesystem::exists(file)) {
+    // A file kept from a run that gave the reader no grants gets them.
+    AsFirebirdAdministrator(file, "",
+                            [](QSqlDatabase& db) { sample::GrantReader(db, kSampleReader); });
+    return file;
+  }
   const std::string partial = file + ".partial";
   std::filesystem::remove(partial);
   sample::CreateFirebirdDatabase(partial, "SYSDBA", "");
@@ -174,6 +199,7 @@ std::string FirebirdSampleFile(const std::string& sqliteFile) {
       });
     }
     db.commit();
+    sample::GrantReader(db, kSampleReader);
     db.close();
   }
   QSqlDatabase::removeDatabase("bench-fb-sample");
@@ -184,7 +210,18 @@ std::string FirebirdSampleFile(const std::string& sqliteFile) {
 TSampleAddress FirebirdServerSample(const std::string& firebirdFile) {
   const std::string file = Env("BACKOFFICE_TEST_FB_DIR") + "/bench-lookups.fdb";
   std::filesystem::copy_file(firebirdFile, file, std::filesystem::copy_options::overwrite_existing);
-  return {"firebird://" + Env("BACKOFFICE_TEST_FB_USER") + "@" + Env("BACKOFFICE_TEST_FB_SERVER") +
-              file,
-          Env("BACKOFFICE_TEST_FB_PASSWORD")};
+  const std::string server = Env("BACKOFFICE_TEST_FB_SERVER");
+  const std::string password = "bench-reader";
+  // The grants came with the file; the server knows its users itself.
+  AsFirebirdAdministrator(
+      server.substr(0, server.find(':')) + "/" + server.substr(server.find(':') + 1) + ":" + file,
+      Env("BACKOFFICE_TEST_FB_PASSWORD"), [&](QSqlDatabase& db) {
+        QSqlQuery user(db);
+        if (!user.exec(QString::fromStdString("CREATE OR ALTER USER " + std::string(kSampleReader) +
+                                              " PASSWORD '" + password + "' USING PLUGIN Srp"))) {
+          throw std::runtime_error("The sample's reader on the server: " +
+                                   user.lastError().text().toStdString());
+        }
+      });
+  return {"firebird://" + std::string(kSampleReader) + "@" + server + file, password};
 }

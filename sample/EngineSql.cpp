@@ -74,6 +74,12 @@ bool DefinitionsCommitBeforeUse(Engine engine) {
   return engine == Engine::Firebird;
 }
 
+namespace {
+// The functions through which a session ends or cancels another one.
+constexpr const char* kSessionFunctions =
+    "pg_catalog.pg_terminate_backend(integer, bigint), pg_catalog.pg_cancel_backend(integer)";
+}  // namespace
+
 QStringList ReaderGrantSql(Engine engine, const QString& account) {
   static const QRegularExpression kName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,30}$"));
   if (!kName.match(account).hasMatch()) {
@@ -95,6 +101,22 @@ QStringList ReaderGrantSql(Engine engine, const QString& account) {
       for (const Table& table : Tables()) {
         statements << QStringLiteral("GRANT SELECT ON %1 TO %2").arg(table.name, account);
       }
+      // Every role may end or cancel the sessions of its own role, the host's other sessions
+      // among them, unless the database takes those functions from PUBLIC; the administrators of
+      // sessions (pg_signal_backend) keep them. Only a superuser can take them: the check after it
+      // fails where the account that makes the sample could not.
+      statements
+          << QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC").arg(kSessionFunctions)
+          << QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO pg_signal_backend")
+                 .arg(kSessionFunctions)
+          << QStringLiteral(
+                 "DO 'BEGIN IF has_function_privilege(''%1'', "
+                 "''pg_catalog.pg_terminate_backend(integer, bigint)'', ''EXECUTE'') OR "
+                 "has_function_privilege(''%1'', ''pg_catalog.pg_cancel_backend(integer)'', "
+                 "''EXECUTE'') THEN RAISE EXCEPTION ''A conta %1 ainda pode encerrar outras "
+                 "sessões: crie a amostra com um superusuário, que tira pg_terminate_backend e "
+                 "pg_cancel_backend de PUBLIC''; END IF; END'")
+                 .arg(account.toLower());
       return statements;
     case Engine::Firebird:
       for (const Table& table : Tables()) {

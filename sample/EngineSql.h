@@ -29,8 +29,11 @@ QStringList RoutineSql(Engine engine);
 // Whether tables can take rows only once the transaction that created them has committed.
 bool DefinitionsCommitBeforeUse(Engine engine);
 // Statements that let the account read every table and run every routine, and nothing more; on
-// PostgreSQL they also create the account (a login role, without a password) when it is missing
-// and make its transactions read-only. SQLite has no accounts: throws std::invalid_argument.
+// PostgreSQL they also create the account (a login role, without a password) when it is missing,
+// make its transactions read-only, and take the functions that end or cancel another session
+// (pg_terminate_backend, pg_cancel_backend) from PUBLIC in the database, which only a superuser
+// may, and fail when the account could still call them. SQLite has no accounts: throws
+// std::invalid_argument.
 QStringList ReaderGrantSql(Engine engine, const QString& account);
 
 }  // namespace sample

@@ -68,15 +68,14 @@ Privilege MissingPrivilege(QSqlDatabase& db, bool reader) {
   RequireOpen(db);
   if (EngineOf(db) != Engine::PostgreSql) return Privilege::None;
   QSqlQuery query(db);
-  if (!query.exec(QStringLiteral(
-          "SELECT has_schema_privilege('public', 'CREATE'), rolsuper OR rolcreaterole "
-          "FROM pg_roles WHERE rolname = current_user")) ||
+  if (!query.exec(QStringLiteral("SELECT has_schema_privilege('public', 'CREATE'), rolsuper "
+                                 "FROM pg_roles WHERE rolname = current_user")) ||
       !query.next()) {
     throw std::runtime_error("sample database: cannot ask the account's privileges: " +
                              query.lastError().text().toStdString());
   }
   if (!query.value(0).toBool()) return Privilege::CreateInSchema;
-  if (reader && !query.value(1).toBool()) return Privilege::CreateRole;
+  if (reader && !query.value(1).toBool()) return Privilege::Superuser;
   return Privilege::None;
 }
 

@@ -22,9 +22,9 @@ void MakeSample(QSqlDatabase& db, const SizeProfile& profile, unsigned seed,
                 const QString& reader = QString());
 
 // What the account that makes the sample may have to hold beyond opening the database: the right
-// to create tables in the schema public, and with a reader the right to create and set up
-// accounts (CREATEROLE).
-enum class Privilege { None, CreateInSchema, CreateRole };
+// to create tables in the schema public, and with a reader a superuser's: to create and set up
+// accounts, and to take from PUBLIC the functions that end other sessions.
+enum class Privilege { None, CreateInSchema, Superuser };
 // The first of them that the connection's account lacks; None when it lacks none. Only
 // PostgreSQL asks: a new SQLite or Firebird database belongs to the account that made it.
 Privilege MissingPrivilege(QSqlDatabase& db, bool reader);

@@ -60,9 +60,10 @@ void RequirePrivileges(QSqlDatabase& db, const TDbLocation& location, const std:
     case sample::Privilege::CreateInSchema:
       lacking = "o privilégio CREATE no esquema public, onde as tabelas da amostra ficam";
       break;
-    case sample::Privilege::CreateRole:
-      lacking =
-          "o atributo CREATEROLE, que --reader " + reader + " pede para criar a conta de leitura";
+    case sample::Privilege::Superuser:
+      lacking = "o atributo SUPERUSER, que --reader " + reader +
+                " pede para criar a conta de leitura e tirar de PUBLIC pg_terminate_backend e "
+                "pg_cancel_backend";
       break;
   }
   throw std::runtime_error("Não foi possível criar a amostra em " + location.Describe() +

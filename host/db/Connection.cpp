@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <future>
 
+#include "db/AccountPowers.h"
 #include "db/BusyWait.h"
 #include "db/DbThread.h"
 #include "db/DriverHandle.h"
@@ -18,6 +19,7 @@
 #include "db/FirebirdWire.h"
 #include "db/PostgreSqlLogin.h"
 #include "db/RowChannel.h"
+#include "db/SqliteGuard.h"
 #include "db/SqliteRows.h"
 #include "db/SqliteTextSearch.h"
 #include "rtl/Exceptions.h"
@@ -85,7 +87,9 @@ std::string Shown(const std::string& url) {
   return url.substr(0, start) + "...@" + url.substr(at + 1);
 }
 
-// The host only reads: the engine refuses writes on every transaction of the session.
+// The host only reads: the engine refuses writes on every transaction of the session that does not
+// say otherwise. The host's reader also runs each statement in a read-only transaction of its own
+// (PostgreSqlRows.h), which no statement can turn off for the next.
 void MakeReadOnly(QSqlDatabase& db) {
   QSqlQuery query(db);
   if (!query.exec("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")) {
@@ -173,6 +177,7 @@ void Connect(QSqlDatabase& db, const TDbLocation& location, const TSecretText& p
   try {
     if (location.engine == TDbEngine::SQLite) {
       sqlite3* const handle = DriverHandleAs<sqlite3*>(db.driver()->handle(), "sqlite3*");
+      GuardSqliteConnection(handle);
       TRowSink sink;
       ReadSqliteRows(handle, "SELECT 1 FROM sqlite_master LIMIT 1", {}, 0, sink);
       if (sink.rows.RowCount() == 0) {
@@ -401,8 +406,7 @@ void TCustomConnection::Open(const TDbLocation& location, const std::string& pas
         db.setConnectOptions(QString::fromStdString(PostgreSqlOptions(location)));
       }
       try {
-        Connect(db, location, secret, *cancel_);
-        reader_ = MakeEngineReader(location.engine, db);
+        Attach(db, location, secret);
       } catch (...) {
         cancel_->Detach();
         db = QSqlDatabase();
@@ -428,9 +432,22 @@ void TCustomConnection::ReopenIfLost() {
   cancel_->Detach();
   reader_.reset();
   db.close();
-  Connect(db, location_, password_, *cancel_);
-  reader_ = MakeEngineReader(location_.engine, db);
+  Attach(db, location_, password_);
   lost_ = false;
+}
+
+void TCustomConnection::Attach(QSqlDatabase& db, const TDbLocation& location,
+                               const TSecretText& password) {
+  Connect(db, location, password, *cancel_);
+  try {
+    reader_ = MakeEngineReader(location.engine, db);
+    if (reader_) RefuseAccountThatMayDoMore(location.engine, *reader_);
+  } catch (...) {
+    reader_.reset();
+    cancel_->Detach();
+    db.close();
+    throw;
+  }
 }
 
 void TCustomConnection::NoteFailure() {

@@ -10,6 +10,7 @@
 #include "rtl/SecretText.h"
 #include "vcl/Classes.h"
 
+class QSqlDatabase;
 class TDbThread;
 struct TDbCall;
 class TEngineCancel;
@@ -66,14 +67,15 @@ class TCustomConnection : public TComponent {
   bool Connected() const;
   // Opens the database and reads from it once, so that a file that is no database, or that
   // another program holds locked, is refused here. Throws EDatabaseError naming the database and
-  // giving the engine's reason. The engine refuses writes where it can be told to: SQLite opens
-  // the file read-only, a PostgreSQL session runs read-only transactions, and on Firebird the
-  // datasets' statements run in a read-only transaction of their own (FirebirdRows.h); work
-  // that goes through Firebird's toolkit driver has its read-write transactions, where the host's
-  // account, which may only read, keeps the data unchanged. A connection to a Firebird server
-  // that is not encrypted (WireCrypt) is refused. The password is kept for reopening the
-  // connection, out of core dumps (SecretText.h), and not in the toolkit's connection; it is
-  // never shown.
+  // giving the engine's reason. A statement may only read, whatever its text and whatever the
+  // account may do: SQLite opens the file read-only, refuses a statement that would write and
+  // what an authorizer denies (SqliteGuard.h); each PostgreSQL statement runs in a read-only
+  // transaction of its own, rolled back after it (PostgreSqlRows.h); on Firebird the statements
+  // run in a read-only transaction and only those that read are prepared (FirebirdRows.h). An
+  // account that may do what those cannot stop is refused with EDatabaseError saying what it may
+  // do (AccountPowers.h). A connection to a Firebird server that is not encrypted (WireCrypt) is
+  // refused. The password is kept for reopening the connection, out of core dumps
+  // (SecretText.h), and not in the toolkit's connection; it is never shown.
   void Open(const TDbLocation& location, const std::string& password);
   void Close();
   // Runs work on the connection's thread, given the toolkit's name of the connection, and returns
@@ -120,6 +122,10 @@ class TCustomConnection : public TComponent {
   std::shared_ptr<TEngineCancel> cancel_;
   std::unique_ptr<TEngineReader> reader_;  // made and used on the connection's thread
 
+  // On the connection's thread: opens the driver's connection (Connect), makes the engine's
+  // reader over it and refuses an account that may do more than read; on failure the driver's
+  // connection is closed again.
+  void Attach(QSqlDatabase& db, const TDbLocation& location, const TSecretText& password);
   // On the connection's thread, before a statement: when an earlier statement lost the
   // connection, opens it again. Throws EDatabaseError naming the database when it cannot.
   void ReopenIfLost();

@@ -62,6 +62,11 @@ std::unique_ptr<TEngineReader> MakeEngineReader(TDbEngine engine, const QSqlData
   return nullptr;
 }
 
+void RefuseWritingStatement() {
+  throw EDatabaseError(AnsiString::FromUtf8(
+      "O comando pode alterar o banco de dados e não foi executado: o sistema só lê."));
+}
+
 TDateTime DateTimeOf(int year, int month, int day, int msecsOfDay) {
   return TDateTime(TDateTime::EncodeDate(year, month, day).Value() + msecsOfDay / 86400000.0);
 }

@@ -29,6 +29,10 @@ class TEngineReader {
 // toolkit's driver reads (ODBC).
 std::unique_ptr<TEngineReader> MakeEngineReader(TDbEngine engine, const QSqlDatabase& db);
 
+// The host only reads: a statement that the engine says would write is refused with this error
+// before it runs.
+[[noreturn]] void RefuseWritingStatement();
+
 // The date-time of a calendar day and the milliseconds since its midnight.
 TDateTime DateTimeOf(int year, int month, int day, int msecsOfDay);
 // A time of day as the toolkit's driver showed one: hh:mm:ss.zzz.

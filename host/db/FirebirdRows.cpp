@@ -82,6 +82,14 @@ double Scaled(ISC_INT64 value, int scale) {
                    : static_cast<double>(value);
 }
 
+// The kinds of statement that read: a select, and a procedure or block that the read-only
+// transaction keeps from writing. Every other kind (a change of rows, a definition, a
+// transaction's start or end, a generator set) is refused before it runs.
+bool Reads(int kind) {
+  return kind == isc_info_sql_stmt_select || kind == isc_info_sql_stmt_select_for_upd ||
+         kind == isc_info_sql_stmt_exec_procedure;
+}
+
 bool IsNumber(int type) {
   switch (type) {
     case SQL_SHORT:
@@ -197,6 +205,7 @@ class TFirebirdReader::TStatement {
       placeSubtypes_.push_back(input_->sqlvar[i].sqlsubtype);
     }
     kind_ = StatementKind();
+    if (!Reads(kind_)) RefuseWritingStatement();
     LayOutColumns();
   }
 

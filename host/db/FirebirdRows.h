@@ -2,7 +2,9 @@
 // Reads rows through Firebird's client library on the Firebird driver's attachment: the reader's
 // statements run in one read-only, read-committed transaction that lasts as long as the reader
 // (each statement sees what was committed before it runs, and nothing is written), and each text
-// is prepared once and kept prepared for the next open.
+// is prepared once and kept prepared for the next open. A statement of a kind that does not read
+// (an INSERT, a definition, a COMMIT or SET TRANSACTION, SET GENERATOR) is refused when it is
+// prepared (RefuseWritingStatement).
 #include <ibase.h>
 
 #include <list>

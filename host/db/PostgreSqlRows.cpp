@@ -87,12 +87,15 @@ struct TResultFree {
 };
 using TResult = std::unique_ptr<PGresult, TResultFree>;
 
-[[noreturn]] void Fail(PGconn* connection, ExecStatusType status) {
-  std::string message = PQerrorMessage(connection);
+// The error of a result, or of the connection when there is no result; a statement that the
+// server ran but that gives neither rows nor an error (such as a COPY) says so.
+[[noreturn]] void Fail(PGconn* connection, const PGresult* result) {
+  std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(connection);
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-  // A statement that the server ran but that gives neither rows nor an error, such as a COPY.
-  if (message.empty())
-    message = std::string("O comando não devolve linhas: ") + PQresStatus(status);
+  if (message.empty()) {
+    message = std::string("O comando não devolve linhas: ") +
+              PQresStatus(result ? PQresultStatus(result) : PGRES_FATAL_ERROR);
+  }
   throw EDatabaseError(AnsiString::FromUtf8(message));
 }
 
@@ -325,12 +328,26 @@ void AddRow(const PGresult* result, int row, const std::vector<TKind>& kinds, TR
   }
 }
 
-// A statement sent whose rows come one by one: on every way out, the rows not read are stopped
-// on the server and what is left of the answer read, so the session serves the next statement.
-class TRowByRow {
+// Whether the statement still runs on the server after a result of that status.
+bool Running(ExecStatusType status) {
+  return status == PGRES_SINGLE_TUPLE || status == PGRES_COPY_OUT || status == PGRES_COPY_IN ||
+         status == PGRES_COPY_BOTH;
+}
+
+// One statement in a transaction of its own, read-only from its start and rolled back at its end:
+// the statement cannot write, and what it sets for the session (a setting such as
+// default_transaction_read_only, a role) goes with the rollback, so it cannot change what the next
+// statement may do. BEGIN READ ONLY, the statement and ROLLBACK go in one exchange, a pipeline
+// that a Sync closes; the statement goes by the extended protocol, which takes one statement and
+// no more. On every way out the rows not read are stopped on the server, what is left of the
+// answer is read, and a transaction that a failed statement left open is rolled back, so the
+// session serves the next statement.
+class TReadOnlyExchange {
  public:
-  explicit TRowByRow(PGconn* connection) : connection_(connection) {}
-  ~TRowByRow() {
+  explicit TReadOnlyExchange(PGconn* connection) : connection_(connection) {
+    if (!PQenterPipelineMode(connection)) Fail(connection, nullptr);
+  }
+  ~TReadOnlyExchange() {
     if (!ended_) {
       if (PGcancel* cancel = PQgetCancel(connection_)) {
         char error[256];
@@ -338,21 +355,69 @@ class TRowByRow {
         PQfreeCancel(cancel);
       }
     }
-    while (PGresult* rest = PQgetResult(connection_)) PQclear(rest);
+    if (synced_ || PQpipelineSync(connection_)) ReadToTheSync();
+    PQexitPipelineMode(connection_);
+    if (PQstatus(connection_) == CONNECTION_OK && PQtransactionStatus(connection_) != PQTRANS_IDLE)
+      PQclear(PQexec(connection_, "ROLLBACK"));
   }
-  TRowByRow(const TRowByRow&) = delete;
-  TRowByRow& operator=(const TRowByRow&) = delete;
-  // The next part of the answer, null once it is all read.
+  TReadOnlyExchange(const TReadOnlyExchange&) = delete;
+  TReadOnlyExchange& operator=(const TReadOnlyExchange&) = delete;
+
+  // Sends the statement with the values for its places; with rowByRow its rows come one result
+  // each (single-row mode). Returns once the transaction has begun.
+  void Send(const std::string& statement, const std::vector<const char*>& places, bool rowByRow) {
+    const bool sent = Queue("BEGIN READ ONLY", {}) && Queue(statement.c_str(), places) &&
+                      Queue("ROLLBACK", {}) && PQpipelineSync(connection_);
+    synced_ = sent;
+    if (!sent) Fail(connection_, nullptr);
+    const TResult begun(PQgetResult(connection_));
+    if (!begun || PQresultStatus(begun.get()) != PGRES_COMMAND_OK) Fail(connection_, begun.get());
+    // The end of BEGIN's answer; the statement's comes next.
+    PQclear(PQgetResult(connection_));
+    if (rowByRow) PQsetSingleRowMode(connection_);
+    ended_ = false;
+  }
+  // The statement's next result, null once they are all read.
   TResult Next() {
+    if (read_) return nullptr;
     TResult result(PQgetResult(connection_));
-    // Past its rows, or failed, the statement runs no more on the server.
-    if (!result || PQresultStatus(result.get()) != PGRES_SINGLE_TUPLE) ended_ = true;
+    read_ = !result;
+    if (!result || !Running(PQresultStatus(result.get()))) ended_ = true;
     return result;
   }
 
  private:
   PGconn* connection_;
-  bool ended_ = false;
+  bool synced_ = false;
+  bool ended_ = true;  // the statement runs no more on the server
+  bool read_ = false;  // its results are all read
+
+  bool Queue(const char* statement, const std::vector<const char*>& places) {
+    return PQsendQueryParams(connection_, statement, static_cast<int>(places.size()), nullptr,
+                             places.data(), nullptr, nullptr, 0) != 0;
+  }
+  // Reads what is left of the answer, up to the result that the Sync gives, or until the
+  // connection is lost.
+  void ReadToTheSync() {
+    int ends = 0;  // ends of answers in a row: two mean nothing more comes
+    while (PQstatus(connection_) == CONNECTION_OK && ends < 2) {
+      PGresult* result = PQgetResult(connection_);
+      if (!result) {
+        ++ends;
+        continue;
+      }
+      ends = 0;
+      const ExecStatusType status = PQresultStatus(result);
+      PQclear(result);
+      if (status == PGRES_PIPELINE_SYNC) return;
+      if (status == PGRES_COPY_OUT) SkipCopiedRows();
+      if (status == PGRES_COPY_IN) PQputCopyEnd(connection_, "the host only reads");
+    }
+  }
+  void SkipCopiedRows() {
+    char* row = nullptr;
+    while (PQgetCopyData(connection_, &row, 0) > 0) PQfreemem(row);
+  }
 };
 }  // namespace
 
@@ -363,41 +428,26 @@ void TPostgreSqlReader::Read(const AnsiString& sql, const std::vector<TBoundValu
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (ValueText(values[i], texts[i])) places[i] = texts[i].c_str();
   }
-  const std::string statement = Win1252::ToUtf8(sql.bytes());
-  const int count = static_cast<int>(places.size());
+  TReadOnlyExchange exchange(connection_);
+  // A walk takes the rows as they come, each a result of its own.
+  exchange.Send(Win1252::ToUtf8(sql.bytes()), places, sink.Streams());
   TResultRows& rows = sink.rows;
-  if (!sink.Streams()) {
-    const TResult result(PQexecParams(connection_, statement.c_str(), count, nullptr, places.data(),
-                                      nullptr, nullptr, 0));
-    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) Fail(connection_, status);
-    const std::vector<TKind> kinds = AddColumns(result.get(), rows);
-    int rowCount = PQntuples(result.get());
-    if (maxRecords != 0 && rowCount > maxRecords) rowCount = maxRecords;
-    for (int row = 0; row < rowCount; ++row) AddRow(result.get(), row, kinds, rows);
-    return;
-  }
-  // A walk takes the rows as they come: in single-row mode each row is a result of its own.
-  if (!PQsendQueryParams(connection_, statement.c_str(), count, nullptr, places.data(), nullptr,
-                         nullptr, 0)) {
-    Fail(connection_, PGRES_FATAL_ERROR);
-  }
-  TRowByRow answer(connection_);
-  PQsetSingleRowMode(connection_);
   std::vector<TKind> kinds;
   bool described = false;
   int read = 0;
-  while (const TResult result = answer.Next()) {
+  while (const TResult result = exchange.Next()) {
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-      Fail(connection_, status);
-    // The last result, without rows, describes the columns too.
+      Fail(connection_, result.get());
+    // A walk's last result, without rows, describes the columns too.
     if (!described) kinds = AddColumns(result.get(), rows);
     described = true;
-    if (status != PGRES_SINGLE_TUPLE) continue;
-    if (maxRecords != 0 && read == maxRecords) break;
-    AddRow(result.get(), 0, kinds, rows);
-    sink.RowDone();
-    ++read;
+    const int count = PQntuples(result.get());
+    for (int row = 0; row < count; ++row) {
+      if (maxRecords != 0 && read == maxRecords) return;
+      AddRow(result.get(), row, kinds, rows);
+      sink.RowDone();
+      ++read;
+    }
   }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Reads rows through libpq on the PostgreSQL driver's connection: one round trip for each
-// statement (PQexecParams: parse, bind and execute in one exchange, the unnamed statement planned
-// for the values it is given), each value read from the result's text as the driver reads it.
+// statement, which runs in a read-only transaction of its own that is rolled back after it (parse,
+// bind and execute of the unnamed statement, planned for the values it is given, between BEGIN
+// READ ONLY and ROLLBACK in one pipeline), each value read from the result's text as the driver
+// reads it.
 #include "db/EngineReader.h"
 
 typedef struct pg_conn PGconn;

@@ -5,18 +5,23 @@
 #include <cstdio>
 
 #include "db/ColumnText.h"
+#include "db/EngineReader.h"
 #include "db/RowChannel.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Win1252.h"
 
 namespace {
-// Finalizes the statement on every way out.
+// A statement that only reads; finalizes it on every way out.
 class TStatement {
  public:
   TStatement(sqlite3* db, const std::string& sql) : db_(db) {
     if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr) !=
         SQLITE_OK) {
       Fail();
+    }
+    if (!sqlite3_stmt_readonly(statement_)) {
+      sqlite3_finalize(statement_);
+      RefuseWritingStatement();
     }
   }
   ~TStatement() { sqlite3_finalize(statement_); }

@@ -11,7 +11,8 @@ struct sqlite3;
 class TRowSink;
 
 // db is the driver's open connection; none throws EDatabaseError saying so. Throws EDatabaseError
-// with SQLite's message. Dates go in as SQLite writes them, "yyyy-mm-dd", and date-times with a
-// time as "yyyy-mm-dd hh:mm:ss".
+// with SQLite's message, and refuses a statement that would write (RefuseWritingStatement).
+// Dates go in as SQLite writes them, "yyyy-mm-dd", and date-times with a time as
+// "yyyy-mm-dd hh:mm:ss".
 void ReadSqliteRows(sqlite3* db, const AnsiString& sql, const std::vector<TBoundValue>& values,
                     int maxRecords, TRowSink& sink);

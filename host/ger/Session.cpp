@@ -1,13 +1,8 @@
 #include "ger/Session.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <memory>
-
+#include "db/SqlDataSet.h"
 #include "lib/DataModule.h"
 #include "rtl/Exceptions.h"
-#include "rtl/QtText.h"
 
 THostSession& Session() {
   static THostSession session;
@@ -19,23 +14,23 @@ namespace {
 std::optional<AnsiString> FindCurrentBranch() {
   TCustomConnection* connection = dtmDBGeral ? dtmDBGeral->ActiveConnection() : nullptr;
   if (!connection) return std::nullopt;
-  auto name = std::make_shared<std::optional<AnsiString>>();
-  connection->Run(
-      AnsiString::FromUtf8("Consultando a filial..."),
-      [name, branch = Session().branch](const std::string& connectionName) {
-        QSqlQuery query(QSqlDatabase::database(QString::fromStdString(connectionName), false));
-        bool done = query.prepare("SELECT NMFILIAL FROM FILIAL WHERE CDFILIAL = ?");
-        if (done) {
-          query.addBindValue(ToQString(branch));
-          done = query.exec();
-        }
-        if (!done) {
-          throw EDatabaseError(AnsiString::FromUtf8("Não foi possível ler a filial ") + branch +
-                               ": " + FromQString(query.lastError().text()));
-        }
-        if (query.next()) *name = FromQString(query.value(0).toString()).TrimRight();
-      });
-  return *name;
+  const AnsiString& branch = Session().branch;
+  const TBoundValue code{TFieldType::ftString, Variant(branch)};
+  // Read as every statement of the host is, through the engine's reader and its guards.
+  TSqlDataSet name(nullptr);
+  name.SetConnection(connection);
+  name.SetStatement("SELECT NMFILIAL FROM FILIAL WHERE CDFILIAL = " +
+                        ValuePlaceholder(connection->Engine(), code, 1),
+                    {code});
+  name.SetBusyCaption(AnsiString::FromUtf8("Consultando a filial..."));
+  try {
+    name.Open();
+  } catch (const EDatabaseError& e) {
+    throw EDatabaseError(AnsiString::FromUtf8("Não foi possível ler a filial ") + branch + ": " +
+                         e.Message());
+  }
+  if (name.Eof()) return std::nullopt;
+  return name.CurrentText(0).TrimRight();
 }
 }  // namespace
 

@@ -27,8 +27,8 @@ class SampleMaker : public ::testing::Test {
     }
   }
   void TearDown() override {
-    if (made_)
-      RunAsPostgreSqlAdministrator("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)");
+    for (const std::string& database : databases_)
+      RunAsPostgreSqlAdministrator("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
     for (const std::string& role : roles_)
       RunAsPostgreSqlAdministrator("DROP ROLE IF EXISTS " + role);
   }
@@ -52,7 +52,7 @@ class SampleMaker : public ::testing::Test {
     database_ = Name("db");
     RunAsPostgreSqlAdministrator("CREATE DATABASE " + database_ + " TEMPLATE template0" +
                                  (owner ? " OWNER " + writer_ : std::string()));
-    made_ = true;
+    databases_.push_back(database_);
     RunAsPostgreSqlAdministrator("GRANT CREATE ON DATABASE " + database_ + " TO " + writer_);
   }
   std::string Url() const {
@@ -89,22 +89,27 @@ class SampleMaker : public ::testing::Test {
 
   std::string writer_;
   std::string database_;
-  bool made_ = false;
+  std::vector<std::string> databases_;
   std::vector<std::string> roles_;
   int names_ = 0;
 };
 
-TEST_F(SampleMaker, AnAccountThatMayNotCreateRolesIsRefusedBeforeItWritesAndTheNextTryWorks) {
-  MakeWriter("", true);
-  const std::string reader = Name("reader");
-  roles_.push_back(reader);
-  EXPECT_EQ(Make(reader), Refusal("o atributo CREATEROLE, que --reader " + reader +
-                                  " pede para criar a conta de leitura"));
-  EXPECT_EQ(Tables(), 0);
-  EXPECT_FALSE(RoleExists(reader));
-  // Nothing stands in the way of the sample without the reader.
-  EXPECT_EQ(Make(""), "");
-  EXPECT_EQ(Tables(), 11);
+// Setting up the reader takes a superuser: one that may create roles is not enough.
+TEST_F(SampleMaker, AReaderAskedOfAnAccountThatIsNoSuperuserIsRefusedBeforeItWrites) {
+  for (const char* attributes : {"", "CREATEROLE"}) {
+    SCOPED_TRACE(attributes);
+    MakeWriter(attributes, true);
+    const std::string reader = Name("reader");
+    roles_.push_back(reader);
+    EXPECT_EQ(Make(reader), Refusal("o atributo SUPERUSER, que --reader " + reader +
+                                    " pede para criar a conta de leitura e tirar de PUBLIC "
+                                    "pg_terminate_backend e pg_cancel_backend"));
+    EXPECT_EQ(Tables(), 0);
+    EXPECT_FALSE(RoleExists(reader));
+    // Nothing stands in the way of the sample without the reader.
+    EXPECT_EQ(Make(""), "");
+    EXPECT_EQ(Tables(), 11);
+  }
 }
 
 TEST_F(SampleMaker, AnAccountThatMayNotCreateTablesInTheSchemaIsRefusedBeforeItWrites) {
@@ -117,12 +122,11 @@ TEST_F(SampleMaker, AnAccountThatMayNotCreateTablesInTheSchemaIsRefusedBeforeItW
   EXPECT_FALSE(RoleExists(reader));
 }
 
-// A reader that the writer may not set up (a superuser role, which CREATEROLE cannot alter) fails
-// the sample when it is granted: the tables go with it, and a try with another reader works.
+// A reader that cannot be set up (a role the server reserves, whose settings no one may alter)
+// fails the sample when it is granted: the tables go with it, and a try with another reader works.
 TEST_F(SampleMaker, ASampleWhoseReaderCannotBeSetUpLeavesNothingBehind) {
-  MakeWriter("CREATEROLE", true);
-  const std::string superuser = Role("SUPERUSER");
-  EXPECT_NE(Make(superuser), "");
+  MakeWriter("SUPERUSER", true);
+  EXPECT_NE(Make("pg_signal_backend"), "");
   EXPECT_EQ(Tables(), 0);
   const std::string reader = Name("reader");
   roles_.push_back(reader);

@@ -40,12 +40,6 @@ TDbLocation PostgreSqlAdministrator(const std::string& database) {
                             Env("BACKOFFICE_TEST_PG_PORT") + "/" + database);
 }
 
-// The Firebird server's database file as its administrator.
-TDbLocation FirebirdServerAdministrator(const std::string& file) {
-  return TDbLocation::Parse("firebird://" + Env("BACKOFFICE_TEST_FB_USER") + "@" +
-                            Env("BACKOFFICE_TEST_FB_SERVER") + file);
-}
-
 // Runs work on a writing connection to the location, removed afterwards.
 void WithConnection(const TDbLocation& location, const std::string& password,
                     const std::function<void(QSqlDatabase&)>& work) {
@@ -84,59 +78,96 @@ class ServerCleanup : public ::testing::Environment {
 
 using TFill = std::function<void(QSqlDatabase&)>;
 
-std::string MakeSqlite(const std::string& name, const TFill& fill) {
-  const std::string file = Folder().path().toStdString() + "/" + name + ".sqlite";
-  WithConnection(TDbLocation::Parse("sqlite:" + file), "", fill);
-  return "sqlite:" + file;
+// The address of the database of that name on the engine, as the host takes it, through an
+// account: its file, or its database on the server.
+std::string AddressAs(TTestEngine engine, const std::string& name, const std::string& account) {
+  switch (engine) {
+    case TTestEngine::SQLite:
+      return "sqlite:" + Folder().path().toStdString() + "/" + name + ".sqlite";
+    case TTestEngine::PostgreSQL:
+      return "postgresql://" + account + "@" + Env("BACKOFFICE_TEST_PG_SOCKET") + ":" +
+             Env("BACKOFFICE_TEST_PG_PORT") + "/" + ServerName(name, "db");
+    case TTestEngine::Firebird:
+      return "firebird:" + account + "@" + Folder().path().toStdString() + "/" + name + ".fdb";
+    case TTestEngine::FirebirdServer:
+      break;
+  }
+  return "firebird://" + account + "@" + Env("BACKOFFICE_TEST_FB_SERVER") +
+         Env("BACKOFFICE_TEST_FB_DIR") + "/" + ServerName(name, "db") + ".fdb";
 }
 
-std::string MakeFirebird(const std::string& name, const TFill& fill) {
-  const std::string file = Folder().path().toStdString() + "/" + name + ".fdb";
-  const std::string reader = "READER_" + name;
-  sample::CreateFirebirdDatabase(file, "SYSDBA", "");
-  WithConnection(TDbLocation::Parse("firebird:SYSDBA@" + file), "", [&](QSqlDatabase& db) {
-    fill(db);
-    sample::GrantReader(db, QString::fromStdString(reader));
-  });
-  return "firebird:" + reader + "@" + file;
+// The engine's administrator: the cluster's superuser, SYSDBA.
+std::string Administrator(TTestEngine engine) {
+  switch (engine) {
+    case TTestEngine::PostgreSQL:
+      return Env("BACKOFFICE_TEST_PG_USER");
+    case TTestEngine::FirebirdServer:
+      return Env("BACKOFFICE_TEST_FB_USER");
+    case TTestEngine::SQLite:
+    case TTestEngine::Firebird:
+      break;
+  }
+  return "SYSDBA";
 }
 
-// On the server the reading account is a user of its own, created with a password.
-std::string MakeFirebirdServer(const std::string& name, const TFill& fill) {
-  const std::string file = Env("BACKOFFICE_TEST_FB_DIR") + "/" + ServerName(name, "db") + ".fdb";
-  const std::string reader = ServerName(name, "reader");
-  const std::string password = Env("BACKOFFICE_TEST_FB_PASSWORD");
-  const TDbLocation admin = FirebirdServerAdministrator(file);
-  sample::CreateFirebirdDatabase(admin.EngineHost() + ":" + file, admin.user, password);
-  WithConnection(admin, password, [&](QSqlDatabase& db) {
-    Run(db, "CREATE OR ALTER USER " + reader + " PASSWORD '" + kServerReaderPassword +
-                "' USING PLUGIN Srp");
-    fill(db);
-    sample::GrantReader(db, QString::fromStdString(reader));
-  });
-  ::testing::AddGlobalTestEnvironment(new ServerCleanup([admin, password, reader] {
-    WithConnection(admin, password,
-                   [&](QSqlDatabase& db) { Run(db, "DROP USER " + reader + " USING PLUGIN Srp"); });
-  }));
-  setenv("BACKOFFICE_DB_PASSWORD", kServerReaderPassword, 1);
-  return "firebird://" + reader + "@" + Env("BACKOFFICE_TEST_FB_SERVER") + file;
+TDbLocation AdministratorLocation(TTestEngine engine, const std::string& name) {
+  return TDbLocation::Parse(AddressAs(engine, name, Administrator(engine)));
 }
 
-std::string MakePostgreSql(const std::string& name, const TFill& fill) {
-  const std::string database = ServerName(name, "db");
-  const std::string reader = ServerName(name, "reader");
-  RunAsPostgreSqlAdministrator("CREATE DATABASE " + database +
-                               " TEMPLATE template0 ENCODING 'UTF8'");
-  ::testing::AddGlobalTestEnvironment(new ServerCleanup([database, reader] {
-    RunAsPostgreSqlAdministrator("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
-    RunAsPostgreSqlAdministrator("DROP ROLE IF EXISTS " + reader);
-  }));
-  WithConnection(PostgreSqlAdministrator(database), "", [&](QSqlDatabase& db) {
-    fill(db);
-    sample::GrantReader(db, QString::fromStdString(reader));
-  });
-  return "postgresql://" + reader + "@" + Env("BACKOFFICE_TEST_PG_SOCKET") + ":" +
-         Env("BACKOFFICE_TEST_PG_PORT") + "/" + database;
+std::string AdministratorPassword(TTestEngine engine) {
+  return engine == TTestEngine::FirebirdServer ? Env("BACKOFFICE_TEST_FB_PASSWORD") : "";
+}
+
+// Creates an account of the server's that the host logs in with, dropped when the tests are
+// done; embedded Firebird takes any name as given, and SQLite has no accounts.
+void AddLogin(TTestEngine engine, const std::string& name, const std::string& account) {
+  const TDbLocation admin = AdministratorLocation(engine, name);
+  const std::string password = AdministratorPassword(engine);
+  if (engine == TTestEngine::FirebirdServer) {
+    WithConnection(admin, password, [&](QSqlDatabase& db) {
+      Run(db, "CREATE OR ALTER USER " + account + " PASSWORD '" + kServerReaderPassword +
+                  "' USING PLUGIN Srp");
+    });
+    ::testing::AddGlobalTestEnvironment(new ServerCleanup([admin, password, account] {
+      WithConnection(admin, password, [&](QSqlDatabase& db) {
+        Run(db, "DROP USER " + account + " USING PLUGIN Srp");
+      });
+    }));
+    // The host looks here first for its password.
+    setenv("BACKOFFICE_DB_PASSWORD", kServerReaderPassword, 1);
+  } else if (engine == TTestEngine::PostgreSQL) {
+    RunAsPostgreSqlAdministrator("CREATE ROLE " + account + " LOGIN");
+    // The cleanups run in the reverse order of their making: the database is still there, and
+    // the role's grants in it go first.
+    ::testing::AddGlobalTestEnvironment(new ServerCleanup([admin, account] {
+      WithConnection(admin, "", [&](QSqlDatabase& db) { Run(db, "DROP OWNED BY " + account); });
+      RunAsPostgreSqlAdministrator("DROP ROLE " + account);
+    }));
+  }
+}
+
+// Creates the database of that name on the engine, empty, through its administrator; a server's
+// database is dropped when the tests are done.
+void CreateDatabase(TTestEngine engine, const std::string& name) {
+  const TDbLocation admin = AdministratorLocation(engine, name);
+  switch (engine) {
+    case TTestEngine::SQLite:
+      break;
+    case TTestEngine::PostgreSQL:
+      RunAsPostgreSqlAdministrator("CREATE DATABASE " + admin.path +
+                                   " TEMPLATE template0 ENCODING 'UTF8'");
+      ::testing::AddGlobalTestEnvironment(new ServerCleanup([database = admin.path] {
+        RunAsPostgreSqlAdministrator("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
+      }));
+      break;
+    case TTestEngine::Firebird:
+      sample::CreateFirebirdDatabase(admin.path, admin.user, "");
+      break;
+    case TTestEngine::FirebirdServer:
+      sample::CreateFirebirdDatabase(admin.EngineHost() + ":" + admin.path, admin.user,
+                                     AdministratorPassword(engine));
+      break;
+  }
 }
 }  // namespace
 
@@ -197,21 +228,31 @@ std::string MakeEngineDatabase(TTestEngine engine, const std::string& name, cons
   const auto key = std::make_pair(engine, name);
   auto known = made.find(key);
   if (known != made.end()) return known->second;
-  std::string url;
-  switch (engine) {
-    case TTestEngine::SQLite:
-      url = MakeSqlite(name, fill);
-      break;
-    case TTestEngine::PostgreSQL:
-      url = MakePostgreSql(name, fill);
-      break;
-    case TTestEngine::Firebird:
-      url = MakeFirebird(name, fill);
-      break;
-    case TTestEngine::FirebirdServer:
-      url = MakeFirebirdServer(name, fill);
-      break;
-  }
-  made[key] = url;
-  return url;
+  CreateDatabase(engine, name);
+  // The reading account of the sample's set-up; SQLite has none and is read as a file.
+  const std::string reader =
+      engine == TTestEngine::Firebird ? "READER_" + name : ServerName(name, "reader");
+  if (engine != TTestEngine::SQLite) AddLogin(engine, name, reader);
+  RunAsEngineAdministrator(engine, name, [&](QSqlDatabase& db) {
+    fill(db);
+    if (engine != TTestEngine::SQLite) sample::GrantReader(db, QString::fromStdString(reader));
+  });
+  return made[key] = AddressAs(engine, name, reader);
+}
+
+std::string MakeEngineAccount(TTestEngine engine, const std::string& name,
+                              const std::string& account, const std::vector<std::string>& grants) {
+  const std::string login =
+      engine == TTestEngine::Firebird ? account : ServerName(account, "account");
+  AddLogin(engine, name, login);
+  RunAsEngineAdministrator(engine, name, [&](QSqlDatabase& db) {
+    for (const std::string& grant : grants) {
+      Run(db, QString::fromStdString(grant).arg(QString::fromStdString(login)).toStdString());
+    }
+  });
+  return AddressAs(engine, name, login);
+}
+
+void RunAsEngineAdministrator(TTestEngine engine, const std::string& name, const TFill& work) {
+  WithConnection(AdministratorLocation(engine, name), AdministratorPassword(engine), work);
 }

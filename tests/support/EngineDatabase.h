@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "db/Connection.h"
 
@@ -28,6 +29,19 @@ bool EngineAvailable(TTestEngine engine);
 // BACKOFFICE_DB_PASSWORD, where the host looks first (the other engines take none here).
 std::string MakeEngineDatabase(TTestEngine engine, const std::string& name,
                                const std::function<void(QSqlDatabase&)>& fill);
+// An account of the test's own that logs in to the database of that name on the engine (made first
+// by MakeEngineDatabase), with the administrator's grants, each a statement in which %1 stands
+// for the account's name; returns the host's address of the database through the account. On
+// the servers the account is created (a name of this test program's own, made from account);
+// embedded Firebird takes the name as given; SQLite has no accounts, and the address is the
+// file's, which this program may write. The Firebird server's accounts have the password of the
+// reading account, which BACKOFFICE_DB_PASSWORD holds.
+std::string MakeEngineAccount(TTestEngine engine, const std::string& name,
+                              const std::string& account, const std::vector<std::string>& grants);
+// Runs work on a connection to the database of that name as the engine's administrator (the
+// cluster's superuser, SYSDBA), which may write.
+void RunAsEngineAdministrator(TTestEngine engine, const std::string& name,
+                              const std::function<void(QSqlDatabase&)>& work);
 // Runs a statement on the PostgreSQL cluster's database (by default "postgres") as its superuser.
 void RunAsPostgreSqlAdministrator(const std::string& statement,
                                   const std::string& database = "postgres");
