@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "db/Params.h"
 #include "qr/DefinitionText.h"
@@ -104,7 +106,7 @@ TEST(DefinitionText, AFileIsReadWholeUpToItsLimitAndRefusedPastItUnread) {
       {file, bytes.size() - 1,
        "tem " + std::to_string(bytes.size()) + " bytes, mais que o limite de " +
            std::to_string(bytes.size() - 1) + " bytes."},
-      {file + ".gone", 100, "No such file or directory"},
+      {file + ".gone", 100, std::strerror(ENOENT)},
       // Opened without waiting for a writer, and refused unread.
       {file + ".fifo", 100, "não é um arquivo comum."},
   };

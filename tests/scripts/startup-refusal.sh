@@ -66,7 +66,7 @@ case "$case_name" in
     ;;
   dev-zero)
     database="sqlite:/dev/zero"
-    expected="Não foi possível abrir o banco de dados $database: o arquivo não é um banco de dados: não tem nenhuma tabela"
+    expected="O arquivo de banco de dados /dev/zero não é um arquivo comum."
     ;;
   locked-database)
     cp "$tiny" "$work/locked.sqlite"
