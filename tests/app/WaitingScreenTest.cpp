@@ -194,9 +194,8 @@ TEST_F(WaitingScreen, InputGivenBeforeTheBusyWindowShowsComesAfterTheStatementIn
   Settle();
   // The keys went into the field before the click left it: the code was completed and looked up.
   EXPECT_EQ(branch->text().toStdString(), "0002");
-  EXPECT_EQ(
-      static_cast<TCustomEdit*>(ScreenComponent("edtNmFilial"))->Text().ToUtf8(),
-      Count("qryFilial", "SELECT NMFILIAL AS N FROM FILIAL WHERE CDFILIAL = '0002'").substr(5));
+  EXPECT_EQ(static_cast<TCustomEdit*>(ScreenComponent("edtNmFilial"))->Text().ToUtf8(),
+            "Filial Vit\xC3\xB3ria");
   EXPECT_EQ(QApplication::focusWidget(), customerList);
   EXPECT_FALSE(storeList->isChecked());
 }
