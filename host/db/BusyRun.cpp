@@ -1,5 +1,6 @@
 #include "db/BusyRun.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <algorithm>
 #include <vector>
@@ -54,6 +55,13 @@ void TBusyRun::CancelAll() {
 
 void TBusyRun::ShowWindow(const AnsiString& caption) {
   if (window_) return;
+  // What the person did before the window shows comes after the action: the input still in the
+  // queue is taken in now, and the hold keeps it; from here on input is refused. The wake-up has
+  // the window system's queue read even when nothing came since it was last served, as the input
+  // that it kept back while events were served without input.
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+  ServeEvents(QEventLoop::AllEvents);
+  hold_.Refuse();
   window_ = std::make_unique<TBusyWindow>(
       ToQString(title_), ToQString(caption), [this] { return Elapsed(); }, hold_.Window(),
       [this] { Cancel(); });

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QRadioButton>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 
 #include "vcl/Controls.h"
@@ -81,4 +83,42 @@ bool ChooseItem(QComboBox* combo, int index) {
   for (int i = 0; i < index; ++i) QTest::keyClick(view, Qt::Key_Down);
   QTest::keyClick(view, Qt::Key_Return);
   return true;
+}
+
+void GiveAgain(QObject* receiver, QEvent& event) {
+  // As the toolkit marks what comes from the window system: the widgets' own handling (a click's
+  // focus, the key filters) takes only such events.
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  QWidget* modal = QApplication::activeModalWidget();
+  const bool popup = QApplication::activePopupWidget() != nullptr;
+  const auto blocked = [modal](const QWidget* widget) {
+    return modal && widget->window() != modal;
+  };
+  auto* widget = qobject_cast<QWidget*>(receiver);
+  if (event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease) {
+    QWidget* target = KeyTarget();
+    if (target && !popup && blocked(target)) {
+      target = modal->focusWidget() ? modal->focusWidget() : modal;
+    }
+    // With no window active, the toolkit gives a key to the focus widget of its window.
+    if (!target && widget) target = widget->window()->focusWidget();
+    if (!target) return;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    if (key.type() == QEvent::KeyPress &&
+        qt_sendShortcutOverrideEvent(target, key.timestamp(), key.key(), key.modifiers(),
+                                     key.text(), key.isAutoRepeat(),
+                                     static_cast<ushort>(key.count()))) {
+      return;
+    }
+    QCoreApplication::instance()->notify(target, &event);
+    return;
+  }
+  // A click that came to a window goes there again: the window hands it on to the widget under
+  // the mouse, or to none while a modal window or a popup stands over it.
+  if (receiver && receiver->isWindowType()) {
+    QCoreApplication::instance()->notify(receiver, &event);
+    return;
+  }
+  if (!widget || !widget->isVisible() || popup || blocked(widget)) return;
+  QCoreApplication::instance()->notify(widget, &event);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // Input as a person gives it, through the toolkit's real mouse and key events, so that the
 // screens' own handlers and checks run as they do for a person. Scripted sessions and the replay
-// of saved filters drive the windows with it.
+// of saved filters drive the windows with it, and the input that waited for a held window
+// (InputHold.h) comes through it.
 #include <QString>
 #include <Qt>
 
 class QComboBox;
+class QEvent;
+class QObject;
 class QWidget;
 class TControl;
 
@@ -26,3 +29,9 @@ void TypeInto(QWidget* widget, const QString& text);
 // Opens the combo box's list with a click and takes the item at index with the arrow keys and
 // Return; false when the list did not open.
 bool ChooseItem(QComboBox* combo, int index);
+// Gives once more a person's input event that reached receiver, as the toolkit gives it: a key
+// where keys go now (into the modal window when one stands over that place), its shortcut first;
+// a click or a wheel turn to receiver, a top-level window that hands it on or a widget, unless it
+// went or hid, or a popup or a modal window stands over it (where the toolkit lets no click
+// through either).
+void GiveAgain(QObject* receiver, QEvent& event);

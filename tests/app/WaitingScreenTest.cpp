@@ -1,5 +1,6 @@
 // While a screen waits on a statement, its own window is held and the main window answers: keys
-// and clicks to the screen are refused; the menus open and arrange the windows; a second
+// and clicks given before the busy window shows come after the statement, in order, and those
+// given while it shows are refused; the menus open and arrange the windows; a second
 // statement on the same connection waits its turn behind the first, in a busy window of its own,
 // and a cancel of either stops only that one; the screen that waits is activated only once it is
 // free, also when its menu entry brings it forward; the menu Filtros does not act on it; closing
@@ -26,6 +27,7 @@
 #include "vcl/Dispatch.h"
 #include "vcl/Forms.h"
 #include "vcl/MdiArea.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 // A count over a join of three recursive tables of a thousand rows: minutes of work.
@@ -75,6 +77,14 @@ bool ClickMenuEntry(QMainWindow& window, const char* menuName, const QString& en
   }
   menu->close();
   return true;
+}
+
+// Clicks a radio button on its round box as the window system gives a click: to the window, which
+// hands it on to the widget under the mouse.
+void ClickThroughTheWindow(QWidget* radio) {
+  QWidget* top = radio->window();
+  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                    radio->mapTo(top, QPoint(7, radio->height() / 2)));
 }
 
 class WaitingScreen : public HostFixture {
@@ -146,6 +156,48 @@ TEST_F(WaitingScreen, RefusesKeysAndClicksWhileTheMainWindowsMenusAnswer) {
   // Free again, the screen takes clicks.
   QTest::mouseClick(customerList, Qt::LeftButton);
   EXPECT_TRUE(customerList->isChecked());
+}
+
+TEST_F(WaitingScreen, InputGivenBeforeTheBusyWindowShowsComesAfterTheStatementInOrder) {
+  auto* branch = static_cast<QLineEdit*>(ScreenWidget("edtCdFilial"));
+  auto* customerList = static_cast<QAbstractButton*>(ScreenWidget("rbtListaClie"));
+  auto* storeList = static_cast<QAbstractButton*>(ScreenWidget("rdbLojaLista"));
+  ASSERT_EQ(QApplication::focusWidget(), branch);
+  bool beforeTheWindow = false;
+  bool whileTheWindow = false;
+  QTimer watch;
+  // The first events that the wait serves, long before its busy window may show: a new branch
+  // code, then a click that leaves the field (which looks the code up), in this order.
+  QTimer::singleShot(0, [&] {
+    beforeTheWindow = ShownBusyWindows().empty();
+    QTest::keyClick(branch, Qt::Key_End);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(branch, Qt::Key_Backspace);
+    QTest::keyClick(branch, Qt::Key_2);
+    ClickThroughTheWindow(customerList);
+    watch.start(20);
+  });
+  // Once it shows, a click is refused, and Cancelar ends the statement.
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (ShownBusyWindows().empty()) return;
+    watch.stop();
+    whileTheWindow = true;
+    ClickThroughTheWindow(storeList);
+    CancelBusyWindow("Consultando contagem...");
+  });
+  EXPECT_EQ(Count("qryContagem", kLong), "cancelled");
+  ASSERT_TRUE(beforeTheWindow);
+  ASSERT_TRUE(whileTheWindow);
+  // Nothing of it reached the screen while it waited.
+  EXPECT_EQ(branch->text().toStdString(), "0001");
+  EXPECT_FALSE(customerList->isChecked());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return customerList->isChecked(); }, 5000));
+  Settle();
+  // The keys went into the field before the click left it: the code was completed and looked up.
+  EXPECT_EQ(branch->text().toStdString(), "0002");
+  EXPECT_EQ(static_cast<TCustomEdit*>(ScreenComponent("edtNmFilial"))->Text().ToUtf8(),
+            "Filial Vit\xC3\xB3ria");
+  EXPECT_EQ(QApplication::focusWidget(), customerList);
+  EXPECT_FALSE(storeList->isChecked());
 }
 
 TEST_F(WaitingScreen, TheKeysListOpenedMeanwhileLeavesCancelarToTheMouse) {

@@ -77,3 +77,23 @@ with_display() {
   rm -rf "$folder"
   return "$status"
 }
+
+# On a virtual X server: waits, at most 30 seconds, until a window whose name matches the extended
+# regular expression is shown. Each look is a search of its own: a window that goes away while one
+# search reads it (an X error) only means another look.
+wait_window() {
+  local deadline=$((SECONDS + 30))
+  until xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "no window named like \"$1\" appeared"
+    sleep 0.1
+  done
+}
+
+# The same, until such a window has the keyboard focus, so that the keys sent next reach it.
+wait_focused_window() {
+  local deadline=$((SECONDS + 30))
+  until xdotool getwindowfocus getwindowname 2>/dev/null | grep -qE "$1"; do
+    ((SECONDS < deadline)) || fail "no window named like \"$1\" appeared with the focus"
+    sleep 0.1
+  done
+}

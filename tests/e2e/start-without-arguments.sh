@@ -22,17 +22,6 @@ fi
 readonly backoffice=$1 database=$2 report_dir=$3 work=$4
 [[ -n "$work" && "$work" != / ]] || fail "no work folder given"
 
-# Inside the virtual X server: waits, at most 30 seconds, until a window whose name matches is
-# shown and has the keyboard focus, so that the keys sent next reach it. Each look is a search of
-# its own: a window that goes away while one search reads it (an X error) only means another look.
-wait_window() {
-  local deadline=$((SECONDS + 30))
-  until xdotool getwindowfocus getwindowname 2>/dev/null | grep -qE "$1"; do
-    ((SECONDS < deadline)) || fail "no window named like \"$1\" appeared with the focus"
-    sleep 0.1
-  done
-}
-
 # Starts the host with no arguments in the background; its terminal output goes to $1.
 start_host() {
   "$backoffice" >"$1" 2>&1 &
@@ -48,7 +37,7 @@ inside_display() {
   local state="$XDG_CONFIG_HOME/backoffice/state.ini"
 
   start_host "$work/first.txt"
-  wait_window '^Conexão - Backoffice$'
+  wait_focused_window '^Conexão - Backoffice$'
   # The list of kinds has the focus: the SQLite file, the report directory, the branch, Conectar.
   xdotool key Down Tab
   xdotool type --delay 20 "$database"
@@ -57,22 +46,22 @@ inside_display() {
   xdotool key Tab Tab
   xdotool type --delay 20 "0001"
   xdotool key Return
-  wait_window ' - Filial 0001 - SQLite tiny\.sqlite$'
+  wait_focused_window ' - Filial 0001 - SQLite tiny\.sqlite$'
   stop_host
   grep -qx 'kind=sqlite' "$state" || fail "the connection was not remembered ($state)"
   grep -qF "$database" "$state" || fail "the database file was not remembered ($state)"
 
   # The remembered connection comes first: Return alone connects.
   start_host "$work/second.txt"
-  wait_window '^Conexão - Backoffice$'
+  wait_focused_window '^Conexão - Backoffice$'
   xdotool key Return
-  wait_window ' - Filial 0001 - SQLite tiny\.sqlite$'
+  wait_focused_window ' - Filial 0001 - SQLite tiny\.sqlite$'
   stop_host
 
   # A start-up error: a message box, and the terminal.
   "$backoffice" --db sqlite:/nonexistent/db.sqlite --reports "$work/reports" >"$work/error.txt" 2>&1 &
   host=$!
-  wait_window '^Backoffice$'
+  wait_focused_window '^Backoffice$'
   xdotool key Return
   local status=0
   wait "$host" || status=$?

@@ -1,9 +1,13 @@
-// The branch filter: its key filter, the fit and look-up when it is left, its search list, and the
-// check that searches and reports run before they use it.
+// The branch filter: its key filter, typed or pasted, the fit and look-up when it is left, its
+// search list, and the check that searches and reports run before they use it.
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <functional>
 
 #include "HostFixture.h"
 #include "ger/Session.h"
@@ -48,6 +52,90 @@ TEST_F(BranchFilter, OnlyTheCharactersOfACodeCanBeTyped) {
                      "\"\nexpect edtCdFilial.Text \"" + c.text + "\"\n"));
   }
   EXPECT_TRUE(Play("type \"12\"\nkey Backspace\nexpect edtCdFilial.Text \"Z91\"\n"));
+}
+
+// Puts each text on the clipboard (or the selection), pastes it into the emptied branch code the
+// given way, and expects what typing it leaves: the characters of a code, at most 4.
+void ExpectPastedAsTyped(TEdit& code, QClipboard::Mode mode,
+                         const std::function<void(QLineEdit*)>& paste) {
+  struct Case {
+    const char* pasted;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a1", "1"},
+      {" 42", "42"},
+      {"4 2", "42"},
+      {"0042\n", "0042"},
+      {"123456", "1234"},
+      {"A b", "A"},
+      {"9\xC3\x87", "9\xC3\x87"},
+      {"z-\xC3\xA9", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    code.SetText("");
+    QApplication::clipboard()->setText(QString::fromUtf8(c.pasted), mode);
+    paste(code.LineEdit());
+    EXPECT_EQ(code.Text().ToUtf8(), c.text);
+  }
+}
+
+class PastedCode : public BranchFilter {
+ protected:
+  void SetUp() override {
+    BranchFilter::SetUp();
+    ASSERT_TRUE(Play("click edtCdFilial\n"));
+    code_ = dynamic_cast<TEdit*>(ScreenComponent("edtCdFilial"));
+    ASSERT_NE(code_, nullptr);
+  }
+  TEdit* code_ = nullptr;
+};
+
+TEST_F(PastedCode, PassesTheFilterOfTypingFromTheKeys) {
+  struct Keys {
+    Qt::Key key;
+    Qt::KeyboardModifier modifier;
+    QString text;  // as the window system gives it with the key
+  };
+  const Keys ways[] = {{Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16))},
+                       {Qt::Key_Insert, Qt::ShiftModifier, QString()}};
+  for (const Keys& way : ways) {
+    SCOPED_TRACE(QKeySequence(way.key | way.modifier).toString().toStdString());
+    ExpectPastedAsTyped(*code_, QClipboard::Clipboard, [&](QLineEdit* line) {
+      QTest::sendKeyEvent(QTest::Click, line, way.key, way.text, way.modifier);
+    });
+  }
+}
+
+TEST_F(PastedCode, PassesTheFilterOfTypingFromTheContextMenu) {
+  ExpectPastedAsTyped(*code_, QClipboard::Clipboard, [](QLineEdit* line) {
+    QContextMenuEvent request(QContextMenuEvent::Mouse, line->rect().center(),
+                              line->mapToGlobal(line->rect().center()));
+    QApplication::sendEvent(line, &request);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    // The toolkit's own entry, in the language of the screen: "Colar".
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->text().startsWith(QLineEdit::tr("&Paste"))) paste = action;
+    }
+    ASSERT_NE(paste, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  });
+}
+
+// Where the window system has a selection (X11), the middle button pastes it where it clicks; the
+// test program runs this case under a virtual X server too.
+TEST_F(PastedCode, PassesTheFilterOfTypingFromTheMiddleButton) {
+  if (!QApplication::clipboard()->supportsSelection()) {
+    GTEST_SKIP() << "this window system has no selection";
+  }
+  ExpectPastedAsTyped(*code_, QClipboard::Selection, [](QLineEdit* line) {
+    QTest::mouseClick(line->window()->windowHandle(), Qt::MiddleButton, {},
+                      line->mapTo(line->window(), line->rect().center()));
+  });
 }
 
 TEST_F(BranchFilter, LeavingTheFieldFitsTheCodeAndShowsTheBranchsName) {
@@ -135,7 +223,7 @@ TEST_F(BranchFilter, PastedTextIsLookedUpAsAValueAndNeverRunAsSql) {
   ASSERT_TRUE(Play(kClearCode));
   auto* code = dynamic_cast<TEdit*>(ScreenComponent("edtCdFilial"));
   ASSERT_NE(code, nullptr);
-  // Text that arrives whole, as a paste or an input method gives it, passes no key filter.
+  // Text that arrives whole, as an input method gives it, passes no key filter.
   QInputMethodEvent arrival;
   arrival.setCommitString("0'--");
   QApplication::sendEvent(code->LineEdit(), &arrival);
