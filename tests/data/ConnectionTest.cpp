@@ -20,6 +20,7 @@
 #include <tuple>
 
 #include "FixtureDatabase.h"
+#include "ThrownMessage.h"
 #include "app/Options.h"
 #include "ger/Session.h"
 #include "lib/DataModule.h"
@@ -27,15 +28,6 @@
 #include "rtl/Exceptions.h"
 
 namespace {
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message().ToUtf8();
-  }
-  return "(no error)";
-}
-
 // What a location is made of: engine, user, host, port and path.
 auto Parts(const TDbLocation& location) {
   return std::make_tuple(std::string(EngineName(location.engine)), location.user, location.host,

@@ -19,6 +19,7 @@
 #include "FirebirdServer.h"
 #include "FixtureDatabase.h"
 #include "ScreenFixture.h"
+#include "ThrownMessage.h"
 #include "TlsCluster.h"
 #include "app/Options.h"
 #include "lib/DataModule.h"
@@ -28,15 +29,6 @@
 #include "sample/SampleDatabase.h"
 
 namespace {
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message().ToUtf8();
-  }
-  return "(no error)";
-}
-
 // The sslmode of the client library's options; empty when they name none.
 std::string SslMode(const std::string& url) {
   const std::string options = PostgreSqlOptions(TDbLocation::Parse(url));
