@@ -9,6 +9,6 @@ struct sqlite3;
 // attaches the file it writes), transactions and savepoints (a transaction left open would hold
 // the file's lock for as long as the host runs, and keep other programs from writing), every
 // pragma except those that describe tables and indexes, and loading an extension, which the
-// connection also no longer allows through its C interface. A refused statement fails with the
+// connection's C interface is set to refuse too. A refused statement fails with the
 // engine's "not authorized". Throws EDatabaseError when the engine refuses to set it up.
 void GuardSqliteConnection(sqlite3* db);
