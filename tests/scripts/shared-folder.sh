@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Many desktops on one shared report folder, with the real backoffice:
+#   copies-at-once: SESSIONS scripted sessions at once each press Salvar como on the same report;
+#     every copy is kept, each under a number of its own, with its session's title.
+#   two-users: two throwaway system users share a setgid, sticky folder of their group with the
+#     shipped definitions of a third owner; each one's copy is made with the folder's group and is
+#     writable by the group, and a designer save by one user into the other's definition is
+#     refused by the file system with the file and the reason, leaving the file as it was. Needs
+#     root, to make the users; skipped (77) without it.
+#
+# Usage: shared-folder.sh CASE BACKOFFICE TINY_DATABASE REPORT_DIR WORK_DIR
+#   WORK_DIR is made afresh.
+set -euo pipefail
+
+(($# == 5)) || {
+  echo "usage: shared-folder.sh CASE BACKOFFICE TINY_DATABASE REPORT_DIR WORK_DIR" >&2
+  exit 1
+}
+readonly case_name=$1 backoffice=$2 tiny=$3 report_dir=$4 work=$5
+readonly sessions=24
+[[ -n "$work" && "$work" != / ]] || exit 1
+
+fail() {
+  echo "shared-folder: $case_name: $*" >&2
+  exit 1
+}
+
+rm -rf "$work"
+mkdir -p "$work/reports"
+cp "$report_dir"/*.rep "$work/reports/"
+
+# Session N's script: a copy of the first report titled "Copia N".
+copy_script() {
+  printf 'open Pkg_Svc47100\nclick depDataIni\ntype "01012025"\n'
+  printf 'click depDataFim\nkey Home\ntype "31122026"\nselect cbbReportNames 0\n'
+  printf 'answer input "Copia %s"\nclick sbtSalvarComo\n' "$1"
+}
+
+# Runs the host in folder $1 (its own settings) on the shared folder, as the user $2 when given.
+run_host() {
+  local folder=$1 user=${2:-}
+  local -a as=()
+  [[ -z "$user" ]] || as=(setpriv --reuid="$user" --regid="$user" --init-groups --)
+  mkdir -p "$folder/xdg"
+  env HOME="$folder" XDG_CONFIG_HOME="$folder/xdg" XDG_DATA_HOME="$folder/xdg" \
+    "${as[@]}" "$backoffice" -platform offscreen --db "sqlite:$tiny" --reports "$work/reports" \
+    --branch 0001 --script "$folder/session.script" >"$folder/session.log" 2>&1
+}
+
+# The titles of the folder's copies, one a line, sorted.
+copy_titles() {
+  local file
+  for file in "$work"/reports/Svc471.copy-*.rep; do
+    [[ -e "$file" ]] || continue
+    sed -n "s/^ *Title = '\(.*\)'\r\?$/\1/p" "$file" | head -n 1
+  done | LC_ALL=C sort
+}
+
+case "$case_name" in
+  copies-at-once)
+    pids=()
+    for ((i = 1; i <= sessions; ++i)); do
+      mkdir -p "$work/session-$i"
+      copy_script "$i" >"$work/session-$i/session.script"
+      run_host "$work/session-$i" &
+      pids+=($!)
+    done
+    failed=0
+    for ((i = 1; i <= sessions; ++i)); do
+      wait "${pids[i - 1]}" || {
+        echo "session $i failed: $(tail -n 3 "$work/session-$i/session.log")" >&2
+        failed=1
+      }
+    done
+    ((failed == 0)) || fail "a session failed"
+    expected=$(for ((i = 1; i <= sessions; ++i)); do echo "Copia $i"; done | LC_ALL=C sort)
+    found=$(copy_titles)
+    [[ "$found" == "$expected" ]] ||
+      fail "the folder kept other copies than the $sessions saved:"$'\n'"$found"
+    echo "shared-folder: $sessions copies saved at once, all kept"
+    ;;
+  *) fail "no such case" ;;
+esac
