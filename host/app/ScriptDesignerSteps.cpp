@@ -50,6 +50,7 @@ void SendMove(QWidget* view, const QPointF& at) {
 struct TDesignerSession {
   QPointer<TDesignerWindow> designer;
   std::optional<TUnsavedAnswer> unsaved;
+  std::optional<TChangedAnswer> changed;
 
   TDesignerWindow& Open() const {
     if (!designer || !designer->isVisible()) {
@@ -127,6 +128,19 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
       StepFailed("a screenshot saved to " + t[2].text, "a file that cannot be written");
     }
   } else if (verb == "save" && t.size() == 2) {
+    // An answer serves the next save, and only when the file changed since it was read.
+    if (session.changed && designer.Model().ChangedOnDisk()) {
+      static const std::pair<TChangedAnswer, const char*> kButtons[] = {
+          {TChangedAnswer::caReload, "btnChangedReload"},
+          {TChangedAnswer::caSave, "btnChangedSave"},
+          {TChangedAnswer::caCancel, "btnChangedCancel"}};
+      const char* answer = nullptr;
+      for (const auto& [choice, button] : kButtons) {
+        if (choice == *session.changed) answer = button;
+      }
+      runner.AwaitDialog("qrChanged", [answer](QWidget* question) { Click(question, answer); });
+    }
+    session.changed.reset();
     Click(&designer, "btnSave");
   } else if (verb == "close" && t.size() == 2) {
     if (designer.Modified()) {
@@ -180,6 +194,19 @@ void AddDesignerSteps(TScriptRunner& runner) {
       StepFailed("answer unsaved discard or answer unsaved save", Written(t));
     }
     session->unsaved = save ? TUnsavedAnswer::uaSave : TUnsavedAnswer::uaDiscard;
+  });
+  runner.AddStep("answer changed", [session](const TScriptTokens& t) {
+    static const std::pair<const char*, TChangedAnswer> kWords[] = {
+        {"reload", TChangedAnswer::caReload},
+        {"save", TChangedAnswer::caSave},
+        {"cancel", TChangedAnswer::caCancel}};
+    for (const auto& [word, answer] : kWords) {
+      if (t.size() == 3 && IsWord(t, 2, word)) {
+        session->changed = answer;
+        return;
+      }
+    }
+    StepFailed("answer changed reload, answer changed save or answer changed cancel", Written(t));
   });
   runner.AddStep("designer",
                  [&runner, session](const TScriptTokens& t) { DesignerStep(runner, *session, t); });
