@@ -2,6 +2,8 @@
 # Many desktops on one shared report folder, with the real backoffice:
 #   copies-at-once: SESSIONS scripted sessions at once each press Salvar como on the same report;
 #     every copy is kept, each under a number of its own, with its session's title.
+#   sets-at-once: SESSIONS sessions of one person (one home, as a roaming one is) at once each save
+#     the screen's filters under a name of their own; the file keeps every set.
 #   two-users: two throwaway system users share a setgid, sticky folder of their group with the
 #     shipped definitions of a third owner; each one's copy is made with the folder's group and is
 #     writable by the group, and a designer save by one user into the other's definition is
@@ -36,13 +38,21 @@ copy_script() {
   printf 'answer input "Copia %s"\nclick sbtSalvarComo\n' "$1"
 }
 
-# Runs the host in folder $1 (its own settings) on the shared folder, as the user $2 when given.
+# Session N's script: the screen's filters saved as "Filtros NN", two digits: a name that begins
+# another would be completed to it as it is typed.
+sets_script() {
+  printf 'open Pkg_Svc47100\nanswer filters "Filtros %02d"\n' "$1"
+  printf 'menu "Filtros > Salvar filtros..."\n'
+}
+
+# Runs the host in folder $1 on the shared folder, as the user $2 when given, with the settings
+# of the home $3 (the folder's own when not given).
 run_host() {
-  local folder=$1 user=${2:-}
+  local folder=$1 user=${2:-} home=${3:-$1}
   local -a as=()
   [[ -z "$user" ]] || as=(setpriv --reuid="$user" --regid="$user" --init-groups --)
-  mkdir -p "$folder/xdg"
-  env HOME="$folder" XDG_CONFIG_HOME="$folder/xdg" XDG_DATA_HOME="$folder/xdg" \
+  mkdir -p "$home/xdg"
+  env HOME="$home" XDG_CONFIG_HOME="$home/xdg" XDG_DATA_HOME="$home/xdg" \
     "${as[@]}" "$backoffice" -platform offscreen --db "sqlite:$tiny" --reports "$work/reports" \
     --branch 0001 --script "$folder/session.script" >"$folder/session.log" 2>&1
 }
@@ -56,28 +66,45 @@ copy_titles() {
   done | LC_ALL=C sort
 }
 
+# Runs SESSIONS sessions at once, session N with the script that $1 N writes and the home $2
+# (each session's own folder when not given); fails when one fails.
+run_sessions_at_once() {
+  local script=$1 home=${2:-}
+  local -a pids=()
+  local i failed=0
+  for ((i = 1; i <= sessions; ++i)); do
+    mkdir -p "$work/session-$i"
+    "$script" "$i" >"$work/session-$i/session.script"
+    run_host "$work/session-$i" "" "${home:-$work/session-$i}" &
+    pids+=($!)
+  done
+  for ((i = 1; i <= sessions; ++i)); do
+    wait "${pids[i - 1]}" || {
+      echo "session $i failed: $(tail -n 3 "$work/session-$i/session.log")" >&2
+      failed=1
+    }
+  done
+  ((failed == 0)) || fail "a session failed"
+}
+
 case "$case_name" in
   copies-at-once)
-    pids=()
-    for ((i = 1; i <= sessions; ++i)); do
-      mkdir -p "$work/session-$i"
-      copy_script "$i" >"$work/session-$i/session.script"
-      run_host "$work/session-$i" &
-      pids+=($!)
-    done
-    failed=0
-    for ((i = 1; i <= sessions; ++i)); do
-      wait "${pids[i - 1]}" || {
-        echo "session $i failed: $(tail -n 3 "$work/session-$i/session.log")" >&2
-        failed=1
-      }
-    done
-    ((failed == 0)) || fail "a session failed"
+    run_sessions_at_once copy_script
     expected=$(for ((i = 1; i <= sessions; ++i)); do echo "Copia $i"; done | LC_ALL=C sort)
     found=$(copy_titles)
     [[ "$found" == "$expected" ]] ||
       fail "the folder kept other copies than the $sessions saved:"$'\n'"$found"
     echo "shared-folder: $sessions copies saved at once, all kept"
+    ;;
+  sets-at-once)
+    run_sessions_at_once sets_script "$work/home"
+    expected=$(for ((i = 1; i <= sessions; ++i)); do printf 'Filtros %02d\n' "$i"; done | LC_ALL=C sort)
+    found=$(python3 -c 'import json, sys
+print("\n".join(s["name"] for s in json.load(open(sys.argv[1]))["sets"]))' \
+      "$work/home/xdg/backoffice/filters/Svc47100.json" | LC_ALL=C sort)
+    [[ "$found" == "$expected" ]] ||
+      fail "the file kept other sets than the $sessions saved:"$'\n'"$found"
+    echo "shared-folder: $sessions filter sets saved at once by one person, all kept"
     ;;
   *) fail "no such case" ;;
 esac
