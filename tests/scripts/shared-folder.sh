@@ -50,10 +50,11 @@ sets_script() {
 run_host() {
   local folder=$1 user=${2:-} home=${3:-$1}
   local -a as=()
-  [[ -z "$user" ]] || as=(setpriv --reuid="$user" --regid="$user" --init-groups --)
+  [[ -z "$user" ]] || as=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups --)
   mkdir -p "$home/xdg"
   env HOME="$home" XDG_CONFIG_HOME="$home/xdg" XDG_DATA_HOME="$home/xdg" \
-    "${as[@]}" "$backoffice" -platform offscreen --db "sqlite:$tiny" --reports "$work/reports" \
+    "${as[@]}" "$backoffice" -platform offscreen --db "sqlite:${tiny_copy:-$tiny}" \
+    --reports "$work/reports" \
     --branch 0001 --script "$folder/session.script" >"$folder/session.log" 2>&1
 }
 
@@ -105,6 +106,86 @@ print("\n".join(s["name"] for s in json.load(open(sys.argv[1]))["sets"]))' \
     [[ "$found" == "$expected" ]] ||
       fail "the file kept other sets than the $sessions saved:"$'\n'"$found"
     echo "shared-folder: $sessions filter sets saved at once by one person, all kept"
+    ;;
+  two-users)
+    ((EUID == 0)) || {
+      echo "shared-folder: two-users: skipped, making system users needs root"
+      exit 77
+    }
+    command -v useradd >/dev/null && command -v setpriv >/dev/null ||
+      fail "useradd or setpriv is missing"
+    group="bo_shared_$$" owner="bo_owner_$$" other="bo_other_$$"
+    cleanup() {
+      userdel "$owner" 2>/dev/null || true
+      userdel "$other" 2>/dev/null || true
+      groupdel "$group" 2>/dev/null || true
+    }
+    trap cleanup EXIT
+    groupadd "$group"
+    useradd --no-create-home --gid "$group" "$owner"
+    useradd --no-create-home --gid "$group" "$other"
+    chmod 755 "$work"
+    cp "$tiny" "$work/sales.sqlite"
+    chmod 644 "$work/sales.sqlite"
+    tiny_copy="$work/sales.sqlite"
+    # The folder as the guide sets it up: its group's, setgid, sticky; the shipped definitions
+    # are root's and only readable to the others.
+    chown -R "root:$group" "$work/reports"
+    chmod 3775 "$work/reports"
+    chmod 644 "$work"/reports/*.rep
+    for user in "$owner" "$other"; do
+      mkdir -p "$work/$user"
+      chown "$user:$group" "$work/$user"
+    done
+    reason=$(python3 -c 'import errno, locale, os
+locale.setlocale(locale.LC_ALL, "")
+print(os.strerror(errno.EPERM))')
+
+    # The owner's copy: the folder's group, writable by it.
+    copy_script 1 >"$work/$owner/session.script"
+    run_host "$work/$owner" "$owner" ||
+      fail "the owner's copy failed: $(tail -n 3 "$work/$owner/session.log")"
+    copy="$work/reports/Svc471.copy-0001.rep"
+    [[ "$(stat -c '%U:%G' "$copy")" == "$owner:$group" ]] ||
+      fail "the copy is $(stat -c '%U:%G' "$copy"), not $owner:$group"
+    [[ "$(stat -c '%A' "$copy")" == -rw-rw-* ]] ||
+      fail "the copy's mode $(stat -c '%A' "$copy") lets the group not write it"
+    copy_before=$(cat "$copy")
+    shipped_before=$(cat "$work/reports/Svc471_01_loja.rep")
+
+    # The other user's designer saves of the owner's copy (the fourth report) and of a shipped
+    # one (the first) are refused, naming the file and the reason.
+    {
+      printf 'open Pkg_Svc47100\n'
+      for index in 3 0; do
+        file="$copy"
+        ((index == 3)) || file="$work/reports/Svc471_01_loja.rep"
+        printf 'select cbbReportNames %s\nanswer designer stay\nclick sbtReportEdit\n' "$index"
+        printf 'designer drag fldNmFilial 10 0\ndesigner save\n'
+        printf 'expect message "Não foi possível gravar o arquivo de definição %s: %s"\n' \
+          "$file" "$reason"
+        printf 'answer unsaved discard\ndesigner close\n'
+      done
+    } >"$work/$other/session.script"
+    run_host "$work/$other" "$other" ||
+      fail "the other user's session failed: $(tail -n 4 "$work/$other/session.log")"
+    [[ "$(cat "$copy")" == "$copy_before" && "$(stat -c '%U' "$copy")" == "$owner" ]] ||
+      fail "the other user changed the owner's copy"
+    [[ "$(cat "$work/reports/Svc471_01_loja.rep")" == "$shipped_before" ]] ||
+      fail "the other user changed a shipped definition"
+
+    # Its owner still saves it, and it stays the group's.
+    {
+      printf 'open Pkg_Svc47100\nselect cbbReportNames 3\nanswer designer stay\n'
+      printf 'click sbtReportEdit\ndesigner drag fldNmFilial 10 0\ndesigner save\n'
+      printf 'designer close\n'
+    } >"$work/$owner/session.script"
+    run_host "$work/$owner" "$owner" ||
+      fail "the owner's save failed: $(tail -n 4 "$work/$owner/session.log")"
+    [[ "$(cat "$copy")" != "$copy_before" ]] || fail "the owner's save changed nothing"
+    [[ "$(stat -c '%U:%G %A' "$copy")" == "$owner:$group -rw-rw-"* ]] ||
+      fail "the owner's save left the copy $(stat -c '%U:%G %A' "$copy")"
+    echo "shared-folder: two users keep each other's definitions in a setgid, sticky folder"
     ;;
   *) fail "no such case" ;;
 esac
