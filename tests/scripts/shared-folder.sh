@@ -112,8 +112,9 @@ print("\n".join(s["name"] for s in json.load(open(sys.argv[1]))["sets"]))' \
       echo "shared-folder: two-users: skipped, making system users needs root"
       exit 77
     }
-    command -v useradd >/dev/null && command -v setpriv >/dev/null ||
+    if ! command -v useradd >/dev/null || ! command -v setpriv >/dev/null; then
       fail "useradd or setpriv is missing"
+    fi
     group="bo_shared_$$" owner="bo_owner_$$" other="bo_other_$$"
     cleanup() {
       userdel "$owner" 2>/dev/null || true
