@@ -94,6 +94,23 @@ void ExpectDesigner(TDesignerWindow& designer, const TScriptTokens& t) {
   if (found != t[4].text) StepFailed(t[3].text + " \"" + t[4].text + "\"", "\"" + found + "\"");
 }
 
+// The answer to the question of a file saved by someone else serves the save that comes next, and
+// only when the file changed since the designer read it.
+void AwaitChangedAnswer(TScriptRunner& runner, TDesignerSession& session) {
+  if (session.changed && session.Open().Model().ChangedOnDisk()) {
+    static const std::pair<TChangedAnswer, const char*> kButtons[] = {
+        {TChangedAnswer::caReload, "btnChangedReload"},
+        {TChangedAnswer::caSave, "btnChangedSave"},
+        {TChangedAnswer::caCancel, "btnChangedCancel"}};
+    const char* answer = nullptr;
+    for (const auto& [choice, button] : kButtons) {
+      if (choice == *session.changed) answer = button;
+    }
+    runner.AwaitDialog("qrChanged", [answer](QWidget* question) { Click(question, answer); });
+  }
+  session.changed.reset();
+}
+
 void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScriptTokens& t) {
   TDesignerWindow& designer = session.Open();
   const std::string verb = t.size() > 1 && !t[1].quoted ? t[1].text : "";
@@ -128,19 +145,7 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
       StepFailed("a screenshot saved to " + t[2].text, "a file that cannot be written");
     }
   } else if (verb == "save" && t.size() == 2) {
-    // An answer serves the next save, and only when the file changed since it was read.
-    if (session.changed && designer.Model().ChangedOnDisk()) {
-      static const std::pair<TChangedAnswer, const char*> kButtons[] = {
-          {TChangedAnswer::caReload, "btnChangedReload"},
-          {TChangedAnswer::caSave, "btnChangedSave"},
-          {TChangedAnswer::caCancel, "btnChangedCancel"}};
-      const char* answer = nullptr;
-      for (const auto& [choice, button] : kButtons) {
-        if (choice == *session.changed) answer = button;
-      }
-      runner.AwaitDialog("qrChanged", [answer](QWidget* question) { Click(question, answer); });
-    }
-    session.changed.reset();
+    AwaitChangedAnswer(runner, session);
     Click(&designer, "btnSave");
   } else if (verb == "close" && t.size() == 2) {
     if (designer.Modified()) {
@@ -151,6 +156,7 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
       const char* answer =
           *session.unsaved == TUnsavedAnswer::uaSave ? "btnUnsavedSave" : "btnUnsavedDiscard";
       runner.AwaitDialog("qrUnsaved", [answer](QWidget* question) { Click(question, answer); });
+      if (*session.unsaved == TUnsavedAnswer::uaSave) AwaitChangedAnswer(runner, session);
     }
     session.unsaved.reset();
     Click(&designer, "btnClose");

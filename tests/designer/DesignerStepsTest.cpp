@@ -73,6 +73,8 @@ TEST_F(DesignerSteps, ASaveOfAFileThatAnotherPersonSavedSinceAsksAndLosesNoVersi
       {ours + "answer changed cancel\ndesigner save\nexpect designer fldValor Left \"425\"\n"
               "answer unsaved discard\ndesigner close\n",
        true, "Deles", 435},
+      // The save of a close with unsaved edits asks as well.
+      {ours + "answer unsaved save\nanswer changed save\ndesigner close\n", true, nullptr, 425},
       // Unanswered, the question cancels and the step fails.
       {ours + "designer save\n", false, "Deles", 435},
   };
