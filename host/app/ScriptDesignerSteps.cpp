@@ -50,6 +50,7 @@ void SendMove(QWidget* view, const QPointF& at) {
 struct TDesignerSession {
   QPointer<TDesignerWindow> designer;
   std::optional<TUnsavedAnswer> unsaved;
+  std::optional<TChangedAnswer> changed;
 
   TDesignerWindow& Open() const {
     if (!designer || !designer->isVisible()) {
@@ -93,6 +94,23 @@ void ExpectDesigner(TDesignerWindow& designer, const TScriptTokens& t) {
   if (found != t[4].text) StepFailed(t[3].text + " \"" + t[4].text + "\"", "\"" + found + "\"");
 }
 
+// The answer to the question of a file saved by someone else serves the save that comes next, and
+// only when the file changed since the designer read it.
+void AwaitChangedAnswer(TScriptRunner& runner, TDesignerSession& session) {
+  if (session.changed && session.Open().Model().ChangedOnDisk()) {
+    static const std::pair<TChangedAnswer, const char*> kButtons[] = {
+        {TChangedAnswer::caReload, "btnChangedReload"},
+        {TChangedAnswer::caSave, "btnChangedSave"},
+        {TChangedAnswer::caCancel, "btnChangedCancel"}};
+    const char* answer = nullptr;
+    for (const auto& [choice, button] : kButtons) {
+      if (choice == *session.changed) answer = button;
+    }
+    runner.AwaitDialog("qrChanged", [answer](QWidget* question) { Click(question, answer); });
+  }
+  session.changed.reset();
+}
+
 void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScriptTokens& t) {
   TDesignerWindow& designer = session.Open();
   const std::string verb = t.size() > 1 && !t[1].quoted ? t[1].text : "";
@@ -127,6 +145,7 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
       StepFailed("a screenshot saved to " + t[2].text, "a file that cannot be written");
     }
   } else if (verb == "save" && t.size() == 2) {
+    AwaitChangedAnswer(runner, session);
     Click(&designer, "btnSave");
   } else if (verb == "close" && t.size() == 2) {
     if (designer.Modified()) {
@@ -137,6 +156,7 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
       const char* answer =
           *session.unsaved == TUnsavedAnswer::uaSave ? "btnUnsavedSave" : "btnUnsavedDiscard";
       runner.AwaitDialog("qrUnsaved", [answer](QWidget* question) { Click(question, answer); });
+      if (*session.unsaved == TUnsavedAnswer::uaSave) AwaitChangedAnswer(runner, session);
     }
     session.unsaved.reset();
     Click(&designer, "btnClose");
@@ -180,6 +200,19 @@ void AddDesignerSteps(TScriptRunner& runner) {
       StepFailed("answer unsaved discard or answer unsaved save", Written(t));
     }
     session->unsaved = save ? TUnsavedAnswer::uaSave : TUnsavedAnswer::uaDiscard;
+  });
+  runner.AddStep("answer changed", [session](const TScriptTokens& t) {
+    static const std::pair<const char*, TChangedAnswer> kWords[] = {
+        {"reload", TChangedAnswer::caReload},
+        {"save", TChangedAnswer::caSave},
+        {"cancel", TChangedAnswer::caCancel}};
+    for (const auto& [word, answer] : kWords) {
+      if (t.size() == 3 && IsWord(t, 2, word)) {
+        session->changed = answer;
+        return;
+      }
+    }
+    StepFailed("answer changed reload, answer changed save or answer changed cancel", Written(t));
   });
   runner.AddStep("designer",
                  [&runner, session](const TScriptTokens& t) { DesignerStep(runner, *session, t); });

@@ -83,7 +83,7 @@ std::string PeriodLabel(const std::string& name, const TPeriod& period) {
 
 void TfrmDadosGerRel::SaveFilters() {
   const std::string file = FiltersFile(*lblCodTela);
-  std::vector<TFilterSet> sets = ReadFilterSets(file);
+  const std::vector<TFilterSet> sets = ReadFilterSets(file);
   TFilterSet set = CollectFilters(*this);
   const TPeriodFields period = PeriodFieldsOf(*this);
   std::vector<TPeriodChoice> periods;
@@ -114,14 +114,7 @@ void TfrmDadosGerRel::SaveFilters() {
                                     }),
                      set.fields.end());
   }
-  auto same = std::find_if(sets.begin(), sets.end(),
-                           [&](const TFilterSet& saved) { return saved.name == set.name; });
-  if (same != sets.end()) {
-    *same = std::move(set);
-  } else {
-    sets.push_back(std::move(set));
-  }
-  WriteFilterSets(file, sets);
+  SaveFilterSet(file, std::move(set));
 }
 
 void TfrmDadosGerRel::LoadFilters() {

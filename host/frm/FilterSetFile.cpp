@@ -10,6 +10,7 @@
 
 #include "qr/WholeFile.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FileLock.h"
 
 namespace {
 constexpr std::size_t kLargestFile = std::size_t{64} * 1024 * 1024;
@@ -178,6 +179,20 @@ void WriteFilterSets(const std::string& file, const std::vector<TFilterSet>& set
   for (const TFilterSet& set : sets) array.append(ObjectOf(set));
   const QJsonDocument document(QJsonObject{{"sets", array}});
   WriteWholeFile(file, document.toJson(QJsonDocument::Indented).toStdString());
+}
+
+void SaveFilterSet(const std::string& file, TFilterSet set) {
+  QDir().mkpath(QFileInfo(Q(file)).absolutePath());
+  const TFileLock lock(file);
+  std::vector<TFilterSet> sets = ReadFilterSets(file);
+  auto same = std::find_if(sets.begin(), sets.end(),
+                           [&](const TFilterSet& saved) { return saved.name == set.name; });
+  if (same != sets.end()) {
+    *same = std::move(set);
+  } else {
+    sets.push_back(std::move(set));
+  }
+  WriteFilterSets(file, sets);
 }
 
 std::string FilterSetNameFault(const std::string& name) {

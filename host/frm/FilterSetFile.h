@@ -32,6 +32,11 @@ std::string FilterSetFile(const std::string& screenCode);
 std::vector<TFilterSet> ReadFilterSets(const std::string& file);
 // Writes the sets whole, in place of what the file held; its folder is made when missing.
 void WriteFilterSets(const std::string& file, const std::vector<TFilterSet>& sets);
+// Saves the one set into the file, in place of the set of its name or after the others: under a
+// lock of the file (FileLock.h), the file is read again and written with that set alone changed,
+// so that the sets that another process saved meanwhile are all kept. Throws as ReadFilterSets and
+// WriteFilterSets do, writing nothing when the file does not read.
+void SaveFilterSet(const std::string& file, TFilterSet set);
 // Why a name cannot name a set, empty when it can: names are shown and compared, never used as
 // a path, and may be at most 60 characters, none of them a control character.
 std::string FilterSetNameFault(const std::string& name);

@@ -255,9 +255,21 @@ bool TDesignerWindow::Save() {
     } catch (const EReadError& e) {
       throw EReadError(AnsiString::FromUtf8("A definição não foi salva: ") + e.Message());
     }
-    model_->Save();
-    saved_ = true;
-    done = true;
+    if (model_->Save()) {
+      done = true;
+    } else {
+      switch (AskChanged(this)) {
+        case TChangedAnswer::caReload:
+          model_->Reload();
+          break;
+        case TChangedAnswer::caSave:
+          done = model_->Save(true);
+          break;
+        case TChangedAnswer::caCancel:
+          break;
+      }
+    }
+    saved_ = saved_ || done;
   });
   ShowState();
   return done;

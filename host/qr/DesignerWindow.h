@@ -83,7 +83,9 @@ class TDesignerWindow : public QDialog {
   void CommitEditors();
   void AddTitleEdit(TSourceEdit& edit) const;
   void AddBandsEdit(TSourceEdit& edit) const;
-  // Writes the definition; false, with the fault shown, when it could not.
+  // Writes the definition; false, with the fault shown, when it could not. When the file was
+  // saved by someone else since it was read, asks first: Recarregar, Salvar mesmo assim or
+  // Cancelar; false unless it was written.
   bool Save();
   void GoTo(int index);
 };

@@ -10,7 +10,6 @@
 #include "qr/ReportDirectory.h"
 #include "qr/ReportPrinting.h"
 #include "qr/ReportRun.h"
-#include "qr/WholeFile.h"
 #include "vcl/Properties.h"
 
 const TMetaClass& TReportDesignerDialog::StaticClass() {
@@ -42,12 +41,10 @@ void TReportDesignerDialog::Preview(const std::string& file) {
 std::string TReportDesignerDialog::SaveAs(const std::string& file, const AnsiString& title) {
   auto definition = TReportDefinition::Load(file);
   Run(*definition);
-  std::string copy =
-      NewCopyFile(std::filesystem::path(file).parent_path().string(), definition->ReportCode());
   const std::string text = RetitleDefinition(ReadDefinitionText(file), title);
-  TReportDefinition::Read(text, copy);
-  WriteWholeFile(copy, text);
-  return copy;
+  TReportDefinition::Read(text, file);
+  return WriteNewCopy(std::filesystem::path(file).parent_path().string(), definition->ReportCode(),
+                      text);
 }
 
 bool TReportDesignerDialog::Edit(const std::string& file) {

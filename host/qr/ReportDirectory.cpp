@@ -11,6 +11,7 @@
 #include "rtl/Ascii.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
+#include "rtl/ReplacedFile.h"
 #include "vcl/DfmTree.h"
 
 const char* const kReportExtension = ".rep";
@@ -153,10 +154,23 @@ TReportListing ListReports(const std::string& directory, const AnsiString& code)
   return listing;
 }
 
-std::string NewCopyFile(const std::string& directory, const AnsiString& code) {
-  int last = 0;
-  for (const fs::path& file : DefinitionFiles(directory)) last = std::max(last, CopyNumber(file));
-  char number[16];
-  std::snprintf(number, sizeof number, "%04d", last + 1);
-  return (fs::path(directory) / (FileSafe(code) + kCopyMark + number + kReportExtension)).string();
+std::string WriteNewCopy(const std::string& directory, const AnsiString& code,
+                         const std::string& text) {
+  const auto lastCopy = [&directory] {
+    int last = 0;
+    for (const fs::path& file : DefinitionFiles(directory)) last = std::max(last, CopyNumber(file));
+    return last;
+  };
+  const auto copyFile = [&directory, &code](int number) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", number);
+    return (fs::path(directory) / (FileSafe(code) + kCopyMark + digits + kReportExtension))
+        .string();
+  };
+  int number = lastCopy() + 1;
+  TReplacedFile file(copyFile(number), "de definição");
+  file.Write(text.data(), text.size());
+  // Another writer's copy took the number: the next one after both.
+  while (!file.CommitNew(copyFile(number))) number = std::max(number + 1, lastCopy() + 1);
+  return copyFile(number);
 }

@@ -29,9 +29,13 @@ struct TReportListing {
 // its file's name, which begins with the code. A bad file of another code is not listed, so that
 // the places of this code's definitions never depend on another code's files.
 TReportListing ListReports(const std::string& directory, const AnsiString& code);
-// A file name in the directory for a new copy of a definition of that code, made of the code and
-// the copy's number alone: no title ever goes into a path. Throws Exception when the directory
-// cannot be read.
-std::string NewCopyFile(const std::string& directory, const AnsiString& code);
+// Writes the text as a new copy of a definition of that code into the directory and gives back its
+// path: a file name made of the code and the copy's number alone, no title ever going into a path.
+// The number follows the directory's last copy; the file is made only where no file has its name,
+// the next number being taken when another writer made that one first, so that copies saved at
+// once from many desktops are all kept. Throws Exception when the directory cannot be read or the
+// file cannot be written.
+std::string WriteNewCopy(const std::string& directory, const AnsiString& code,
+                         const std::string& text);
 // The extension of definition files.
 extern const char* const kReportExtension;

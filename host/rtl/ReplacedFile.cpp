@@ -119,6 +119,19 @@ TReplacedFile::TReplacedFile(const std::string& path, const std::string& kind)
   // Locked for as long as it lives; a leftover's removal never takes a file this new.
   LockFirstByte(descriptor_);
   if (replaces && fchmod(descriptor_, mode) != 0) Fail(std::strerror(errno));
+  if (!replaces) ShareWithFolderGroup(folder);
+}
+
+void TReplacedFile::ShareWithFolderGroup(const std::string& folder) const {
+  struct stat folderInfo {};
+  struct stat made {};
+  if (stat(folder.c_str(), &folderInfo) != 0 || !(folderInfo.st_mode & S_ISGID) ||
+      fstat(descriptor_, &made) != 0) {
+    return;
+  }
+  // The system has given the file the folder's group already.
+  const mode_t shared = (made.st_mode & 07777) | S_IRGRP | S_IWGRP;
+  if (fchmod(descriptor_, shared) != 0) Fail(std::strerror(errno));
 }
 
 TReplacedFile::~TReplacedFile() {
@@ -145,6 +158,20 @@ void TReplacedFile::Commit() {
   }
   committed_ = true;
   FlushFolder(FolderOf(path_));
+}
+
+bool TReplacedFile::CommitNew(const std::string& path) {
+  path_ = path;
+  if (fsync(descriptor_) != 0) Fail(std::strerror(errno));
+  // A link is made only where no file has the name, whoever else makes one at the same moment.
+  if (link(temporary_.c_str(), path.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    Fail(std::strerror(errno));
+  }
+  committed_ = true;
+  unlink(temporary_.c_str());
+  FlushFolder(FolderOf(path));
+  return true;
 }
 
 void TReplacedFile::Fail(const std::string& reason) const {

@@ -17,7 +17,8 @@
 class TReplacedFile {
  public:
   // kind names the file in error messages ("XLSX"), or is empty. The temporary file is made with
-  // the permissions that the file at the path has, or those of a new file. Throws Exception
+  // the permissions that the file at the path has, or those of a new file; a new file in a
+  // setgid folder, one that its group shares, is also writable by the group. Throws Exception
   // naming the file when its folder cannot take the temporary file.
   TReplacedFile(const std::string& path, const std::string& kind);
   // Removes the temporary file unless it was committed.
@@ -34,6 +35,11 @@ class TReplacedFile {
   // Flushes the temporary file to the disk, renames it to the path and flushes the folder. Throws
   // Exception naming the file when it cannot.
   void Commit();
+  // Flushes the temporary file to the disk, gives it the name `path` in the same folder only when
+  // no file has that name yet, and flushes the folder: no other writer's file is ever replaced.
+  // False, with the temporary file kept for another name, when a file has that name. Throws
+  // Exception naming the file when it cannot.
+  bool CommitNew(const std::string& path);
   [[noreturn]] void Fail(const std::string& reason) const;
 
  private:
@@ -42,6 +48,8 @@ class TReplacedFile {
   std::string temporary_;
   int descriptor_ = -1;
   bool committed_ = false;
+
+  void ShareWithFolderGroup(const std::string& folder) const;
 };
 
 // After the toolkit replaced the file at path by a rename of its own (QSettings, through a

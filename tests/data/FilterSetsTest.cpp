@@ -275,14 +275,17 @@ TEST_F(FilterSets, ASavedNameIsReplacedOnlyAfterTheQuestionAndANameIsNeverAPath)
   while (walk.hasNext())
     files.push_back(QDir(dir_.path()).relativeFilePath(walk.next()).toStdString());
   std::sort(files.begin(), files.end());
-  // Besides the reports and the windows' places, the one file of the screen's sets.
+  // Besides the reports and the windows' places, the one file of the screen's sets and the file
+  // that its writers lock.
   files.erase(std::remove_if(files.begin(), files.end(),
                              [](const std::string& f) {
                                return f.rfind("reports/", 0) == 0 ||
                                       f == "XDG_CONFIG_HOME/backoffice/state.ini";
                              }),
               files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{"XDG_CONFIG_HOME/backoffice/filters/Svc47100.json"}));
+  EXPECT_EQ(files,
+            (std::vector<std::string>{"XDG_CONFIG_HOME/backoffice/filters/Svc47100.json",
+                                      "XDG_CONFIG_HOME/backoffice/filters/Svc47100.json.lock"}));
 }
 
 TEST_F(FilterSets, ASelectionThatOutlivesItsScreenIsSavedUntilThePackageUnloads) {

@@ -3,9 +3,14 @@
 // and save act as the buttons do.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
+
 #include "ReportFixture.h"
+#include "qr/DefinitionText.h"
 #include "qr/ReportDefinition.h"
 #include "qr/ReportElements.h"
+#include "qr/WholeFile.h"
 
 namespace {
 class DesignerSteps : public ReportFixture {
@@ -24,6 +29,67 @@ class DesignerSteps : public ReportFixture {
     return dynamic_cast<const TReportElement*>(definition->FindComponent(element))->Left();
   }
 };
+
+// Another person's save of the file, through a rename as every save is, made once a designer shows:
+// after it read the file.
+class SavedByAnother : public QObject {
+ public:
+  SavedByAnother(std::string file, std::string text)
+      : file_(std::move(file)), text_(std::move(text)) {
+    qApp->installEventFilter(this);
+  }
+  ~SavedByAnother() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == "qrDesigner" && !saved_) {
+      WriteWholeFile(file_, text_);
+      saved_ = true;
+    }
+    return false;
+  }
+
+ private:
+  std::string file_;
+  std::string text_;
+  bool saved_ = false;
+};
+
+TEST_F(DesignerSteps, ASaveOfAFileThatAnotherPersonSavedSinceAsksAndLosesNoVersionUnanswered) {
+  const std::string ours = "designer drag fldValor -10 0\nexpect designer fldValor Left \"425\"\n";
+  const std::string name = "rptSvc471_03_cliente";
+  struct Case {
+    std::string steps;
+    bool played;
+    const char* title;  // what the file then holds
+    int left;
+  };
+  const Case cases[] = {
+      // Recarregar drops the edits and shows theirs, which the file keeps.
+      {ours + "answer changed reload\ndesigner save\nexpect designer " + name +
+           " Title \"Deles\"\nexpect designer fldValor Left \"435\"\ndesigner close\n",
+       true, "Deles", 435},
+      // Salvar mesmo assim writes ours over theirs.
+      {ours + "answer changed save\ndesigner save\ndesigner close\n", true, nullptr, 425},
+      // Cancelar keeps both: theirs in the file, ours in the designer.
+      {ours + "answer changed cancel\ndesigner save\nexpect designer fldValor Left \"425\"\n"
+              "answer unsaved discard\ndesigner close\n",
+       true, "Deles", 435},
+      // The save of a close with unsaved edits asks as well.
+      {ours + "answer unsaved save\nanswer changed save\ndesigner close\n", true, nullptr, 425},
+      // Unanswered, the question cancels and the step fails.
+      {ours + "designer save\n", false, "Deles", 435},
+  };
+  const std::string shipped = FileText(Shipped(2));
+  const std::string shippedTitle = TReportDefinition::Read(shipped, Shipped(2))->Title().ToUtf8();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    WriteWholeFile(Shipped(2), shipped);
+    const SavedByAnother another(Shipped(2), RetitleDefinition(shipped, "Deles"));
+    EXPECT_EQ(static_cast<bool>(Design(c.steps)), c.played);
+    auto definition = TReportDefinition::Load(Shipped(2));
+    EXPECT_EQ(definition->Title().ToUtf8(), c.title ? c.title : shippedTitle);
+    EXPECT_EQ(LeftOf("fldValor"), c.left);
+  }
+}
 
 TEST_F(DesignerSteps, ClosingWithUnsavedEditsFailsUnlessAnAnswerCameFirst) {
   const std::string before = FileText(Shipped(2));
@@ -94,6 +160,7 @@ TEST_F(DesignerSteps, AStepThatDoesNotHoldNamesWhatItExpected) {
       {"designer add TReportLabel fldValor\n", "a band fldValor"},
       {"designer drag semNome 1 1\n", "an element semNome on the page"},
       {"designer select fldValor\n", "designer close before the end of the script"},
+      {"answer changed keep\n", "answer changed reload, answer changed save or answer changed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);

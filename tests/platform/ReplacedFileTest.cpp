@@ -120,6 +120,36 @@ TEST(ReplacedFile, ANewFileTakesTheUmaskAndAReplacedOneKeepsItsPermissions) {
   }
 }
 
+TEST(ReplacedFile, ANewFileInASetgidFolderIsWritableByItsGroupAndAReplacedOneKeepsItsMode) {
+  const TUmask mask(027);
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString() + "/shared";
+  ASSERT_EQ(mkdir(folder.c_str(), 0770), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 02770), 0);
+  WriteWholeFile(folder + "/new.rep", "a");
+  EXPECT_EQ(ModeOf(folder + "/new.rep"), 0660u);
+  Make(folder + "/kept.rep", "a");
+  ASSERT_EQ(chmod((folder + "/kept.rep").c_str(), 0640), 0);
+  WriteWholeFile(folder + "/kept.rep", "b");
+  EXPECT_EQ(ModeOf(folder + "/kept.rep"), 0640u);
+}
+
+TEST(ReplacedFile, ANewFileNeverTakesTheNameOfAFileThatIsThere) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  Make(folder + "/a.rep", "another's");
+  {
+    TReplacedFile file(folder + "/a.rep", "");
+    file.Write("mine", 4);
+    EXPECT_FALSE(file.CommitNew(folder + "/a.rep"));
+    EXPECT_TRUE(file.CommitNew(folder + "/b.rep"));
+  }
+  EXPECT_EQ(ReadWholeFile(folder + "/a.rep", 100), "another's");
+  EXPECT_EQ(ReadWholeFile(folder + "/b.rep", 100), "mine");
+  // The temporary file went with the commit.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
 TEST(ReplacedFile, TheReportListNeverShowsALeftover) {
   QTemporaryDir dir;
   const std::string folder = dir.path().toStdString();

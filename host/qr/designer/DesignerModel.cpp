@@ -43,7 +43,16 @@ void TDesignerModel::ApplyText(const std::string& text, const QString& caption) 
   steps_.push(new TTextStep(*this, text, caption));
 }
 
-void TDesignerModel::Save() {
+bool TDesignerModel::ChangedOnDisk() const {
+  try {
+    return ReadDefinitionText(file_) != saved_;
+  } catch (const EReadError&) {
+    return true;
+  }
+}
+
+bool TDesignerModel::Save(bool overwrite) {
+  if (!overwrite && ChangedOnDisk()) return false;
   const std::string text = Text();
   TReplacedFile replaced(file_, "de definição");
   replaced.Write(text.data(), text.size());
@@ -54,8 +63,20 @@ void TDesignerModel::Save() {
   } catch (const EReadError& e) {
     throw EReadError(AnsiString::FromUtf8("A definição não foi salva: ") + e.Message());
   }
+  if (!overwrite && ChangedOnDisk()) return false;
   replaced.Commit();
   saved_ = text;
   steps_.setClean();
+  if (OnChanged) OnChanged();
+  return true;
+}
+
+void TDesignerModel::Reload() {
+  std::string text = ReadDefinitionText(file_);
+  auto definition = TReportDefinition::Read(text, file_);
+  steps_.clear();
+  saved_ = std::move(text);
+  definition_ = std::move(definition);
+  source_ = std::make_unique<TDefinitionSource>(saved_);
   if (OnChanged) OnChanged();
 }

@@ -33,8 +33,16 @@ class TDesignerModel {
   // True while the text differs from what the file held when it was opened or last saved.
   bool Modified() const { return Text() != saved_; }
   // Writes the text through a temporary file that is renamed over the definition once it reads
-  // back; throws EReadError or Exception, and leaves the file as it was, when it cannot.
-  void Save();
+  // back; throws EReadError or Exception, and leaves the file as it was, when it cannot. Unless
+  // overwrite is true, writes nothing and gives false when the file no longer holds what was read
+  // from it (another person saved it since, or removed it), looked at before the write and again
+  // just before the rename.
+  bool Save(bool overwrite = false);
+  // True when the file no longer holds what was last read from it or written to it.
+  bool ChangedOnDisk() const;
+  // Drops the edits and their steps and reads the file again. Throws EReadError naming the file,
+  // and changes nothing, when it does not read.
+  void Reload();
 
   // Runs after every change of the text, undo and redo included.
   std::function<void()> OnChanged;
@@ -42,7 +50,7 @@ class TDesignerModel {
  private:
   class TTextStep;
   std::string file_;
-  std::string saved_;
+  std::string saved_;  // the text that the file held when it was last read or written
   std::unique_ptr<TDefinitionSource> source_;
   std::unique_ptr<TReportDefinition> definition_;
   QUndoStack steps_;

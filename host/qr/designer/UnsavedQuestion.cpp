@@ -5,25 +5,27 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 
-TUnsavedAnswer AskUnsaved(QWidget* parent) {
+namespace {
+template <typename TAnswer>
+struct TChoice {
+  const char* name;
+  const char* caption;
+  TAnswer answer;
+};
+
+// A question of the designer with a button for each choice; closing it gives the last choice.
+template <typename TAnswer>
+TAnswer Ask(QWidget* parent, const char* name, const char* text,
+            std::initializer_list<TChoice<TAnswer>> choices) {
   QDialog question(parent);
-  question.setObjectName("qrUnsaved");
+  question.setObjectName(name);
   question.setWindowTitle(QString::fromUtf8("Editar relatório"));
   auto* layout = new QVBoxLayout(&question);
-  layout->addWidget(new QLabel(
-      QString::fromUtf8("O relatório tem alterações que não foram salvas. Salvar antes de "
-                        "fechar?"),
-      &question));
+  layout->addWidget(new QLabel(QString::fromUtf8(text), &question));
   auto* buttons = new QHBoxLayout;
-  TUnsavedAnswer answer = TUnsavedAnswer::uaCancel;
-  const struct {
-    const char* name;
-    const char* caption;
-    TUnsavedAnswer answer;
-  } choices[] = {{"btnUnsavedSave", "Salvar", TUnsavedAnswer::uaSave},
-                 {"btnUnsavedDiscard", "Descartar", TUnsavedAnswer::uaDiscard},
-                 {"btnUnsavedCancel", "Cancelar", TUnsavedAnswer::uaCancel}};
+  TAnswer answer = std::data(choices)[choices.size() - 1].answer;
   buttons->addStretch();
   for (const auto& choice : choices) {
     auto* button = new QPushButton(QString::fromUtf8(choice.caption), &question);
@@ -38,4 +40,24 @@ TUnsavedAnswer AskUnsaved(QWidget* parent) {
   layout->addLayout(buttons);
   question.exec();
   return answer;
+}
+}  // namespace
+
+TUnsavedAnswer AskUnsaved(QWidget* parent) {
+  return Ask<TUnsavedAnswer>(
+      parent, "qrUnsaved",
+      "O relatório tem alterações que não foram salvas. Salvar antes de fechar?",
+      {{"btnUnsavedSave", "Salvar", TUnsavedAnswer::uaSave},
+       {"btnUnsavedDiscard", "Descartar", TUnsavedAnswer::uaDiscard},
+       {"btnUnsavedCancel", "Cancelar", TUnsavedAnswer::uaCancel}});
+}
+
+TChangedAnswer AskChanged(QWidget* parent) {
+  return Ask<TChangedAnswer>(
+      parent, "qrChanged",
+      "O relatório foi salvo por outra pessoa depois de aberto aqui. Recarregar a versão dela, "
+      "descartando as alterações feitas aqui, ou salvar esta mesmo assim, substituindo a dela?",
+      {{"btnChangedReload", "Recarregar", TChangedAnswer::caReload},
+       {"btnChangedSave", "Salvar mesmo assim", TChangedAnswer::caSave},
+       {"btnChangedCancel", "Cancelar", TChangedAnswer::caCancel}});
 }
