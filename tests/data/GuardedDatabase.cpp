@@ -67,6 +67,7 @@ std::string GuardedWriterUrl(TTestEngine engine) {
     case TTestEngine::SQLite:
       return GuardedAccountUrl(engine, "writer", {});
     case TTestEngine::PostgreSQL:
+    case TTestEngine::PgBouncer:
       return GuardedAccountUrl(engine, "writer",
                                {"GRANT ALL ON GUARDED TO %1", "GRANT ALL ON GUARDED_SEQ TO %1"});
     case TTestEngine::Firebird:
@@ -93,6 +94,7 @@ std::string GuardedState(TTestEngine engine) {
         state += ", " + AnotherSqliteWriter(db.databaseName().toStdString());
         break;
       case TTestEngine::PostgreSQL:
+      case TTestEngine::PgBouncer:
         state += ", GUARDED_SEQ " +
                  Value(db, "SELECT last_value || ' ' || is_called FROM GUARDED_SEQ") +
                  ", objetos grandes " + Value(db, "SELECT COUNT(*) FROM pg_largeobject_metadata");

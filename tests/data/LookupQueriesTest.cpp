@@ -19,6 +19,7 @@ const EngineCase kEngines[] = {
     {"PostgreSqlDefault", TTestEngine::PostgreSQL, ""},
     {"PostgreSqlOracle", TTestEngine::PostgreSQL, "oracle"},
     {"PostgreSqlMssql", TTestEngine::PostgreSQL, "mssql"},
+    {"PgBouncerDefault", TTestEngine::PgBouncer, ""},
     {"FirebirdInterBase", TTestEngine::Firebird, ""},
     {"FirebirdServerInterBase", TTestEngine::FirebirdServer, ""},
 };

@@ -87,6 +87,9 @@ std::string AddressAs(TTestEngine engine, const std::string& name, const std::st
     case TTestEngine::PostgreSQL:
       return "postgresql://" + account + "@" + Env("BACKOFFICE_TEST_PG_SOCKET") + ":" +
              Env("BACKOFFICE_TEST_PG_PORT") + "/" + ServerName(name, "db");
+    case TTestEngine::PgBouncer:
+      return "postgresql://" + account + "@" + Env("BACKOFFICE_TEST_PGB_SOCKET") + ":" +
+             Env("BACKOFFICE_TEST_PGB_PORT") + "/" + ServerName(name, "db");
     case TTestEngine::Firebird:
       return "firebird:" + account + "@" + Folder().path().toStdString() + "/" + name + ".fdb";
     case TTestEngine::FirebirdServer:
@@ -98,20 +101,22 @@ std::string AddressAs(TTestEngine engine, const std::string& name, const std::st
 
 // The engine's administrator: the cluster's superuser, SYSDBA.
 std::string Administrator(TTestEngine engine) {
-  switch (engine) {
+  switch (ServingEngine(engine)) {
     case TTestEngine::PostgreSQL:
       return Env("BACKOFFICE_TEST_PG_USER");
     case TTestEngine::FirebirdServer:
       return Env("BACKOFFICE_TEST_FB_USER");
     case TTestEngine::SQLite:
     case TTestEngine::Firebird:
+    case TTestEngine::PgBouncer:
       break;
   }
   return "SYSDBA";
 }
 
 TDbLocation AdministratorLocation(TTestEngine engine, const std::string& name) {
-  return TDbLocation::Parse(AddressAs(engine, name, Administrator(engine)));
+  const TTestEngine serving = ServingEngine(engine);
+  return TDbLocation::Parse(AddressAs(serving, name, Administrator(serving)));
 }
 
 std::string AdministratorPassword(TTestEngine engine) {
@@ -135,7 +140,7 @@ void AddLogin(TTestEngine engine, const std::string& name, const std::string& ac
     }));
     // The host looks here first for its password.
     setenv("BACKOFFICE_DB_PASSWORD", kServerReaderPassword, 1);
-  } else if (engine == TTestEngine::PostgreSQL) {
+  } else if (ServingEngine(engine) == TTestEngine::PostgreSQL) {
     RunAsPostgreSqlAdministrator("CREATE ROLE " + account + " LOGIN");
     // The cleanups run in the reverse order of their making: the database is still there, and
     // the role's grants in it go first.
@@ -150,8 +155,9 @@ void AddLogin(TTestEngine engine, const std::string& name, const std::string& ac
 // database is dropped when the tests are done.
 void CreateDatabase(TTestEngine engine, const std::string& name) {
   const TDbLocation admin = AdministratorLocation(engine, name);
-  switch (engine) {
+  switch (ServingEngine(engine)) {
     case TTestEngine::SQLite:
+    case TTestEngine::PgBouncer:
       break;
     case TTestEngine::PostgreSQL:
       RunAsPostgreSqlAdministrator("CREATE DATABASE " + admin.path +
@@ -171,11 +177,16 @@ void CreateDatabase(TTestEngine engine, const std::string& name) {
 }
 }  // namespace
 
+TTestEngine ServingEngine(TTestEngine engine) {
+  return engine == TTestEngine::PgBouncer ? TTestEngine::PostgreSQL : engine;
+}
+
 TDbEngine HostEngine(TTestEngine engine) {
   switch (engine) {
     case TTestEngine::SQLite:
       return TDbEngine::SQLite;
     case TTestEngine::PostgreSQL:
+    case TTestEngine::PgBouncer:
       return TDbEngine::PostgreSQL;
     case TTestEngine::Firebird:
     case TTestEngine::FirebirdServer:
@@ -185,7 +196,17 @@ TDbEngine HostEngine(TTestEngine engine) {
 }
 
 const char* TestEngineName(TTestEngine engine) {
-  return engine == TTestEngine::FirebirdServer ? "FirebirdServer" : EngineName(HostEngine(engine));
+  switch (engine) {
+    case TTestEngine::FirebirdServer:
+      return "FirebirdServer";
+    case TTestEngine::PgBouncer:
+      return "PgBouncer";
+    case TTestEngine::SQLite:
+    case TTestEngine::PostgreSQL:
+    case TTestEngine::Firebird:
+      break;
+  }
+  return EngineName(HostEngine(engine));
 }
 
 void PrintTo(TTestEngine engine, std::ostream* out) {
@@ -196,6 +217,8 @@ bool EngineAvailable(TTestEngine engine) {
   switch (engine) {
     case TTestEngine::PostgreSQL:
       return !Env("BACKOFFICE_TEST_PG_SOCKET").empty();
+    case TTestEngine::PgBouncer:
+      return !Env("BACKOFFICE_TEST_PGB_SOCKET").empty();
     case TTestEngine::FirebirdServer:
       return !Env("BACKOFFICE_TEST_FB_SERVER").empty();
     case TTestEngine::SQLite:
@@ -224,10 +247,11 @@ std::string PostgreSqlAdministratorValue(const std::string& statement,
 }
 
 std::string MakeEngineDatabase(TTestEngine engine, const std::string& name, const TFill& fill) {
+  // Each database's reading account, made once on the engine that holds it.
   static std::map<std::pair<TTestEngine, std::string>, std::string> made;
-  const auto key = std::make_pair(engine, name);
+  const auto key = std::make_pair(ServingEngine(engine), name);
   auto known = made.find(key);
-  if (known != made.end()) return known->second;
+  if (known != made.end()) return AddressAs(engine, name, known->second);
   CreateDatabase(engine, name);
   // The reading account of the sample's set-up; SQLite has none and is read as a file.
   const std::string reader =
@@ -237,7 +261,8 @@ std::string MakeEngineDatabase(TTestEngine engine, const std::string& name, cons
     fill(db);
     if (engine != TTestEngine::SQLite) sample::GrantReader(db, QString::fromStdString(reader));
   });
-  return made[key] = AddressAs(engine, name, reader);
+  made[key] = reader;
+  return AddressAs(engine, name, reader);
 }
 
 std::string MakeEngineAccount(TTestEngine engine, const std::string& name,

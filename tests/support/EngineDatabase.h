@@ -11,17 +11,22 @@
 
 #include "db/Connection.h"
 
-// The engines that the tests run on: each of the host's, and Firebird both embedded and through
-// a server.
-enum class TTestEngine { SQLite, PostgreSQL, Firebird, FirebirdServer };
+// The engines that the tests run on: each of the host's, Firebird both embedded and through a
+// server, and the PostgreSQL cluster through the test script's PgBouncer in transaction pooling
+// (BACKOFFICE_TEST_PGB_SOCKET, _PORT), where each transaction may be served by another of the
+// pool's server connections.
+enum class TTestEngine { SQLite, PostgreSQL, Firebird, FirebirdServer, PgBouncer };
+
+// The engine that holds the databases: the PostgreSQL cluster for PgBouncer, else the engine.
+TTestEngine ServingEngine(TTestEngine engine);
 
 // The host's engine behind the test engine.
 TDbEngine HostEngine(TTestEngine engine);
-// The name in test names: SQLite, PostgreSQL, Firebird or FirebirdServer.
+// The name in test names: SQLite, PostgreSQL, Firebird, FirebirdServer or PgBouncer.
 const char* TestEngineName(TTestEngine engine);
 void PrintTo(TTestEngine engine, std::ostream* out);
-// Whether the engine can be reached here: SQLite and embedded Firebird always, PostgreSQL and the
-// Firebird server when the test script started them.
+// Whether the engine can be reached here: SQLite and embedded Firebird always, PostgreSQL,
+// PgBouncer and the Firebird server when the test script started them.
 bool EngineAvailable(TTestEngine engine);
 // Makes the database of that name on the engine once per test program, filled by fill, and
 // returns the host's read-only address of it (sqlite:, postgresql://, firebird: or firebird://
