@@ -368,8 +368,8 @@ class TReadOnlyExchange {
   // A limitSeconds above 0 stops the statement on the server once it has run that long.
   void Send(const std::string& statement, const std::vector<const char*>& places, bool rowByRow,
             int limitSeconds) {
-    const std::string limit =
-        "SET LOCAL statement_timeout = " + std::to_string(limitSeconds > 0 ? limitSeconds * 1000 : 0);
+    const std::string limit = "SET LOCAL statement_timeout = " +
+                              std::to_string(limitSeconds > 0 ? limitSeconds * 1000 : 0);
     const bool sent = Queue("BEGIN READ ONLY", {}) && Queue(limit.c_str(), {}) &&
                       Queue(statement.c_str(), places) && Queue("ROLLBACK", {}) &&
                       PQpipelineSync(connection_);
