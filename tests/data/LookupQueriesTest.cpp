@@ -20,6 +20,7 @@ const EngineCase kEngines[] = {
     {"PostgreSqlOracle", TTestEngine::PostgreSQL, "oracle"},
     {"PostgreSqlMssql", TTestEngine::PostgreSQL, "mssql"},
     {"PgBouncerDefault", TTestEngine::PgBouncer, ""},
+    {"PgStandbyDefault", TTestEngine::PgStandby, ""},
     {"FirebirdInterBase", TTestEngine::Firebird, ""},
     {"FirebirdServerInterBase", TTestEngine::FirebirdServer, ""},
 };

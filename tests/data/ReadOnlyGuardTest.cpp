@@ -161,6 +161,7 @@ class ReadOnlyGuard : public ::testing::TestWithParam<TTestEngine> {
         return SqliteAttacks(folder_.path().toStdString());
       case TTestEngine::PostgreSQL:
       case TTestEngine::PgBouncer:
+      case TTestEngine::PgStandby:
         return PostgreSqlAttacks();
       case TTestEngine::Firebird:
       case TTestEngine::FirebirdServer:

@@ -42,6 +42,7 @@ class ReadOnlyReports : public ReportFixture, public ::testing::WithParamInterfa
                 {"UPDATE GUARDED SET VALOR = 'mudado' WHERE ID = 1 RETURNING VALOR", kHostRefusal}};
       case TTestEngine::PostgreSQL:
       case TTestEngine::PgBouncer:
+      case TTestEngine::PgStandby:
         return {
             {"SELECT set_config('default_transaction_read_only', 'off', false) AS VALOR", nullptr},
             {"UPDATE GUARDED SET VALOR = 'mudado' WHERE ID = 1 RETURNING VALOR",

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdlib>
 #include <map>
 #include <ostream>
@@ -90,6 +92,9 @@ std::string AddressAs(TTestEngine engine, const std::string& name, const std::st
     case TTestEngine::PgBouncer:
       return "postgresql://" + account + "@" + Env("BACKOFFICE_TEST_PGB_SOCKET") + ":" +
              Env("BACKOFFICE_TEST_PGB_PORT") + "/" + ServerName(name, "db");
+    case TTestEngine::PgStandby:
+      return "postgresql://" + account + "@" + Env("BACKOFFICE_TEST_PG_STANDBY_SOCKET") + ":" +
+             Env("BACKOFFICE_TEST_PG_STANDBY_PORT") + "/" + ServerName(name, "db");
     case TTestEngine::Firebird:
       return "firebird:" + account + "@" + Folder().path().toStdString() + "/" + name + ".fdb";
     case TTestEngine::FirebirdServer:
@@ -109,6 +114,7 @@ std::string Administrator(TTestEngine engine) {
     case TTestEngine::SQLite:
     case TTestEngine::Firebird:
     case TTestEngine::PgBouncer:
+    case TTestEngine::PgStandby:
       break;
   }
   return "SYSDBA";
@@ -158,6 +164,7 @@ void CreateDatabase(TTestEngine engine, const std::string& name) {
   switch (ServingEngine(engine)) {
     case TTestEngine::SQLite:
     case TTestEngine::PgBouncer:
+    case TTestEngine::PgStandby:
       break;
     case TTestEngine::PostgreSQL:
       RunAsPostgreSqlAdministrator("CREATE DATABASE " + admin.path +
@@ -178,7 +185,8 @@ void CreateDatabase(TTestEngine engine, const std::string& name) {
 }  // namespace
 
 TTestEngine ServingEngine(TTestEngine engine) {
-  return engine == TTestEngine::PgBouncer ? TTestEngine::PostgreSQL : engine;
+  const bool cluster = engine == TTestEngine::PgBouncer || engine == TTestEngine::PgStandby;
+  return cluster ? TTestEngine::PostgreSQL : engine;
 }
 
 TDbEngine HostEngine(TTestEngine engine) {
@@ -187,6 +195,7 @@ TDbEngine HostEngine(TTestEngine engine) {
       return TDbEngine::SQLite;
     case TTestEngine::PostgreSQL:
     case TTestEngine::PgBouncer:
+    case TTestEngine::PgStandby:
       return TDbEngine::PostgreSQL;
     case TTestEngine::Firebird:
     case TTestEngine::FirebirdServer:
@@ -201,6 +210,8 @@ const char* TestEngineName(TTestEngine engine) {
       return "FirebirdServer";
     case TTestEngine::PgBouncer:
       return "PgBouncer";
+    case TTestEngine::PgStandby:
+      return "PgStandby";
     case TTestEngine::SQLite:
     case TTestEngine::PostgreSQL:
     case TTestEngine::Firebird:
@@ -219,6 +230,8 @@ bool EngineAvailable(TTestEngine engine) {
       return !Env("BACKOFFICE_TEST_PG_SOCKET").empty();
     case TTestEngine::PgBouncer:
       return !Env("BACKOFFICE_TEST_PGB_SOCKET").empty();
+    case TTestEngine::PgStandby:
+      return !Env("BACKOFFICE_TEST_PG_STANDBY_SOCKET").empty();
     case TTestEngine::FirebirdServer:
       return !Env("BACKOFFICE_TEST_FB_SERVER").empty();
     case TTestEngine::SQLite:
@@ -246,12 +259,36 @@ std::string PostgreSqlAdministratorValue(const std::string& statement,
   return value;
 }
 
+void AwaitStandbyReplay() {
+  const std::string written = PostgreSqlAdministratorValue("SELECT pg_current_wal_lsn()");
+  const TDbLocation standby =
+      TDbLocation::Parse("postgresql://" + Env("BACKOFFICE_TEST_PG_USER") + "@" +
+                         Env("BACKOFFICE_TEST_PG_STANDBY_SOCKET") + ":" +
+                         Env("BACKOFFICE_TEST_PG_STANDBY_PORT") + "/postgres");
+  const QString replayed =
+      QString::fromStdString("SELECT pg_last_wal_replay_lsn() >= '" + written + "'::pg_lsn");
+  WithConnection(standby, "", [&](QSqlDatabase& db) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+      QSqlQuery query(db);
+      if (query.exec(replayed) && query.next() && query.value(0).toBool()) return;
+      if (clock.elapsed() > 60000)
+        throw std::runtime_error("the standby did not replay " + written + " in 60 seconds");
+      QThread::msleep(20);
+    }
+  });
+}
+
 std::string MakeEngineDatabase(TTestEngine engine, const std::string& name, const TFill& fill) {
   // Each database's reading account, made once on the engine that holds it.
   static std::map<std::pair<TTestEngine, std::string>, std::string> made;
   const auto key = std::make_pair(ServingEngine(engine), name);
   auto known = made.find(key);
-  if (known != made.end()) return AddressAs(engine, name, known->second);
+  if (known != made.end()) {
+    if (engine == TTestEngine::PgStandby) AwaitStandbyReplay();
+    return AddressAs(engine, name, known->second);
+  }
   CreateDatabase(engine, name);
   // The reading account of the sample's set-up; SQLite has none and is read as a file.
   const std::string reader =
@@ -262,6 +299,7 @@ std::string MakeEngineDatabase(TTestEngine engine, const std::string& name, cons
     if (engine != TTestEngine::SQLite) sample::GrantReader(db, QString::fromStdString(reader));
   });
   made[key] = reader;
+  if (engine == TTestEngine::PgStandby) AwaitStandbyReplay();
   return AddressAs(engine, name, reader);
 }
 
@@ -275,6 +313,7 @@ std::string MakeEngineAccount(TTestEngine engine, const std::string& name,
       Run(db, QString::fromStdString(grant).arg(QString::fromStdString(login)).toStdString());
     }
   });
+  if (engine == TTestEngine::PgStandby) AwaitStandbyReplay();
   return AddressAs(engine, name, login);
 }
 

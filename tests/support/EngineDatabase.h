@@ -12,21 +12,24 @@
 #include "db/Connection.h"
 
 // The engines that the tests run on: each of the host's, Firebird both embedded and through a
-// server, and the PostgreSQL cluster through the test script's PgBouncer in transaction pooling
+// server, the PostgreSQL cluster through the test script's PgBouncer in transaction pooling
 // (BACKOFFICE_TEST_PGB_SOCKET, _PORT), where each transaction may be served by another of the
-// pool's server connections.
-enum class TTestEngine { SQLite, PostgreSQL, Firebird, FirebirdServer, PgBouncer };
+// pool's server connections, and the cluster's hot standby (BACKOFFICE_TEST_PG_STANDBY_SOCKET,
+// _PORT), whose databases and accounts are made on the cluster and read once the standby has
+// replayed them.
+enum class TTestEngine { SQLite, PostgreSQL, Firebird, FirebirdServer, PgBouncer, PgStandby };
 
-// The engine that holds the databases: the PostgreSQL cluster for PgBouncer, else the engine.
+// The engine that holds the databases: the PostgreSQL cluster for PgBouncer and the standby, else
+// the engine.
 TTestEngine ServingEngine(TTestEngine engine);
 
 // The host's engine behind the test engine.
 TDbEngine HostEngine(TTestEngine engine);
-// The name in test names: SQLite, PostgreSQL, Firebird, FirebirdServer or PgBouncer.
+// The name in test names: SQLite, PostgreSQL, Firebird, FirebirdServer, PgBouncer or PgStandby.
 const char* TestEngineName(TTestEngine engine);
 void PrintTo(TTestEngine engine, std::ostream* out);
 // Whether the engine can be reached here: SQLite and embedded Firebird always, PostgreSQL,
-// PgBouncer and the Firebird server when the test script started them.
+// PgBouncer, the standby and the Firebird server when the test script started them.
 bool EngineAvailable(TTestEngine engine);
 // Makes the database of that name on the engine once per test program, filled by fill, and
 // returns the host's read-only address of it (sqlite:, postgresql://, firebird: or firebird://
@@ -53,3 +56,5 @@ void RunAsPostgreSqlAdministrator(const std::string& statement,
 // The first value of a statement's first row there, as text.
 std::string PostgreSqlAdministratorValue(const std::string& statement,
                                          const std::string& database = "postgres");
+// Returns once the standby has replayed all that the cluster has written until now.
+void AwaitStandbyReplay();
