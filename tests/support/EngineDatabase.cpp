@@ -42,6 +42,13 @@ TDbLocation PostgreSqlAdministrator(const std::string& database) {
                             Env("BACKOFFICE_TEST_PG_PORT") + "/" + database);
 }
 
+// The test PostgreSQL cluster's standby as the cluster's superuser.
+TDbLocation PostgreSqlStandbyAdministrator(const std::string& database) {
+  return TDbLocation::Parse("postgresql://" + Env("BACKOFFICE_TEST_PG_USER") + "@" +
+                            Env("BACKOFFICE_TEST_PG_STANDBY_SOCKET") + ":" +
+                            Env("BACKOFFICE_TEST_PG_STANDBY_PORT") + "/" + database);
+}
+
 // Runs work on a writing connection to the location, removed afterwards.
 void WithConnection(const TDbLocation& location, const std::string& password,
                     const std::function<void(QSqlDatabase&)>& work) {
@@ -246,10 +253,10 @@ void RunAsPostgreSqlAdministrator(const std::string& statement, const std::strin
                  [&](QSqlDatabase& db) { Run(db, statement); });
 }
 
-std::string PostgreSqlAdministratorValue(const std::string& statement,
-                                         const std::string& database) {
+namespace {
+std::string FirstValue(const TDbLocation& location, const std::string& statement) {
   std::string value;
-  WithConnection(PostgreSqlAdministrator(database), "", [&](QSqlDatabase& db) {
+  WithConnection(location, "", [&](QSqlDatabase& db) {
     QSqlQuery query(db);
     if (!query.exec(QString::fromStdString(statement)) || !query.next()) {
       throw std::runtime_error(statement + ": " + query.lastError().text().toStdString());
@@ -258,26 +265,31 @@ std::string PostgreSqlAdministratorValue(const std::string& statement,
   });
   return value;
 }
+}  // namespace
+
+std::string PostgreSqlAdministratorValue(const std::string& statement,
+                                         const std::string& database) {
+  return FirstValue(PostgreSqlAdministrator(database), statement);
+}
+
+std::string PostgreSqlStandbyValue(const std::string& statement, const std::string& database) {
+  return FirstValue(PostgreSqlStandbyAdministrator(database), statement);
+}
+
+std::string PostgreSqlDatabaseName(const std::string& name) {
+  return ServerName(name, "db");
+}
 
 void AwaitStandbyReplay() {
   const std::string written = PostgreSqlAdministratorValue("SELECT pg_current_wal_lsn()");
-  const TDbLocation standby =
-      TDbLocation::Parse("postgresql://" + Env("BACKOFFICE_TEST_PG_USER") + "@" +
-                         Env("BACKOFFICE_TEST_PG_STANDBY_SOCKET") + ":" +
-                         Env("BACKOFFICE_TEST_PG_STANDBY_PORT") + "/postgres");
-  const QString replayed =
-      QString::fromStdString("SELECT pg_last_wal_replay_lsn() >= '" + written + "'::pg_lsn");
-  WithConnection(standby, "", [&](QSqlDatabase& db) {
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-      QSqlQuery query(db);
-      if (query.exec(replayed) && query.next() && query.value(0).toBool()) return;
-      if (clock.elapsed() > 60000)
-        throw std::runtime_error("the standby did not replay " + written + " in 60 seconds");
-      QThread::msleep(20);
-    }
-  });
+  const std::string replayed = "SELECT pg_last_wal_replay_lsn() >= '" + written + "'::pg_lsn";
+  QElapsedTimer clock;
+  clock.start();
+  while (PostgreSqlStandbyValue(replayed) != "true") {
+    if (clock.elapsed() > 60000)
+      throw std::runtime_error("the standby did not replay " + written + " in 60 seconds");
+    QThread::msleep(20);
+  }
 }
 
 std::string MakeEngineDatabase(TTestEngine engine, const std::string& name, const TFill& fill) {

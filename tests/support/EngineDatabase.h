@@ -56,5 +56,10 @@ void RunAsPostgreSqlAdministrator(const std::string& statement,
 // The first value of a statement's first row there, as text.
 std::string PostgreSqlAdministratorValue(const std::string& statement,
                                          const std::string& database = "postgres");
+// The same on the cluster's standby.
+std::string PostgreSqlStandbyValue(const std::string& statement,
+                                   const std::string& database = "postgres");
 // Returns once the standby has replayed all that the cluster has written until now.
 void AwaitStandbyReplay();
+// The name on the PostgreSQL cluster of this program's database of that name.
+std::string PostgreSqlDatabaseName(const std::string& name);
