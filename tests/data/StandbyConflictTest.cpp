@@ -58,13 +58,16 @@ TEST_F(StandbyConflict, AQueryTheReplayCancelsShowsTheEnginesReasonAndTheNextQue
   bool dropped = false;
   // Once the standby holds the table for the statement, the primary drops it: the replay of the
   // drop waits for no reader (max_standby_streaming_delay = 0).
-  QTimer::singleShot(0, [&dropped] {
+  QTimer drop;
+  drop.setSingleShot(true);
+  QObject::connect(&drop, &QTimer::timeout, [&dropped] {
     QElapsedTimer clock;
     clock.start();
     while (!StandbyReadsTheTable() && clock.elapsed() < 30000) QThread::msleep(20);
     RunAsPostgreSqlAdministrator("DROP TABLE CONFLITO", PostgreSqlDatabaseName("fixture"));
     dropped = true;
   });
+  drop.start(0);
   std::string message = "(no error)";
   try {
     reading.Open();

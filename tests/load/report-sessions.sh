@@ -193,7 +193,7 @@ main() {
     touch "$work/sessions-ended"
     wait "$watcher"
   fi
-  ((failed == 0)) || fail "$failed of $sessions sessions failed"
+  ((failed == 0)) || fail "$failed of $sessions sessions failed, all ended in ${together} s"
 
   for folder in "$work/alone" "$work"/session-*; do
     report_body "$folder/report.pdf" | total_lines >"$folder/totals.txt"
