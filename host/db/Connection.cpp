@@ -5,7 +5,6 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <atomic>
 #include <cstdlib>
 #include <future>
@@ -87,28 +86,6 @@ std::string Shown(const std::string& url) {
   return url.substr(0, start) + "...@" + url.substr(at + 1);
 }
 
-// The host only reads: the engine refuses writes on every transaction of the session that does not
-// say otherwise. The host's reader also runs each statement in a read-only transaction of its own
-// (PostgreSqlRows.h), which no statement can turn off for the next.
-void MakeReadOnly(QSqlDatabase& db) {
-  QSqlQuery query(db);
-  if (!query.exec("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")) {
-    Fail("Não foi possível tornar a sessão somente leitura: " +
-         query.lastError().text().toStdString());
-  }
-}
-
-// The session's statements stop once they pass the time limit, when one is set.
-void LimitStatementTime(QSqlDatabase& db) {
-  const int seconds = QueryTimeout();
-  if (seconds <= 0) return;
-  QSqlQuery query(db);
-  if (!query.exec(QString("SET statement_timeout = %1").arg(seconds * 1000))) {
-    Fail("Não foi possível limitar o tempo das consultas: " +
-         query.lastError().text().toStdString());
-  }
-}
-
 // A connection attempt to PostgreSQL gives up after 10 seconds. Over TCP an idle connection is
 // probed after 30 seconds, every 10 seconds, three times, and one whose sent data stays
 // unacknowledged for 60 seconds is dropped: a server that went away shows as a lost connection
@@ -184,9 +161,6 @@ void Connect(QSqlDatabase& db, const TDbLocation& location, const TSecretText& p
         Fail("o arquivo não é um banco de dados: não tem nenhuma tabela");
       }
       AddSqliteTextSearch(handle);
-    } else if (location.engine == TDbEngine::PostgreSQL) {
-      MakeReadOnly(db);
-      LimitStatementTime(db);
     } else if (location.engine == TDbEngine::Firebird && !location.host.empty() &&
                !FirebirdWireEncrypted(db.driver()->handle())) {
       Fail("A conexão com o banco de dados " + location.Describe() +

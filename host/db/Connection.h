@@ -47,9 +47,9 @@ struct TDbLocation {
 };
 
 // The longest a statement may run, in seconds, for connections opened from now on; 0, the
-// default, sets no limit. PostgreSQL applies it itself (statement_timeout); on SQLite and Firebird
-// the statement is stopped in the engine when the time has passed. A statement stopped so fails
-// with an error that says the limit was reached.
+// default, sets no limit. PostgreSQL applies it itself (statement_timeout, set for the transaction
+// of each statement); on SQLite and Firebird the statement is stopped in the engine when the time
+// has passed. A statement stopped so fails with an error that says the limit was reached.
 void SetQueryTimeout(int seconds);
 int QueryTimeout();
 

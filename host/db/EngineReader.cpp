@@ -4,6 +4,7 @@
 #include <QSqlDriver>
 #include <cstdio>
 
+#include "db/Connection.h"
 #include "db/DriverHandle.h"
 #include "db/FirebirdRows.h"
 #include "db/PostgreSqlRows.h"
@@ -47,7 +48,7 @@ std::unique_ptr<TEngineReader> MakeEngineReader(TDbEngine engine, const QSqlData
       NoHandle(engine);
     case TDbEngine::PostgreSQL:
       if (PGconn* connection = DriverHandleAs<PGconn*>(handle, "pg_conn*")) {
-        return std::make_unique<TPostgreSqlReader>(connection);
+        return std::make_unique<TPostgreSqlReader>(connection, QueryTimeout());
       }
       NoHandle(engine);
     case TDbEngine::Firebird:

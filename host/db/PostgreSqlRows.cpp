@@ -365,15 +365,22 @@ class TReadOnlyExchange {
 
   // Sends the statement with the values for its places; with rowByRow its rows come one result
   // each (single-row mode). Returns once the transaction has begun.
-  void Send(const std::string& statement, const std::vector<const char*>& places, bool rowByRow) {
-    const bool sent = Queue("BEGIN READ ONLY", {}) && Queue(statement.c_str(), places) &&
-                      Queue("ROLLBACK", {}) && PQpipelineSync(connection_);
+  // A limitSeconds above 0 stops the statement on the server once it has run that long.
+  void Send(const std::string& statement, const std::vector<const char*>& places, bool rowByRow,
+            int limitSeconds) {
+    const std::string limit = "SET LOCAL statement_timeout = " +
+                              std::to_string(limitSeconds > 0 ? limitSeconds * 1000 : 0);
+    const bool sent = Queue("BEGIN READ ONLY", {}) && Queue(limit.c_str(), {}) &&
+                      Queue(statement.c_str(), places) && Queue("ROLLBACK", {}) &&
+                      PQpipelineSync(connection_);
     synced_ = sent;
     if (!sent) Fail(connection_, nullptr);
-    const TResult begun(PQgetResult(connection_));
-    if (!begun || PQresultStatus(begun.get()) != PGRES_COMMAND_OK) Fail(connection_, begun.get());
-    // The end of BEGIN's answer; the statement's comes next.
-    PQclear(PQgetResult(connection_));
+    // BEGIN's answer and the limit's, each with its end; the statement's comes next.
+    for (int step = 0; step < 2; ++step) {
+      const TResult done(PQgetResult(connection_));
+      if (!done || PQresultStatus(done.get()) != PGRES_COMMAND_OK) Fail(connection_, done.get());
+      PQclear(PQgetResult(connection_));
+    }
     if (rowByRow) PQsetSingleRowMode(connection_);
     ended_ = false;
   }
@@ -430,7 +437,7 @@ void TPostgreSqlReader::Read(const AnsiString& sql, const std::vector<TBoundValu
   }
   TReadOnlyExchange exchange(connection_);
   // A walk takes the rows as they come, each a result of its own.
-  exchange.Send(Win1252::ToUtf8(sql.bytes()), places, sink.Streams());
+  exchange.Send(Win1252::ToUtf8(sql.bytes()), places, sink.Streams(), limitSeconds_);
   TResultRows& rows = sink.rows;
   std::vector<TKind> kinds;
   bool described = false;

@@ -2,15 +2,19 @@
 // Reads rows through libpq on the PostgreSQL driver's connection: one round trip for each
 // statement, which runs in a read-only transaction of its own that is rolled back after it (parse,
 // bind and execute of the unnamed statement, planned for the values it is given, between BEGIN
-// READ ONLY and ROLLBACK in one pipeline), each value read from the result's text as the driver
-// reads it.
+// READ ONLY, the time limit set for the transaction alone, and ROLLBACK in one pipeline), each
+// value read from the result's text as the driver reads it. Nothing of the session is changed,
+// so a pool in transaction mode (PgBouncer) may serve each statement from another server
+// connection, shared with other clients.
 #include "db/EngineReader.h"
 
 typedef struct pg_conn PGconn;
 
 class TPostgreSqlReader final : public TEngineReader {
  public:
-  explicit TPostgreSqlReader(PGconn* connection) : connection_(connection) {}
+  // A statement that runs longer than limitSeconds is stopped by the server; 0 sets no limit.
+  TPostgreSqlReader(PGconn* connection, int limitSeconds)
+      : connection_(connection), limitSeconds_(limitSeconds) {}
   // The places of the statement are $1, $2 ... in the order of the values. Texts travel in UTF-8,
   // dates as yyyy-mm-dd and date-times with the local time's offset; the server takes each as the
   // type that the statement gives its place.
@@ -21,4 +25,5 @@ class TPostgreSqlReader final : public TEngineReader {
 
  private:
   PGconn* connection_;
+  int limitSeconds_;
 };

@@ -67,6 +67,8 @@ std::string GuardedWriterUrl(TTestEngine engine) {
     case TTestEngine::SQLite:
       return GuardedAccountUrl(engine, "writer", {});
     case TTestEngine::PostgreSQL:
+    case TTestEngine::PgBouncer:
+    case TTestEngine::PgStandby:
       return GuardedAccountUrl(engine, "writer",
                                {"GRANT ALL ON GUARDED TO %1", "GRANT ALL ON GUARDED_SEQ TO %1"});
     case TTestEngine::Firebird:
@@ -93,6 +95,8 @@ std::string GuardedState(TTestEngine engine) {
         state += ", " + AnotherSqliteWriter(db.databaseName().toStdString());
         break;
       case TTestEngine::PostgreSQL:
+      case TTestEngine::PgBouncer:
+      case TTestEngine::PgStandby:
         state += ", GUARDED_SEQ " +
                  Value(db, "SELECT last_value || ' ' || is_called FROM GUARDED_SEQ") +
                  ", objetos grandes " + Value(db, "SELECT COUNT(*) FROM pg_largeobject_metadata");

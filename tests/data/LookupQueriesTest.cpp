@@ -19,6 +19,8 @@ const EngineCase kEngines[] = {
     {"PostgreSqlDefault", TTestEngine::PostgreSQL, ""},
     {"PostgreSqlOracle", TTestEngine::PostgreSQL, "oracle"},
     {"PostgreSqlMssql", TTestEngine::PostgreSQL, "mssql"},
+    {"PgBouncerDefault", TTestEngine::PgBouncer, ""},
+    {"PgStandbyDefault", TTestEngine::PgStandby, ""},
     {"FirebirdInterBase", TTestEngine::Firebird, ""},
     {"FirebirdServerInterBase", TTestEngine::FirebirdServer, ""},
 };

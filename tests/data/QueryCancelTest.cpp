@@ -135,6 +135,7 @@ TEST_P(QueryCancel, AStatementPastTheTimeLimitFailsSayingSo) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryCancel,
                          ::testing::Values(TTestEngine::SQLite, TTestEngine::PostgreSQL,
-                                           TTestEngine::Firebird, TTestEngine::FirebirdServer),
+                                           TTestEngine::Firebird, TTestEngine::FirebirdServer,
+                                           TTestEngine::PgBouncer),
                          [](const auto& test) { return std::string(TestEngineName(test.param)); });
 }  // namespace

@@ -160,6 +160,8 @@ class ReadOnlyGuard : public ::testing::TestWithParam<TTestEngine> {
       case TTestEngine::SQLite:
         return SqliteAttacks(folder_.path().toStdString());
       case TTestEngine::PostgreSQL:
+      case TTestEngine::PgBouncer:
+      case TTestEngine::PgStandby:
         return PostgreSqlAttacks();
       case TTestEngine::Firebird:
       case TTestEngine::FirebirdServer:
@@ -232,6 +234,7 @@ TEST_P(ReadOnlyGuard, NothingAStatementTriesChangesWhatTheAccountMayChange) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReadOnlyGuard,
                          ::testing::Values(TTestEngine::SQLite, TTestEngine::PostgreSQL,
-                                           TTestEngine::Firebird, TTestEngine::FirebirdServer),
+                                           TTestEngine::Firebird, TTestEngine::FirebirdServer,
+                                           TTestEngine::PgBouncer),
                          [](const auto& test) { return std::string(TestEngineName(test.param)); });
 }  // namespace

@@ -4,10 +4,14 @@
 # file of its own. Every session must succeed, every PDF must print the totals of the report's
 # query run by hand, and the server must hold no connection of the host's account afterwards.
 # Prints the wall time of one session alone and of the sessions at once.
+# With --pgbouncer the sessions go through the test script's PgBouncer in transaction pooling
+# (BACKOFFICE_TEST_PGB_SOCKET, _PORT, _POOL_SIZE), whose pool is smaller than the sessions: the
+# server must never hold more connections of the host's account than the pool, and PgBouncer no
+# client of it afterwards.
 #
-# Usage: report-sessions.sh SESSIONS BACKOFFICE REPORT_DIR WORK_DIR
-#   Skipped (exit 77) when the test script started no cluster. WORK_DIR is made afresh and kept
-#   for a look after a failure.
+# Usage: report-sessions.sh [--pgbouncer] SESSIONS BACKOFFICE REPORT_DIR WORK_DIR
+#   Skipped (exit 77) when the test script started no cluster, or no PgBouncer for --pgbouncer.
+#   WORK_DIR is made afresh and kept for a look after a failure.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,7 +28,14 @@ source "$e2e/pdf-text.sh"
 # shellcheck source=../e2e/engine-postgresql.sh
 source "$e2e/engine-postgresql.sh"
 
-(($# == 4)) || fail "usage: report-sessions.sh SESSIONS BACKOFFICE REPORT_DIR WORK_DIR"
+pooled=false
+if [[ "${1:-}" == --pgbouncer ]]; then
+  pooled=true
+  shift
+fi
+readonly pooled
+(($# == 4)) ||
+  fail "usage: report-sessions.sh [--pgbouncer] SESSIONS BACKOFFICE REPORT_DIR WORK_DIR"
 readonly sessions=$1 backoffice=$2 report_dir=$3 work=$4
 [[ "$sessions" =~ ^[1-9][0-9]*$ ]] || fail "the number of sessions $sessions is not a number"
 [[ -n "$work" && "$work" != / ]] || fail "no work folder given"
@@ -39,7 +50,42 @@ make_demo_sample() {
   "$backoffice" -platform offscreen --make-sample --size demo --seed 7 \
     --db "postgresql://$BACKOFFICE_TEST_PG_USER@$server/$PG_DATABASE" --reader "$PG_READER" ||
     fail "make-sample failed"
+  if [[ "$pooled" == true ]]; then
+    server="$BACKOFFICE_TEST_PGB_SOCKET:$BACKOFFICE_TEST_PGB_PORT"
+  fi
   host_db="postgresql://$PG_READER@$server/$PG_DATABASE"
+}
+
+# Skipped without a PgBouncer, for --pgbouncer.
+require_pgbouncer() {
+  if [[ -z "${BACKOFFICE_TEST_PGB_SOCKET:-}" ]]; then
+    echo "skipped: no PgBouncer (scripts/test starts one)"
+    exit 77
+  fi
+}
+
+# Runs a command of PgBouncer's console, as the cluster's superuser, its rows as NAME|VALUE...
+pgb_console() {
+  psql -X -q -A -t -h "$BACKOFFICE_TEST_PGB_SOCKET" -p "$BACKOFFICE_TEST_PGB_PORT" \
+    -U "$BACKOFFICE_TEST_PG_USER" -d pgbouncer -c "$1"
+}
+
+# The clients of the host's account that PgBouncer still holds.
+pooled_clients() {
+  pgb_console "SHOW CLIENTS" | awk -F '|' -v user="$PG_READER" '$2 == user' | wc -l
+}
+
+# The most connections of the host's account that the server held at once, sampled every 0.1 s
+# into $1 while the sessions run, until $2 is made.
+watch_server_connections() {
+  local most=0 count
+  while [[ ! -e "$2" ]]; do
+    count=$(pg_admin postgres -A -t -c \
+      "SELECT COUNT(*) FROM pg_stat_activity WHERE usename = '$PG_READER'") || count=0
+    ((count > most)) && most=$count
+    echo "$most" >"$1"
+    sleep 0.1
+  done
 }
 
 # Fails unless the cluster lets the reading account hold a connection for every session at once:
@@ -98,10 +144,11 @@ main() {
   require_tool pdftotext
   require_tool pdfinfo
   engine_require
+  if [[ "$pooled" == true ]]; then require_pgbouncer; fi
   rm -rf "$work"
   mkdir -p "$work/reports"
   cp "$report_dir"/*.rep "$work/reports/"
-  require_connection_room
+  if [[ "$pooled" == false ]]; then require_connection_room; fi
   trap engine_cleanup EXIT
   make_demo_sample
 
@@ -125,7 +172,11 @@ main() {
   run_session "$work/alone" || fail "the session alone failed: $(cat "$work/alone/session.log")"
   alone=$(seconds_since "$start")
 
-  local i pids=() failed=0
+  local i pids=() failed=0 watcher=""
+  if [[ "$pooled" == true ]]; then
+    watch_server_connections "$work/most-connections" "$work/sessions-ended" &
+    watcher=$!
+  fi
   start=$(date +%s.%N)
   for ((i = 1; i <= sessions; i++)); do
     run_session "$work/session-$i" &
@@ -138,18 +189,34 @@ main() {
     fi
   done
   together=$(seconds_since "$start")
-  ((failed == 0)) || fail "$failed of $sessions sessions failed"
+  if [[ -n "$watcher" ]]; then
+    touch "$work/sessions-ended"
+    wait "$watcher"
+  fi
+  ((failed == 0)) || fail "$failed of $sessions sessions failed, all ended in ${together} s"
 
   for folder in "$work/alone" "$work"/session-*; do
     report_body "$folder/report.pdf" | total_lines >"$folder/totals.txt"
     diff -u "$work/expected-totals.txt" "$folder/totals.txt" >&2 ||
       fail "$folder/report.pdf: the totals differ from the query's (- expected, + printed)"
   done
-  local left
-  left=$(reader_connections)
-  ((left == 0)) || fail "the server still holds $left connections of $PG_READER"
+  local left through=""
+  if [[ "$pooled" == true ]]; then
+    # The pool keeps its server connections for the next clients; none of them is a session's.
+    local most
+    most=$(cat "$work/most-connections")
+    ((most <= BACKOFFICE_TEST_PGB_POOL_SIZE)) ||
+      fail "the server held $most connections of $PG_READER at once, more than the pool's" \
+        "$BACKOFFICE_TEST_PGB_POOL_SIZE"
+    left=$(pooled_clients)
+    ((left == 0)) || fail "PgBouncer still holds $left clients of $PG_READER"
+    through=" through PgBouncer (at most $most server connections)"
+  else
+    left=$(reader_connections)
+    ((left == 0)) || fail "the server still holds $left connections of $PG_READER"
+  fi
 
-  echo "load: $sessions sessions at once in ${together} s, one alone in ${alone} s" \
+  echo "load: $sessions sessions at once$through in ${together} s, one alone in ${alone} s" \
     "($(wc -l <"$work/expected-totals.txt") total lines each, as the query's)"
 }
 

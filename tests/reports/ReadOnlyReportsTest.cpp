@@ -41,6 +41,8 @@ class ReadOnlyReports : public ReportFixture, public ::testing::WithParamInterfa
         return {{"VACUUM INTO '" + folder + "/copia.sqlite'", kHostRefusal},
                 {"UPDATE GUARDED SET VALOR = 'mudado' WHERE ID = 1 RETURNING VALOR", kHostRefusal}};
       case TTestEngine::PostgreSQL:
+      case TTestEngine::PgBouncer:
+      case TTestEngine::PgStandby:
         return {
             {"SELECT set_config('default_transaction_read_only', 'off', false) AS VALOR", nullptr},
             {"UPDATE GUARDED SET VALOR = 'mudado' WHERE ID = 1 RETURNING VALOR",
@@ -82,6 +84,7 @@ TEST_P(ReadOnlyReports, ARunWhoseQueryWouldWriteFailsWithItsReasonAndChangesNoth
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReadOnlyReports,
                          ::testing::Values(TTestEngine::SQLite, TTestEngine::PostgreSQL,
-                                           TTestEngine::Firebird, TTestEngine::FirebirdServer),
+                                           TTestEngine::Firebird, TTestEngine::FirebirdServer,
+                                           TTestEngine::PgBouncer),
                          [](const auto& test) { return std::string(TestEngineName(test.param)); });
 }  // namespace

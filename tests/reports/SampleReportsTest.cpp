@@ -244,7 +244,8 @@ std::string EngineOf(const ::testing::TestParamInfo<TTestEngine>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, SampleReports,
                          ::testing::Values(TTestEngine::SQLite, TTestEngine::PostgreSQL,
-                                           TTestEngine::Firebird, TTestEngine::FirebirdServer),
+                                           TTestEngine::Firebird, TTestEngine::FirebirdServer,
+                                           TTestEngine::PgBouncer, TTestEngine::PgStandby),
                          EngineOf);
 
 // Codes of different widths, one the start of another, in every list the reports take; over

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdlib>
 #include <map>
 #include <ostream>
@@ -38,6 +40,13 @@ TDbLocation PostgreSqlAdministrator(const std::string& database) {
   return TDbLocation::Parse("postgresql://" + Env("BACKOFFICE_TEST_PG_USER") + "@" +
                             Env("BACKOFFICE_TEST_PG_SOCKET") + ":" +
                             Env("BACKOFFICE_TEST_PG_PORT") + "/" + database);
+}
+
+// The test PostgreSQL cluster's standby as the cluster's superuser.
+TDbLocation PostgreSqlStandbyAdministrator(const std::string& database) {
+  return TDbLocation::Parse("postgresql://" + Env("BACKOFFICE_TEST_PG_USER") + "@" +
+                            Env("BACKOFFICE_TEST_PG_STANDBY_SOCKET") + ":" +
+                            Env("BACKOFFICE_TEST_PG_STANDBY_PORT") + "/" + database);
 }
 
 // Runs work on a writing connection to the location, removed afterwards.
@@ -87,6 +96,12 @@ std::string AddressAs(TTestEngine engine, const std::string& name, const std::st
     case TTestEngine::PostgreSQL:
       return "postgresql://" + account + "@" + Env("BACKOFFICE_TEST_PG_SOCKET") + ":" +
              Env("BACKOFFICE_TEST_PG_PORT") + "/" + ServerName(name, "db");
+    case TTestEngine::PgBouncer:
+      return "postgresql://" + account + "@" + Env("BACKOFFICE_TEST_PGB_SOCKET") + ":" +
+             Env("BACKOFFICE_TEST_PGB_PORT") + "/" + ServerName(name, "db");
+    case TTestEngine::PgStandby:
+      return "postgresql://" + account + "@" + Env("BACKOFFICE_TEST_PG_STANDBY_SOCKET") + ":" +
+             Env("BACKOFFICE_TEST_PG_STANDBY_PORT") + "/" + ServerName(name, "db");
     case TTestEngine::Firebird:
       return "firebird:" + account + "@" + Folder().path().toStdString() + "/" + name + ".fdb";
     case TTestEngine::FirebirdServer:
@@ -98,20 +113,23 @@ std::string AddressAs(TTestEngine engine, const std::string& name, const std::st
 
 // The engine's administrator: the cluster's superuser, SYSDBA.
 std::string Administrator(TTestEngine engine) {
-  switch (engine) {
+  switch (ServingEngine(engine)) {
     case TTestEngine::PostgreSQL:
       return Env("BACKOFFICE_TEST_PG_USER");
     case TTestEngine::FirebirdServer:
       return Env("BACKOFFICE_TEST_FB_USER");
     case TTestEngine::SQLite:
     case TTestEngine::Firebird:
+    case TTestEngine::PgBouncer:
+    case TTestEngine::PgStandby:
       break;
   }
   return "SYSDBA";
 }
 
 TDbLocation AdministratorLocation(TTestEngine engine, const std::string& name) {
-  return TDbLocation::Parse(AddressAs(engine, name, Administrator(engine)));
+  const TTestEngine serving = ServingEngine(engine);
+  return TDbLocation::Parse(AddressAs(serving, name, Administrator(serving)));
 }
 
 std::string AdministratorPassword(TTestEngine engine) {
@@ -135,7 +153,7 @@ void AddLogin(TTestEngine engine, const std::string& name, const std::string& ac
     }));
     // The host looks here first for its password.
     setenv("BACKOFFICE_DB_PASSWORD", kServerReaderPassword, 1);
-  } else if (engine == TTestEngine::PostgreSQL) {
+  } else if (ServingEngine(engine) == TTestEngine::PostgreSQL) {
     RunAsPostgreSqlAdministrator("CREATE ROLE " + account + " LOGIN");
     // The cleanups run in the reverse order of their making: the database is still there, and
     // the role's grants in it go first.
@@ -150,8 +168,10 @@ void AddLogin(TTestEngine engine, const std::string& name, const std::string& ac
 // database is dropped when the tests are done.
 void CreateDatabase(TTestEngine engine, const std::string& name) {
   const TDbLocation admin = AdministratorLocation(engine, name);
-  switch (engine) {
+  switch (ServingEngine(engine)) {
     case TTestEngine::SQLite:
+    case TTestEngine::PgBouncer:
+    case TTestEngine::PgStandby:
       break;
     case TTestEngine::PostgreSQL:
       RunAsPostgreSqlAdministrator("CREATE DATABASE " + admin.path +
@@ -171,11 +191,18 @@ void CreateDatabase(TTestEngine engine, const std::string& name) {
 }
 }  // namespace
 
+TTestEngine ServingEngine(TTestEngine engine) {
+  const bool cluster = engine == TTestEngine::PgBouncer || engine == TTestEngine::PgStandby;
+  return cluster ? TTestEngine::PostgreSQL : engine;
+}
+
 TDbEngine HostEngine(TTestEngine engine) {
   switch (engine) {
     case TTestEngine::SQLite:
       return TDbEngine::SQLite;
     case TTestEngine::PostgreSQL:
+    case TTestEngine::PgBouncer:
+    case TTestEngine::PgStandby:
       return TDbEngine::PostgreSQL;
     case TTestEngine::Firebird:
     case TTestEngine::FirebirdServer:
@@ -185,7 +212,19 @@ TDbEngine HostEngine(TTestEngine engine) {
 }
 
 const char* TestEngineName(TTestEngine engine) {
-  return engine == TTestEngine::FirebirdServer ? "FirebirdServer" : EngineName(HostEngine(engine));
+  switch (engine) {
+    case TTestEngine::FirebirdServer:
+      return "FirebirdServer";
+    case TTestEngine::PgBouncer:
+      return "PgBouncer";
+    case TTestEngine::PgStandby:
+      return "PgStandby";
+    case TTestEngine::SQLite:
+    case TTestEngine::PostgreSQL:
+    case TTestEngine::Firebird:
+      break;
+  }
+  return EngineName(HostEngine(engine));
 }
 
 void PrintTo(TTestEngine engine, std::ostream* out) {
@@ -196,6 +235,10 @@ bool EngineAvailable(TTestEngine engine) {
   switch (engine) {
     case TTestEngine::PostgreSQL:
       return !Env("BACKOFFICE_TEST_PG_SOCKET").empty();
+    case TTestEngine::PgBouncer:
+      return !Env("BACKOFFICE_TEST_PGB_SOCKET").empty();
+    case TTestEngine::PgStandby:
+      return !Env("BACKOFFICE_TEST_PG_STANDBY_SOCKET").empty();
     case TTestEngine::FirebirdServer:
       return !Env("BACKOFFICE_TEST_FB_SERVER").empty();
     case TTestEngine::SQLite:
@@ -210,10 +253,10 @@ void RunAsPostgreSqlAdministrator(const std::string& statement, const std::strin
                  [&](QSqlDatabase& db) { Run(db, statement); });
 }
 
-std::string PostgreSqlAdministratorValue(const std::string& statement,
-                                         const std::string& database) {
+namespace {
+std::string FirstValue(const TDbLocation& location, const std::string& statement) {
   std::string value;
-  WithConnection(PostgreSqlAdministrator(database), "", [&](QSqlDatabase& db) {
+  WithConnection(location, "", [&](QSqlDatabase& db) {
     QSqlQuery query(db);
     if (!query.exec(QString::fromStdString(statement)) || !query.next()) {
       throw std::runtime_error(statement + ": " + query.lastError().text().toStdString());
@@ -222,12 +265,42 @@ std::string PostgreSqlAdministratorValue(const std::string& statement,
   });
   return value;
 }
+}  // namespace
+
+std::string PostgreSqlAdministratorValue(const std::string& statement,
+                                         const std::string& database) {
+  return FirstValue(PostgreSqlAdministrator(database), statement);
+}
+
+std::string PostgreSqlStandbyValue(const std::string& statement, const std::string& database) {
+  return FirstValue(PostgreSqlStandbyAdministrator(database), statement);
+}
+
+std::string PostgreSqlDatabaseName(const std::string& name) {
+  return ServerName(name, "db");
+}
+
+void AwaitStandbyReplay() {
+  const std::string written = PostgreSqlAdministratorValue("SELECT pg_current_wal_lsn()");
+  const std::string replayed = "SELECT pg_last_wal_replay_lsn() >= '" + written + "'::pg_lsn";
+  QElapsedTimer clock;
+  clock.start();
+  while (PostgreSqlStandbyValue(replayed) != "true") {
+    if (clock.elapsed() > 60000)
+      throw std::runtime_error("the standby did not replay " + written + " in 60 seconds");
+    QThread::msleep(20);
+  }
+}
 
 std::string MakeEngineDatabase(TTestEngine engine, const std::string& name, const TFill& fill) {
+  // Each database's reading account, made once on the engine that holds it.
   static std::map<std::pair<TTestEngine, std::string>, std::string> made;
-  const auto key = std::make_pair(engine, name);
+  const auto key = std::make_pair(ServingEngine(engine), name);
   auto known = made.find(key);
-  if (known != made.end()) return known->second;
+  if (known != made.end()) {
+    if (engine == TTestEngine::PgStandby) AwaitStandbyReplay();
+    return AddressAs(engine, name, known->second);
+  }
   CreateDatabase(engine, name);
   // The reading account of the sample's set-up; SQLite has none and is read as a file.
   const std::string reader =
@@ -237,7 +310,9 @@ std::string MakeEngineDatabase(TTestEngine engine, const std::string& name, cons
     fill(db);
     if (engine != TTestEngine::SQLite) sample::GrantReader(db, QString::fromStdString(reader));
   });
-  return made[key] = AddressAs(engine, name, reader);
+  made[key] = reader;
+  if (engine == TTestEngine::PgStandby) AwaitStandbyReplay();
+  return AddressAs(engine, name, reader);
 }
 
 std::string MakeEngineAccount(TTestEngine engine, const std::string& name,
@@ -250,6 +325,7 @@ std::string MakeEngineAccount(TTestEngine engine, const std::string& name,
       Run(db, QString::fromStdString(grant).arg(QString::fromStdString(login)).toStdString());
     }
   });
+  if (engine == TTestEngine::PgStandby) AwaitStandbyReplay();
   return AddressAs(engine, name, login);
 }
 

@@ -11,17 +11,25 @@
 
 #include "db/Connection.h"
 
-// The engines that the tests run on: each of the host's, and Firebird both embedded and through
-// a server.
-enum class TTestEngine { SQLite, PostgreSQL, Firebird, FirebirdServer };
+// The engines that the tests run on: each of the host's, Firebird both embedded and through a
+// server, the PostgreSQL cluster through the test script's PgBouncer in transaction pooling
+// (BACKOFFICE_TEST_PGB_SOCKET, _PORT), where each transaction may be served by another of the
+// pool's server connections, and the cluster's hot standby (BACKOFFICE_TEST_PG_STANDBY_SOCKET,
+// _PORT), whose databases and accounts are made on the cluster and read once the standby has
+// replayed them.
+enum class TTestEngine { SQLite, PostgreSQL, Firebird, FirebirdServer, PgBouncer, PgStandby };
+
+// The engine that holds the databases: the PostgreSQL cluster for PgBouncer and the standby, else
+// the engine.
+TTestEngine ServingEngine(TTestEngine engine);
 
 // The host's engine behind the test engine.
 TDbEngine HostEngine(TTestEngine engine);
-// The name in test names: SQLite, PostgreSQL, Firebird or FirebirdServer.
+// The name in test names: SQLite, PostgreSQL, Firebird, FirebirdServer, PgBouncer or PgStandby.
 const char* TestEngineName(TTestEngine engine);
 void PrintTo(TTestEngine engine, std::ostream* out);
-// Whether the engine can be reached here: SQLite and embedded Firebird always, PostgreSQL and the
-// Firebird server when the test script started them.
+// Whether the engine can be reached here: SQLite and embedded Firebird always, PostgreSQL,
+// PgBouncer, the standby and the Firebird server when the test script started them.
 bool EngineAvailable(TTestEngine engine);
 // Makes the database of that name on the engine once per test program, filled by fill, and
 // returns the host's read-only address of it (sqlite:, postgresql://, firebird: or firebird://
@@ -48,3 +56,10 @@ void RunAsPostgreSqlAdministrator(const std::string& statement,
 // The first value of a statement's first row there, as text.
 std::string PostgreSqlAdministratorValue(const std::string& statement,
                                          const std::string& database = "postgres");
+// The same on the cluster's standby.
+std::string PostgreSqlStandbyValue(const std::string& statement,
+                                   const std::string& database = "postgres");
+// Returns once the standby has replayed all that the cluster has written until now.
+void AwaitStandbyReplay();
+// The name on the PostgreSQL cluster of this program's database of that name.
+std::string PostgreSqlDatabaseName(const std::string& name);
