@@ -18,6 +18,21 @@ Qt::Key KeyOf(QChar c) {
   if (c == ' ') return Qt::Key_Space;
   return static_cast<Qt::Key>(c.toUpper().unicode());
 }
+
+// A person's click on a window that is not the active one makes it active, as every window
+// manager does; offscreen, or on an X server without a window manager, nothing else would, and
+// once another window has come and gone (a busy window, a popup) none may be active. A modal
+// window or a popup that stands over it keeps the activation.
+void ActivateClickedWindow(QWidget* widget) {
+  QWidget* window = widget->window();
+  if (window->isActiveWindow() || QApplication::activeModalWidget() ||
+      QApplication::activePopupWidget()) {
+    return;
+  }
+  window->activateWindow();
+  // Should it not become active, the click still goes to it, as the toolkit gives it.
+  static_cast<void>(QTest::qWaitForWindowActive(window));
+}
 }  // namespace
 
 void SettleEvents() {
@@ -42,6 +57,7 @@ bool ClickControl(TControl* control) {
   QWidget* widget = control->Widget();
   if (auto* win = dynamic_cast<TWinControl*>(control)) widget = win->FocusWidget();
   if (!widget->isVisible()) return false;
+  ActivateClickedWindow(widget);
   QPoint at = widget->rect().center();
   if (qobject_cast<QRadioButton*>(widget)) at = QPoint(7, widget->height() / 2);
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
@@ -75,6 +91,7 @@ void TypeInto(QWidget* widget, const QString& text) {
 }
 
 bool ChooseItem(QComboBox* combo, int index) {
+  ActivateClickedWindow(combo);
   QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, combo->rect().center());
   SettleEvents();
   QAbstractItemView* view = combo->view();

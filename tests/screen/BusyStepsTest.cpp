@@ -1,8 +1,13 @@
 // The busy window in scripted sessions: "answer busy cancel" cancels the next one as it shows,
 // "expect busy" holds only after a step that showed one, and a busy window with no answer waiting
-// lets its statement run to the end without failing the script.
+// lets its statement run to the end without failing the script; the steps after one act as a
+// person's would.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <sstream>
 
 #include "HostFixture.h"
@@ -74,5 +79,46 @@ TEST_F(BusySteps, ExpectBusyFailsAfterAStepThatShowedNone) {
   ASSERT_FALSE(played);
   EXPECT_NE(std::string(played.message()).find("script:3: expect busy"), std::string::npos)
       << played.message();
+}
+
+// The host on a copy of the tiny sample whose branches take about a second to read: each branch
+// lookup shows the busy window.
+class AfterABusyWindow : public HostFixture {
+ protected:
+  void SetUp() override {
+    HostFixture::SetUp();
+    const QString slow = dir_.path() + "/slow-branches.sqlite";
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(options_.db.substr(7)), slow));
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "slow-branches-setup");
+      db.setDatabaseName(slow);
+      ASSERT_TRUE(db.open());
+      QSqlQuery query(db);
+      for (const char* statement :
+           {"ALTER TABLE FILIAL RENAME TO FILIAL_DATA",
+            "CREATE VIEW FILIAL AS SELECT * FROM FILIAL_DATA WHERE (WITH RECURSIVE r(n) AS "
+            "(SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3000000) SELECT COUNT(*) FROM r) "
+            "> 0"}) {
+        ASSERT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
+      }
+    }
+    QSqlDatabase::removeDatabase("slow-branches-setup");
+    options_.db = "sqlite:" + slow.toStdString();
+    StartHost();
+  }
+};
+
+// Choosing a report leaves the branch field and looks the branch up behind the busy window, whose
+// coming and going leaves no window active: the next click makes its window active, as a window
+// manager does for a person, and so takes the focus where it is aimed and the keys after it.
+TEST_F(AfterABusyWindow, AClickGoesWhereItIsAimedAndTheKeysFollowIt) {
+  EXPECT_TRUE(
+      Play("open Pkg_Svc47100\n"
+           "select cbbReportNames 2\n"
+           "expect busy\n"
+           "click depDataIni\n"
+           "expect focus depDataIni\n"
+           "type \"01022025\"\n"
+           "expect depDataIni.Text \"01/02/2025\"\n"));
 }
 }  // namespace
