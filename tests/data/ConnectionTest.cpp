@@ -1,9 +1,9 @@
 // The host's connection when the database fails it: the branch look-up shows the engine's own
-// error, a PostgreSQL connection that the server ended is opened again by the next action, and a
-// server that accepts and never answers makes the start give up with an error. The address that
-// the host shows of a database, in its messages too, is the address it uses. Addresses: their TLS
-// settings, and no refusal that shows a password; the password taken from the environment leaves
-// it.
+// error, a PostgreSQL connection that the server or PgBouncer ended is opened again by the next
+// action, and a server that accepts and never answers makes the start give up with an error. The
+// address that the host shows of a database, in its messages too, is the address it uses.
+// Addresses: their TLS settings, and no refusal that shows a password; the password taken from the
+// environment leaves it.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -20,6 +20,7 @@
 #include <tuple>
 
 #include "FixtureDatabase.h"
+#include "ServerTools.h"
 #include "ThrownMessage.h"
 #include "app/Options.h"
 #include "ger/Session.h"
@@ -106,28 +107,48 @@ const TAction kActions[] = {
     {"BranchLookUp", [] { return CurrentBranchName().ToUtf8(); }},
 };
 
-class PostgreSqlLoss : public ::testing::TestWithParam<TAction> {
+// Runs a command on the console of the test script's PgBouncer, as the cluster's superuser, whom
+// it takes as its administrator.
+void RunOnPgBouncerConsole(const std::string& command) {
+  QProcess psql;
+  RunProgram(psql, "psql",
+             {"-X", "-q", "-h", qEnvironmentVariable("BACKOFFICE_TEST_PGB_SOCKET"), "-p",
+              qEnvironmentVariable("BACKOFFICE_TEST_PGB_PORT"), "-U",
+              qEnvironmentVariable("BACKOFFICE_TEST_PG_USER"), "-c",
+              QString::fromStdString(command), "pgbouncer"});
+}
+
+// The host's session ended under it: on the cluster by the server, as a restart does; through
+// PgBouncer by the pool, which drops its client connections to the database (KILL).
+class PostgreSqlLoss : public ::testing::TestWithParam<std::tuple<TTestEngine, TAction>> {
  protected:
   void SetUp() override {
-    if (!EngineAvailable(TTestEngine::PostgreSQL)) {
-      GTEST_SKIP() << "no PostgreSQL here: the test script starts it";
+    if (!EngineAvailable(Engine())) {
+      GTEST_SKIP() << "no " << TestEngineName(Engine()) << " here: the test script starts it";
     }
-    const std::string url = FixtureUrl(TTestEngine::PostgreSQL);
-    reader_ = TDbLocation::Parse(url).user;
+    const TDbLocation location = TDbLocation::Parse(FixtureUrl(Engine()));
+    reader_ = location.user;
+    database_ = location.path;
     data_ = std::make_unique<TdtmDBGeral>(nullptr);
-    data_->Connect(TDbLocation::Parse(url), "");
+    data_->Connect(location, "");
     Session().branch = "0001";
   }
-  // Ends the host's session on the server, as a restart of the server does, and waits until the
-  // server process is gone.
+  TTestEngine Engine() const { return std::get<0>(GetParam()); }
+  // Ends the host's session and waits until it is gone.
   void EndTheSession() {
+    if (Engine() == TTestEngine::PgBouncer) {
+      RunOnPgBouncerConsole("KILL " + database_);
+      RunOnPgBouncerConsole("RESUME " + database_);
+      return;
+    }
     RunAsPostgreSqlAdministrator(
         "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE usename = '" +
         reader_ + "'");
   }
-  std::string Run() { return GetParam().run(); }
+  std::string Run() { return std::get<1>(GetParam()).run(); }
 
   std::string reader_;
+  std::string database_;
   std::unique_ptr<TdtmDBGeral> data_;
   TComponent root_{nullptr};
 };
@@ -137,7 +158,11 @@ TEST_P(PostgreSqlLoss, TheActionThatMeetsItShowsTheEngineErrorAndTheNextOneRecon
   ASSERT_FALSE(before.empty());
   EndTheSession();
   const std::string lost = MessageOf([this] { Run(); });
-  EXPECT_NE(lost.find("terminating connection due to administrator command"), std::string::npos)
+  // The server, or the pool, says why it ended the session.
+  EXPECT_NE(lost.find(Engine() == TTestEngine::PgBouncer
+                          ? "database removed"
+                          : "terminating connection due to administrator command"),
+            std::string::npos)
       << lost;
   std::string after;
   ASSERT_NO_THROW(after = Run());
@@ -150,8 +175,14 @@ TEST_P(PostgreSqlLoss, TheActionThatMeetsItShowsTheEngineErrorAndTheNextOneRecon
   EXPECT_NE(refused.find("read-only transaction"), std::string::npos) << refused;
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, PostgreSqlLoss, ::testing::ValuesIn(kActions),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Actions, PostgreSqlLoss,
+                         ::testing::Combine(::testing::Values(TTestEngine::PostgreSQL,
+                                                              TTestEngine::PgBouncer),
+                                            ::testing::ValuesIn(kActions)),
+                         [](const auto& test) {
+                           return std::string(TestEngineName(std::get<0>(test.param))) +
+                                  std::get<1>(test.param).name;
+                         });
 
 // A TCP listener on the loopback that never accepts: the kernel completes each connection and
 // keeps what the client sends, and no answer ever comes.
