@@ -1,6 +1,5 @@
 #include "app/Options.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,23 +156,6 @@ void ApplySettingsFile(THostOptions& o, const std::string& file) {
 }
 
 namespace {
-// Closes the file on every way out.
-class TOpenFile {
- public:
-  explicit TOpenFile(int descriptor) : descriptor_(descriptor) {}
-  ~TOpenFile() {
-    if (descriptor_ >= 0) close(descriptor_);
-  }
-  TOpenFile(const TOpenFile&) = delete;
-  TOpenFile& operator=(const TOpenFile&) = delete;
-  int Get() const { return descriptor_; }
-
- private:
-  int descriptor_;
-};
-}  // namespace
-
-namespace {
 // BACKOFFICE_DB_PASSWORD, taken out of the environment when the process first reads it, and kept
 // for the reads that follow (a second try from the connection window).
 const TSecretText& EnvironmentPassword() {
@@ -194,16 +176,14 @@ std::string ReadPassword(const THostOptions& o) {
   if (o.passwordFile.empty()) return {};
   const std::string& name = o.passwordFile;
   // Opening does not wait: a FIFO would otherwise hold the start until something writes to it.
-  const TOpenFile file(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat info {};
-  if (file.Get() < 0 || fstat(file.Get(), &info) != 0) {
-    throw std::runtime_error("O arquivo de senha " + name +
-                             " não pode ser lido: " + std::strerror(errno));
+  const TRegularFile file(name);
+  if (file.State() == TRegularFile::TState::tsNotRegular) {
+    throw std::runtime_error("O arquivo de senha " + name + " " + kNotRegularFile);
   }
-  if (!S_ISREG(info.st_mode)) {
-    throw std::runtime_error("O arquivo de senha " + name + " não é um arquivo comum.");
+  if (file.State() != TRegularFile::TState::tsOpen) {
+    throw std::runtime_error("O arquivo de senha " + name + " não pode ser lido: " + file.Reason());
   }
-  if (info.st_mode & (S_IRWXG | S_IRWXO)) {
+  if (file.Permissions() & (S_IRWXG | S_IRWXO)) {
     throw std::runtime_error(
         "O arquivo de senha " + name +
         " pode ser lido por outros; permita a leitura só ao dono (chmod 600).");
@@ -215,7 +195,7 @@ std::string ReadPassword(const THostOptions& o) {
   char buffer[512];
   ssize_t got = 0;
   while (text.find_first_of(kLineEnds) == std::string::npos &&
-         (got = read(file.Get(), buffer, sizeof buffer)) > 0) {
+         (got = read(file.Descriptor(), buffer, sizeof buffer)) > 0) {
     text.append(buffer, static_cast<std::size_t>(got));
   }
   if (got < 0) {

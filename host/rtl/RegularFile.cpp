@@ -25,6 +25,7 @@ TRegularFile::TRegularFile(const std::string& path) {
   fcntl(descriptor_, F_SETFL, fcntl(descriptor_, F_GETFL) & ~O_NONBLOCK);
   state_ = TState::tsOpen;
   size_ = info.st_size;
+  permissions_ = info.st_mode & 07777;
 }
 
 TRegularFile::~TRegularFile() {
