@@ -4,10 +4,12 @@
 // person's would.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <sstream>
 
 #include "HostFixture.h"
@@ -81,44 +83,60 @@ TEST_F(BusySteps, ExpectBusyFailsAfterAStepThatShowedNone) {
       << played.message();
 }
 
-// The host on a copy of the tiny sample whose branches take about a second to read: each branch
-// lookup shows the busy window.
+// The host on a copy of the tiny sample that another connection holds locked while a step runs:
+// the step's reads wait (SQLite's own wait for a lock) until the busy window has shown, and then
+// the lock goes.
 class AfterABusyWindow : public HostFixture {
  protected:
   void SetUp() override {
     HostFixture::SetUp();
-    const QString slow = dir_.path() + "/slow-branches.sqlite";
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(options_.db.substr(7)), slow));
-    {
-      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "slow-branches-setup");
-      db.setDatabaseName(slow);
-      ASSERT_TRUE(db.open());
-      QSqlQuery query(db);
-      for (const char* statement :
-           {"ALTER TABLE FILIAL RENAME TO FILIAL_DATA",
-            "CREATE VIEW FILIAL AS SELECT * FROM FILIAL_DATA WHERE (WITH RECURSIVE r(n) AS "
-            "(SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3000000) SELECT COUNT(*) FROM r) "
-            "> 0"}) {
-        ASSERT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
-      }
-    }
-    QSqlDatabase::removeDatabase("slow-branches-setup");
-    options_.db = "sqlite:" + slow.toStdString();
+    const QString copy = dir_.path() + "/locked.sqlite";
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(options_.db.substr(7)), copy));
+    options_.db = "sqlite:" + copy.toStdString();
     StartHost();
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", kLocker);
+    db.setDatabaseName(copy);
+    ASSERT_TRUE(db.open());
   }
+  void TearDown() override {
+    QSqlDatabase::removeDatabase(kLocker);
+    HostFixture::TearDown();
+  }
+  // Plays the script with the database locked until a busy window shows.
+  ::testing::AssertionResult PlayLocked(const std::string& script) {
+    QSqlDatabase db = QSqlDatabase::database(kLocker);
+    QSqlQuery lock(db);
+    if (!lock.exec("BEGIN EXCLUSIVE")) {
+      return ::testing::AssertionFailure() << lock.lastError().text().toStdString();
+    }
+    QTimer release;
+    QObject::connect(&release, &QTimer::timeout, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "busyWindow" && widget->isVisible()) {
+          release.stop();
+          QSqlQuery(db).exec("ROLLBACK");
+        }
+      }
+    });
+    release.start(50);
+    const ::testing::AssertionResult played = Play(script);
+    if (release.isActive()) QSqlQuery(db).exec("ROLLBACK");
+    return played;
+  }
+  static constexpr const char* kLocker = "locked-copy";
 };
 
 // Choosing a report leaves the branch field and looks the branch up behind the busy window, whose
 // coming and going leaves no window active: the next click makes its window active, as a window
 // manager does for a person, and so takes the focus where it is aimed and the keys after it.
 TEST_F(AfterABusyWindow, AClickGoesWhereItIsAimedAndTheKeysFollowIt) {
+  ASSERT_TRUE(Play("open Pkg_Svc47100\n"));
   EXPECT_TRUE(
-      Play("open Pkg_Svc47100\n"
-           "select cbbReportNames 2\n"
-           "expect busy\n"
-           "click depDataIni\n"
-           "expect focus depDataIni\n"
-           "type \"01022025\"\n"
-           "expect depDataIni.Text \"01/02/2025\"\n"));
+      PlayLocked("select cbbReportNames 2\n"
+                 "expect busy\n"
+                 "click depDataIni\n"
+                 "expect focus depDataIni\n"
+                 "type \"01022025\"\n"
+                 "expect depDataIni.Text \"01/02/2025\"\n"));
 }
 }  // namespace
