@@ -57,6 +57,8 @@ inside_display() {
   ! busy_window_shows || fail "the busy window showed before the keys were all sent"
   wait_window '^Aguarde$'
   wait_window_gone '^Aguarde$'
+  # F2 goes where the keys before it left the focus, once the main window holds it again.
+  wait_focused_window ' - Filial 0001 - '
   xdotool key F2
   wait_focused_window '^Caixa$'
   xdotool key Escape
