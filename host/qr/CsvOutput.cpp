@@ -89,7 +89,7 @@ class TCsvFile {
 };
 }  // namespace
 
-void WriteCsv(const TReportPages& pages, const std::string& path, int first, int last) {
+void WriteCsv(const TReportPages& pages, const std::string& path, const TPageSelection& chosen) {
   TCsvFile file(path);
   std::string& out = file.Buffer();
   out = "\xEF\xBB\xBF";
@@ -103,18 +103,24 @@ void WriteCsv(const TReportPages& pages, const std::string& path, int first, int
   AddLine(out, captions, columns);
   // Each detail line starts with the groups it stands in.
   std::vector<std::string> groups(table.groupCaptions.size());
-  ForEachExportedRow(pages, first, last, AnsiString::FromUtf8("Gerando o CSV"),
-                     [&](const TTableRow& row) {
-                       if (row.kind == TTableRowKind::trGroupHeader) {
-                         groups[static_cast<std::size_t>(row.level)] = FieldOf(row.group);
-                       } else if (row.kind == TTableRowKind::trDetail) {
-                         AddLine(out, groups, row.cells);
-                         file.Flush(false);
-                       }
-                     });
+  const auto follow = [&](const TTableRow& row) {
+    if (row.kind == TTableRowKind::trGroupHeader) {
+      groups[static_cast<std::size_t>(row.level)] = FieldOf(row.group);
+    }
+  };
+  ForEachExportedRow(
+      pages, chosen, AnsiString::FromUtf8("Gerando o CSV"),
+      [&](const TTableRow& row) {
+        follow(row);
+        if (row.kind == TTableRowKind::trDetail) {
+          AddLine(out, groups, row.cells);
+          file.Flush(false);
+        }
+      },
+      follow);
   file.Commit();
 }
 
 void WriteCsv(const TReportPages& pages, const std::string& path) {
-  WriteCsv(pages, path, 1, pages.Count());
+  WriteCsv(pages, path, TPageSelection::All(pages.Count()));
 }

@@ -7,11 +7,12 @@
 // then the report's columns under their headers.
 #include <string>
 
+#include "qr/PageSelection.h"
 #include "qr/ReportPages.h"
 
-// The detail rows of the pages first to last (counted from 1), through a temporary file beside
+// The detail rows of the chosen pages, through a temporary file beside
 // path that becomes path once whole: a failed or cancelled export leaves what was at path as it
 // was. Shows the progress of a long export. Throws Exception naming the file when it cannot be
 // written, EAbort when the person cancels.
-void WriteCsv(const TReportPages& pages, const std::string& path, int first, int last);
+void WriteCsv(const TReportPages& pages, const std::string& path, const TPageSelection& chosen);
 void WriteCsv(const TReportPages& pages, const std::string& path);

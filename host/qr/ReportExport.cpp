@@ -33,17 +33,22 @@ const TExportKind* ExportKindOfFile(const std::string& file) {
   return nullptr;
 }
 
+TExportTarget ExportTargetOf(const std::string& file, const TExportKind& chosen) {
+  if (const TExportKind* named = ExportKindOfFile(file)) return {named, file};
+  return {&chosen, file + "." + chosen.suffix};
+}
+
 void WriteReport(TExportFormat format, const TReportPages& pages, const std::string& file,
-                 int first, int last) {
+                 const TPageSelection& chosen) {
   switch (format) {
     case TExportFormat::efPdf:
-      WritePdf(pages, file, first, last);
+      WritePdf(pages, file, chosen);
       return;
     case TExportFormat::efXlsx:
-      WriteXlsx(pages, file, first, last);
+      WriteXlsx(pages, file, chosen);
       return;
     case TExportFormat::efCsv:
-      WriteCsv(pages, file, first, last);
+      WriteCsv(pages, file, chosen);
       return;
   }
 }

@@ -130,7 +130,7 @@ class TSheetWriter {
 };
 }  // namespace
 
-void WriteXlsx(const TReportPages& pages, const std::string& path, int first, int last) {
+void WriteXlsx(const TReportPages& pages, const std::string& path, const TPageSelection& chosen) {
   // The library writes its numbers as it goes (a row as it is written, the rest at the close).
   const TThreadCLocale numbersWithAPoint(LC_NUMERIC_MASK);
   TReplacedFile file(path, "XLSX");
@@ -166,7 +166,7 @@ void WriteXlsx(const TReportPages& pages, const std::string& path, int first, in
     writer.Cell(captions, static_cast<lxw_col_t>(c), TReportValue::Text(table.columns[c].caption),
                 formats.Caption(table.columns[c]));
   }
-  ForEachExportedRow(pages, first, last, AnsiString::FromUtf8("Gerando a planilha"),
+  ForEachExportedRow(pages, chosen, AnsiString::FromUtf8("Gerando a planilha"),
                      [&](const TTableRow& cells) { writer.Row(row++, cells); });
   worksheet_freeze_panes(sheet, captions + 1, 0);
   if (!table.columns.empty()) {
@@ -180,5 +180,5 @@ void WriteXlsx(const TReportPages& pages, const std::string& path, int first, in
 }
 
 void WriteXlsx(const TReportPages& pages, const std::string& path) {
-  WriteXlsx(pages, path, 1, pages.Count());
+  WriteXlsx(pages, path, TPageSelection::All(pages.Count()));
 }

@@ -5,11 +5,12 @@
 // footer rows and the summary in bold.
 #include <string>
 
+#include "qr/PageSelection.h"
 #include "qr/ReportPages.h"
 
-// The rows of the pages first to last (counted from 1), through a temporary file beside path that
+// The rows of the chosen pages, through a temporary file beside path that
 // becomes path once whole: a failed or cancelled export leaves what was at path as it was. Shows
 // the progress of a long export. Throws Exception naming the file when it cannot be written,
 // EAbort when the person cancels.
-void WriteXlsx(const TReportPages& pages, const std::string& path, int first, int last);
+void WriteXlsx(const TReportPages& pages, const std::string& path, const TPageSelection& chosen);
 void WriteXlsx(const TReportPages& pages, const std::string& path);
