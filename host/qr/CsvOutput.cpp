@@ -10,10 +10,18 @@
 namespace {
 constexpr std::size_t kChunk = 1 << 16;
 
-// A text of the code page's bytes as a field in UTF-8. The marks that make a field quoted are
-// the same bytes in both.
+// A text that a spreadsheet would take for a number or a date ("00001", "1,5", "01/02"): made of
+// digits and the marks of numbers and dates alone.
+bool ReadsAsNumber(std::string_view text) {
+  return text.find_first_of("0123456789") != std::string_view::npos &&
+         text.find_first_not_of("0123456789.,+-/: ") == std::string_view::npos;
+}
+
+// A text of the code page's bytes as a field in UTF-8, quoted when it holds a mark of the format
+// or reads as a number, so that a spreadsheet that takes quoted fields as texts keeps it as it is
+// (a code's leading zeros). The marks that make a field quoted are the same bytes in both.
 void AddField(std::string& out, std::string_view text) {
-  if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
+  if (text.find_first_of(";\"\r\n") == std::string_view::npos && !ReadsAsNumber(text)) {
     Win1252::AppendUtf8(out, text);
     return;
   }
