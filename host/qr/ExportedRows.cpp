@@ -3,8 +3,7 @@
 #include "qr/ReportProgress.h"
 
 void ForEachExportedRow(const TReportPages& pages, const TPageSelection& chosen,
-                        const AnsiString& title,
-                        const std::function<void(const TTableRow&)>& write,
+                        const AnsiString& title, const std::function<void(const TTableRow&)>& write,
                         const std::function<void(const TTableRow&)>& passed) {
   TReportProgress progress(title);
   int page = 0;

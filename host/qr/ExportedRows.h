@@ -11,6 +11,5 @@
 // what those rows hold (the groups that a later row stands in). Throws EAbort when the person
 // cancels.
 void ForEachExportedRow(const TReportPages& pages, const TPageSelection& chosen,
-                        const AnsiString& title,
-                        const std::function<void(const TTableRow&)>& write,
+                        const AnsiString& title, const std::function<void(const TTableRow&)>& write,
                         const std::function<void(const TTableRow&)>& passed = {});

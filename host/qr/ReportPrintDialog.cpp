@@ -63,9 +63,8 @@ void TReportPrintDialog::AddFormatChoice() {
   if (const TExportKind* kind = ExportKindOfFile(name_->text().toStdString())) {
     formats_->setCurrentIndex(formats_->findData(static_cast<int>(kind->format)));
   }
-  connect(formats_, &QComboBox::activated, this, [this] {
-    name_->setText(WithSuffix(name_->text(), Kind()));
-  });
+  connect(formats_, &QComboBox::activated, this,
+          [this] { name_->setText(WithSuffix(name_->text(), Kind())); });
   connect(formats_, &QComboBox::currentIndexChanged, this, [this] { ShowKind(); });
   connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (const TExportKind* kind = ExportKindOfFile(text.toStdString())) {
@@ -126,9 +125,9 @@ void TReportPrintDialog::accept() {
     } else if (range && range->isChecked()) {
       const auto* from = findChild<QSpinBox*>("from");
       const auto* to = findChild<QSpinBox*>("to");
-      chosen_ = TPageSelection::Parse(
-          std::to_string(from->value()) + "-" + std::to_string(std::max(from->value(), to->value())),
-          pageCount_);
+      chosen_ = TPageSelection::Parse(std::to_string(from->value()) + "-" +
+                                          std::to_string(std::max(from->value(), to->value())),
+                                      pageCount_);
     } else {
       chosen_ = TPageSelection::All(pageCount_);
     }
