@@ -95,7 +95,7 @@ def check_sheet(kind, sheet, header, columns, lines, totals):
         check(all(c.Type == VALUE for c in cells), "%s: every %s is a number" % (kind, caption))
         # A cell holds what it shows: its value is the number of its text.
         shown = [(c.String, c.Value) for c in cells
-                 if abs(printed_number(c.String) - c.Value) > 1e-9]
+                 if printed_number(c.String) != c.Value]
         check(not shown, "%s: %s cells hold other values than they show: %s"
               % (kind, caption, shown[:3]))
         # Calc's own sum of the service lines.
