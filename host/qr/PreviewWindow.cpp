@@ -239,6 +239,7 @@ void TPreviewWindow::Export(const TExportKind& kind) {
     const std::string file = AskFile(this, kind, pages_.title);
     if (file.empty()) return;
     const TExportTarget target = ExportTargetOf(file, kind);
+    RefuseReplacingUnasked(file, target);
     WriteReport(target.kind->format, pages_, target.file, TPageSelection::All(pages_.Count()));
     RememberExportFile(target.kind->suffix, QString::fromStdString(target.file));
   });

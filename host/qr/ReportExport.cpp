@@ -1,11 +1,13 @@
 #include "qr/ReportExport.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "qr/CsvOutput.h"
 #include "qr/PdfOutput.h"
 #include "qr/XlsxOutput.h"
 #include "rtl/Ascii.h"
+#include "rtl/Exceptions.h"
 
 const std::vector<TExportKind>& ExportKinds() {
   static const std::vector<TExportKind> kinds = {
@@ -36,6 +38,13 @@ const TExportKind* ExportKindOfFile(const std::string& file) {
 TExportTarget ExportTargetOf(const std::string& file, const TExportKind& chosen) {
   if (const TExportKind* named = ExportKindOfFile(file)) return {named, file};
   return {&chosen, file + "." + chosen.suffix};
+}
+
+void RefuseReplacingUnasked(const std::string& named, const TExportTarget& target) {
+  std::error_code ignored;
+  if (target.file == named || !std::filesystem::exists(target.file, ignored)) return;
+  throw Exception(Format(AnsiString::FromUtf8("O arquivo '%s' já existe. Escolha outro nome."),
+                         {AnsiString::FromUtf8(target.file)}));
 }
 
 void WriteReport(TExportFormat format, const TReportPages& pages, const std::string& file,

@@ -32,6 +32,10 @@ struct TExportTarget {
 };
 TExportTarget ExportTargetOf(const std::string& file, const TExportKind& chosen);
 
+// Throws Exception, with a message for the person, when the target's file is another than the one
+// named (an ending was added) and a file of that name is there: nobody was asked to replace it.
+void RefuseReplacingUnasked(const std::string& named, const TExportTarget& target);
+
 // Writes the chosen pages to the file in that format, as the format's writer does (WritePdf,
 // WriteXlsx, WriteCsv): the PDF holds those pages, a spreadsheet the rows that printed on them.
 void WriteReport(TExportFormat format, const TReportPages& pages, const std::string& file,

@@ -134,7 +134,18 @@ void TReportPrintDialog::accept() {
     read = true;
   });
   if (!read) return;
-  FollowName();
+  if (name_ && name_->isEnabled() && formats_) {
+    // The dialog asked before replacing the file it named; with an ending added only now, it
+    // stays open with that name, and printing again asks about it.
+    const QString typed = name_->text();
+    FollowName();
+    bool unasked = true;
+    Dispatch([&] {
+      RefuseReplacingUnasked(typed.toStdString(), {&Kind(), name_->text().toStdString()});
+      unasked = false;
+    });
+    if (unasked) return;
+  }
   // The toolkit reads its page box in a way of its own, which refuses every text; the pages are
   // already read, and it is told to take all.
   const bool typed = pages && pages->isChecked();

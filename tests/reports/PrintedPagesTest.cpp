@@ -132,6 +132,22 @@ TEST_F(PrintedPages, AFileNamedWithAFormatsEndingIsWrittenInThatFormat) {
                      "\"\nclick " + button + "\n"));
     EXPECT_EQ(FileText(file).substr(0, c.beginning.size()), c.beginning);
   }
+
+  // A name of no known ending gets the format's; a file of the name so made, which nobody was
+  // asked to replace, is refused and left as it was.
+  for (const char* answer : {"preview pdf", "print pdf"}) {
+    SCOPED_TRACE(answer);
+    const std::string button = std::string(answer) == "print pdf" ? "sbtPrint" : "sbtPreview";
+    const std::string play = "select cbbReportNames 2\nanswer " + std::string(answer) + " \"" +
+                             Temp("relatorio.v2") + "\"\nclick " + button + "\n";
+    std::remove(Temp("relatorio.v2.pdf").c_str());
+    ASSERT_TRUE(Play(play));
+    EXPECT_EQ(FileText(Temp("relatorio.v2.pdf")).substr(0, 5), "%PDF-");
+    std::ofstream(Temp("relatorio.v2.pdf"), std::ios::binary) << "kept";
+    EXPECT_TRUE(Play(play + "expect message \"O arquivo '" + Temp("relatorio.v2.pdf") +
+                     "' já existe. Escolha outro nome.\"\n"));
+    EXPECT_EQ(FileText(Temp("relatorio.v2.pdf")), "kept");
+  }
 }
 
 TEST_F(PrintedPages, ThePrintDialogsLabelsNameTheFormatChosen) {
