@@ -395,7 +395,9 @@ void ExpectShownWhereDefined(TControl& control, const Expected& e) {
                                                           {"Height", shown.height()}};
   for (const auto& [property, value] : e.properties) {
     for (const auto& [edge, shownValue] : edges) {
-      if (edge == property) EXPECT_EQ(std::to_string(shownValue), value) << "shown " << edge;
+      if (edge == property) {
+        EXPECT_EQ(std::to_string(shownValue), value) << "shown " << edge;
+      }
     }
   }
 }
