@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QTest>
 #include <memory>
 #include <optional>
 
@@ -17,13 +16,14 @@
 #include "qr/designer/PropertyGrid.h"
 #include "qr/designer/UnsavedQuestion.h"
 #include "rtl/NumberText.h"
+#include "vcl/PersonInput.h"
 #include "vcl/TypeInfo.h"
 
 namespace {
 bool Click(QWidget* window, const char* name) {
   auto* button = window->findChild<QPushButton*>(name);
   if (!button || !button->isEnabled()) return false;
-  QTest::mouseClick(button, Qt::LeftButton);
+  MouseClick(button);
   return true;
 }
 
@@ -73,10 +73,10 @@ void Drag(TDesignerWindow& designer, const TScriptTokens& t) {
   const QPoint to =
       view.WidgetPoint(page + QPointF(static_cast<double>(*dx), static_cast<double>(*dy)))
           .toPoint();
-  QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, from);
+  MousePressAt(&view, from);
   constexpr int kSteps = 5;
   for (int i = 1; i <= kSteps; ++i) SendMove(&view, from + (to - from) * i / kSteps);
-  QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, to);
+  MouseReleaseAt(&view, to);
 }
 
 void ExpectDesigner(TDesignerWindow& designer, const TScriptTokens& t) {
