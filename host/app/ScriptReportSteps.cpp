@@ -9,11 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 
 #include "app/ScriptRunner.h"
 #include "qr/ReportDesignerDialog.h"
 #include "qr/ReportExport.h"
+#include "vcl/PersonInput.h"
 
 namespace {
 bool IsQuoted(const TScriptTokens& tokens, std::size_t i) {
@@ -34,7 +34,7 @@ void CloseIfOpen(QWidget* dialog) {
 // Clicks the button of that name; false when the window has none.
 bool Click(QWidget* window, const char* name) {
   auto* button = window->findChild<QPushButton*>(name);
-  if (button) QTest::mouseClick(button, Qt::LeftButton);
+  if (button) MouseClick(button);
   return button != nullptr;
 }
 
@@ -43,7 +43,7 @@ bool ClickAccept(QWidget* dialog) {
   if (!box) return false;
   for (QAbstractButton* button : box->buttons()) {
     if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) {
-      QTest::mouseClick(button, Qt::LeftButton);
+      MouseClick(button);
       return true;
     }
   }
@@ -171,55 +171,83 @@ void ExpectParam(TScriptRunner& runner, const TScriptTokens& t) {
 }  // namespace
 
 void AddReportSteps(TScriptRunner& runner) {
-  runner.AddStep("answer print", [&runner](const TScriptTokens& t) {
-    const TExportKind* kind = ExportKindNamed(t, 2);
-    const bool printer = IsWord(t, 2, "printer");
-    const bool paged = t.size() == 6 && IsWord(t, 4, "pages") && IsQuoted(t, 5);
-    if (!(t.size() == 4 || paged) || !(kind || printer) || !IsQuoted(t, 3)) {
-      StepFailed("answer print pdf|xlsx|csv|printer \"FILE|PRINTER\" [pages \"PAGES\"]",
-                 Written(t));
-    }
-    const QString pages = paged ? QString::fromStdString(t[5].text) : QString();
-    if (printer) {
-      const QString name = QString::fromStdString(t[3].text);
-      runner.AwaitDialog("qrPrintDialog", [&runner, name, pages](QWidget* dialog) {
-        PrintToPrinter(runner, dialog, name, pages);
+  runner.AddStep(
+      "answer print",
+      {{"`answer print pdf \"FILE\"`",
+        "the next print dialog prints to the PDF file FILE; a file of that name is replaced: the "
+        "question before replacing it is answered **Sim**, and the new file takes its place once "
+        "written whole. So for every `answer print` and `answer preview` step that names a FILE"},
+       {"`answer print xlsx \"FILE\"` / `answer print csv \"FILE\"`",
+        "the same, with XLSX or CSV chosen as the format"},
+       {"`answer print printer \"PRINTER\"`",
+        "the next print dialog prints to the printer of that name, as its list names it"},
+       {"`answer print ... pages \"PAGES\"`",
+        "any of these, with PAGES typed in the dialog's **Páginas** box: `answer print pdf "
+        "\"FILE\" pages \"1,3-5\"` prints pages 1, 3, 4 and 5"}},
+      [&runner](const TScriptTokens& t) {
+        const TExportKind* kind = ExportKindNamed(t, 2);
+        const bool printer = IsWord(t, 2, "printer");
+        const bool paged = t.size() == 6 && IsWord(t, 4, "pages") && IsQuoted(t, 5);
+        if (!(t.size() == 4 || paged) || !(kind || printer) || !IsQuoted(t, 3)) {
+          StepFailed("answer print pdf|xlsx|csv|printer \"FILE|PRINTER\" [pages \"PAGES\"]",
+                     Written(t));
+        }
+        const QString pages = paged ? QString::fromStdString(t[5].text) : QString();
+        if (printer) {
+          const QString name = QString::fromStdString(t[3].text);
+          runner.AwaitDialog("qrPrintDialog", [&runner, name, pages](QWidget* dialog) {
+            PrintToPrinter(runner, dialog, name, pages);
+          });
+          return;
+        }
+        const QString file = FileOf(t[3]);
+        runner.AwaitDialog("qrPrintDialog", [&runner, kind, file, pages](QWidget* dialog) {
+          PrintToFile(runner, dialog, *kind, file, pages);
+        });
       });
-      return;
-    }
-    const QString file = FileOf(t[3]);
-    runner.AwaitDialog("qrPrintDialog", [&runner, kind, file, pages](QWidget* dialog) {
-      PrintToFile(runner, dialog, *kind, file, pages);
-    });
-  });
-  runner.AddStep("answer preview", [&runner](const TScriptTokens& t) {
-    const TExportKind* kind = ExportKindNamed(t, 2);
-    const bool picture = IsWord(t, 2, "screenshot");
-    if (t.size() != 4 || !(kind || picture) || !IsQuoted(t, 3)) {
-      StepFailed("answer preview pdf|xlsx|csv|screenshot \"FILE\"", Written(t));
-    }
-    const QString file = FileOf(t[3]);
-    runner.AwaitDialog("qrPreview", [&runner, kind, file](QWidget* preview) {
-      if (kind) {
-        ExportFromPreview(runner, preview, *kind, file);
-      } else {
-        Screenshot(runner, preview, file);
-      }
-    });
-  });
-  runner.AddStep("answer input", [&runner](const TScriptTokens& t) {
-    const bool cancel = IsWord(t, 2, "cancel");
-    if (t.size() != 3 || !(cancel || IsQuoted(t, 2))) {
-      StepFailed("answer input \"TEXT\" or answer input cancel", Written(t));
-    }
-    const QString text = QString::fromStdString(t[2].text);
-    runner.AwaitDialog("vclInputQuery", [&runner, cancel, text](QWidget* dialog) {
-      if (cancel) {
-        static_cast<QDialog*>(dialog)->reject();
-      } else {
-        AnswerInput(runner, dialog, text);
-      }
-    });
-  });
-  runner.AddStep("expect param", [&runner](const TScriptTokens& t) { ExpectParam(runner, t); });
+  runner.AddStep(
+      "answer preview",
+      {{"`answer preview pdf \"FILE\"`", "the next preview exports its pages to FILE and closes"},
+       {"`answer preview xlsx \"FILE\"` / `answer preview csv \"FILE\"`",
+        "the next preview exports the report to the spreadsheet or CSV file FILE and closes"},
+       {"`answer preview screenshot \"FILE\"`",
+        "the next preview is saved as a picture (PNG) as it opened, and closes"}},
+      [&runner](const TScriptTokens& t) {
+        const TExportKind* kind = ExportKindNamed(t, 2);
+        const bool picture = IsWord(t, 2, "screenshot");
+        if (t.size() != 4 || !(kind || picture) || !IsQuoted(t, 3)) {
+          StepFailed("answer preview pdf|xlsx|csv|screenshot \"FILE\"", Written(t));
+        }
+        const QString file = FileOf(t[3]);
+        runner.AwaitDialog("qrPreview", [&runner, kind, file](QWidget* preview) {
+          if (kind) {
+            ExportFromPreview(runner, preview, *kind, file);
+          } else {
+            Screenshot(runner, preview, file);
+          }
+        });
+      });
+  runner.AddStep("answer input",
+                 {{"`answer input \"TEXT\"` / `answer input cancel`",
+                   "the next text prompt (the title that **Salvar como** asks for) is answered, or "
+                   "cancelled"}},
+                 [&runner](const TScriptTokens& t) {
+                   const bool cancel = IsWord(t, 2, "cancel");
+                   if (t.size() != 3 || !(cancel || IsQuoted(t, 2))) {
+                     StepFailed("answer input \"TEXT\" or answer input cancel", Written(t));
+                   }
+                   const QString text = QString::fromStdString(t[2].text);
+                   runner.AwaitDialog("vclInputQuery", [&runner, cancel, text](QWidget* dialog) {
+                     if (cancel) {
+                       static_cast<QDialog*>(dialog)->reject();
+                     } else {
+                       AnswerInput(runner, dialog, text);
+                     }
+                   });
+                 });
+  runner.AddStep("expect param",
+                 {{"`expect param NAME \"VALUE\"` / `expect param NAME null`",
+                   "the value that the parameter NAME of the last report run's query took (dates "
+                   "as dd/mm/yyyy)"}},
+                 [&runner](const TScriptTokens& t) { ExpectParam(runner, t); });
 }

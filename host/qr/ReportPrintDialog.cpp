@@ -40,7 +40,7 @@ TReportPrintDialog::TReportPrintDialog(QPrinter* printer, int pageCount, const Q
 }
 
 const TExportKind& TReportPrintDialog::Kind() const {
-  if (!formats_) return ExportKindOf(TExportFormat::efPdf);
+  if (!formats_) return ExportKinds().front();  // PDF, the first offered
   return ExportKinds().at(static_cast<std::size_t>(formats_->currentIndex()));
 }
 
