@@ -1,8 +1,10 @@
 #pragma once
 // A report's table written to a spreadsheet (XLSX) file: the title band's lines above the table,
-// the column headers frozen at the top with an autofilter, the columns as wide as the report's,
-// detail rows as typed cells (numbers with the report's decimals, dates, texts), group header and
-// footer rows and the summary in bold.
+// the column headers frozen at the top with an autofilter, each column as wide as the report's or
+// as its caption and values need, detail rows as typed cells (numbers as they print, with the
+// report's decimals; dates; texts), group header and footer rows and the summary in bold; printed
+// on A4, turned as the report, one page wide, the column headers on each page and the report's
+// title above.
 #include <string>
 
 #include "qr/PageSelection.h"

@@ -128,8 +128,10 @@ TEST_F(PrintedPages, AFileNamedWithAFormatsEndingIsWrittenInThatFormat) {
     const std::string file = Temp(c.file);
     const std::string button =
         std::string(c.answer).rfind("print", 0) == 0 ? "sbtPrint" : "sbtPreview";
-    ASSERT_TRUE(Play("select cbbReportNames 2\nanswer " + std::string(c.answer) + " \"" + file +
-                     "\"\nclick " + button + "\n"));
+    std::string play = "select cbbReportNames 2\nanswer ";
+    play += c.answer;
+    play += " \"" + file + "\"\nclick " + button + "\n";
+    ASSERT_TRUE(Play(play));
     EXPECT_EQ(FileText(file).substr(0, c.beginning.size()), c.beginning);
   }
 
