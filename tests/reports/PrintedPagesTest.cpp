@@ -130,7 +130,11 @@ TEST_F(PrintedPages, AFileNamedWithAFormatsEndingIsWrittenInThatFormat) {
         std::string(c.answer).rfind("print", 0) == 0 ? "sbtPrint" : "sbtPreview";
     std::string play = "select cbbReportNames 2\nanswer ";
     play += c.answer;
-    play += " \"" + file + "\"\nclick " + button + "\n";
+    play += " \"";
+    play += file;
+    play += "\"\nclick ";
+    play += button;
+    play += "\n";
     ASSERT_TRUE(Play(play));
     EXPECT_EQ(FileText(file).substr(0, c.beginning.size()), c.beginning);
   }
