@@ -25,6 +25,9 @@ readonly backoffice=$1 report_dir=$2 work=$3
 [[ -n "$work" && "$work" != / ]] || fail "no work folder given"
 readonly ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 readonly cups=$work/cups
+# The daemon's socket, in a short temporary folder of its own: a socket's path has room for 107
+# bytes, which a deep build folder may pass.
+run=""
 
 as_daemon=()
 daemon=""
@@ -33,12 +36,13 @@ stop_daemon() {
     kill "$daemon" 2>/dev/null || true
     wait "$daemon" 2>/dev/null || true
   fi
+  [[ -z "$run" ]] || rm -rf "$run"
 }
 
 # The daemon's folders and configuration; its programs are CUPS's own, but the backends, which
 # are the queue's alone.
 write_configuration() {
-  mkdir -p "$cups"/{spool,cache,state,log,run,out,bin/backend}
+  mkdir -p "$cups"/{spool,cache,state,log,out,bin/backend}
   local program
   for program in /usr/lib/cups/*; do
     [[ "$(basename "$program")" == backend ]] || ln -s "$program" "$cups/bin/"
@@ -52,7 +56,7 @@ exec gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=pdfwrite \
 BACKEND
   chmod 755 "$cups/bin/backend/pdffolder"
   cat >"$cups/cupsd.conf" <<CONF
-Listen $cups/run/cups.sock
+Listen $run/cups.sock
 LogLevel info
 Browsing Off
 DefaultAuthType None
@@ -87,7 +91,7 @@ CONF
 
 start_daemon() {
   if ((EUID == 0)); then
-    chown -R nobody:nogroup "$cups"
+    chown -R nobody:nogroup "$cups" "$run"
     as_daemon=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   fi
   "${as_daemon[@]}" /usr/sbin/cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" \
@@ -110,9 +114,10 @@ main() {
   rm -rf "$work"
   mkdir -p "$work"
   use_own_home "$work"
-  export CUPS_SERVER=$cups/run/cups.sock
-  write_configuration
   trap stop_daemon EXIT
+  run=$(mktemp -d "${TMPDIR:-/tmp}/cups.XXXXXX")
+  export CUPS_SERVER=$run/cups.sock
+  write_configuration
   start_daemon
   # CUPS warns that printer drivers are deprecated; the queue is made all the same.
   lpadmin -p CUPS-PDF -E -v "pdffolder:$cups/out" -P "$ppd" -o PageSize=A4 2>/dev/null ||
