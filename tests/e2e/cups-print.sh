@@ -153,8 +153,9 @@ SCRIPT
     fail "no job completed on CUPS-PDF (see $cups/log/error_log)"
   [[ -z "$(lpstat -o CUPS-PDF)" ]] || fail "a job is still pending: $(lpstat -o CUPS-PDF)"
   local printed=("$cups"/out/job-*.pdf)
-  ((${#printed[@]} == 1)) && [[ -f "${printed[0]}" ]] ||
+  if ((${#printed[@]} != 1)) || [[ ! -f "${printed[0]}" ]]; then
     fail "the queue wrote ${#printed[@]} files, one expected"
+  fi
   grep -q ' total 2 ' "$cups/log/page_log" ||
     fail "CUPS logged another page count: $(cat "$cups/log/page_log")"
   pages=$(pdfinfo "${printed[0]}" | awk '$1 == "Pages:" { print $2 }')
