@@ -85,7 +85,8 @@ void TReportPrintDialog::FollowName() {
 
 // The toolkit's own labels of printing to a file name PDF; they name the format chosen.
 void TReportPrintDialog::ShowKind() {
-  if (!formats_ || !printers_) return;
+  // The file's entry is the list's last, when the dialog offers printing to a file.
+  if (!formats_ || !printers_ || !isOptionEnabled(QPrintDialog::PrintToFile)) return;
   const QString name = QString::fromUtf8(Kind().name);
   printers_->setItemText(printers_->count() - 1,
                          QString::fromUtf8("Imprimir para arquivo (%1)").arg(name));
