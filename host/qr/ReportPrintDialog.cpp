@@ -86,7 +86,7 @@ void TReportPrintDialog::FollowName() {
 // The toolkit's own labels of printing to a file name PDF; they name the format chosen.
 void TReportPrintDialog::ShowKind() {
   // The file's entry is the list's last, when the dialog offers printing to a file.
-  if (!formats_ || !printers_ || !isOptionEnabled(QPrintDialog::PrintToFile)) return;
+  if (!formats_ || !printers_ || !testOption(QAbstractPrintDialog::PrintToFile)) return;
   const QString name = QString::fromUtf8(Kind().name);
   printers_->setItemText(printers_->count() - 1,
                          QString::fromUtf8("Imprimir para arquivo (%1)").arg(name));
