@@ -9,7 +9,8 @@
 # (script) the page reached. A set that is missing, that does not load whole or whose report the
 # screen refuses, and a folder that cannot take the file, end with exit code 1, the message that
 # the screen shows, and the file as it was. A window started with no display, or with a display
-# that does not answer, says so and ends with exit code 2, never by a signal.
+# that does not answer, says so and ends with exit code 2, never by a signal. A scripted session
+# offscreen writes nothing on standard error.
 #
 # Usage: export.sh ENGINE BACKOFFICE REPORT_DIR WORK_DIR
 #   ENGINE: sqlite, postgresql or firebird. WORK_DIR is made afresh and kept for a look after a
@@ -237,6 +238,19 @@ check_failures() {
   session "$work/messages.script" "$today"
 }
 
+# A scripted session offscreen, with no runtime folder set, writes nothing on standard error: none
+# of the toolkit's noise about the folder it chose or the features that the window system lacks.
+check_quiet_script() {
+  {
+    printf 'open Pkg_Svc47100\nanswer filters "%s"\nmenu "Filtros > Carregar filtros..."\n' "$monthly"
+    printf 'answer preview pdf "%s"\nclick sbtPreview\n' "$work/out/script.pdf"
+  } >"$work/quiet.script"
+  unattended "$work/quiet.out" "$work/quiet.err" -platform offscreen --today "$today" \
+    --script "$work/quiet.script" || fail "the offscreen session failed: $(cat "$work/quiet.err")"
+  [[ -s "$work/out/script.pdf" ]] || fail "the offscreen session wrote no PDF"
+  [[ ! -s "$work/quiet.err" ]] || fail "the offscreen session wrote on standard error: $(cat "$work/quiet.err")"
+}
+
 # A window started where no display answers: a message and exit code 2, not a signal. A core
 # file would be left in the working folder.
 check_no_display() {
@@ -283,6 +297,7 @@ main() {
   check_formats
   check_terminal
   check_failures
+  check_quiet_script
   check_no_display
   echo "e2e: $engine: --export wrote CSV, XLSX and PDF with no display as the preview exports them"
 }
