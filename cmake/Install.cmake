@@ -19,6 +19,16 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/backoffice.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The example units of a monthly unattended export, for the user's own systemd: the service starts
+# the command of the prefix installed into, which is known only as the files are installed.
+set(BACKOFFICE_USER_UNIT_DIR lib/systemd/user)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/backoffice-export.timer
+  DESTINATION ${BACKOFFICE_USER_UNIT_DIR})
+install(CODE "
+  set(BACKOFFICE_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/backoffice\")
+  set(unit \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${BACKOFFICE_USER_UNIT_DIR}/backoffice-export.service\")
+  message(STATUS \"Installing: \${unit}\")
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/backoffice-export.service.in \"\${unit}\" @ONLY)")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME backoffice)
