@@ -32,7 +32,7 @@ install(CODE "
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME backoffice)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Backoffice")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Retaguarda de vendas: relatórios de consumo por serviço por filial, loja e caixa")

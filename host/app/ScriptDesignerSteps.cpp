@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QTest>
 #include <memory>
 #include <optional>
 
@@ -13,32 +12,20 @@
 #include "qr/ReportDefinition.h"
 #include "qr/designer/DesignView.h"
 #include "qr/designer/DesignerModel.h"
+#include "qr/designer/ElementKinds.h"
 #include "qr/designer/PageTab.h"
 #include "qr/designer/PropertyGrid.h"
 #include "qr/designer/UnsavedQuestion.h"
 #include "rtl/NumberText.h"
+#include "vcl/PersonInput.h"
 #include "vcl/TypeInfo.h"
 
 namespace {
 bool Click(QWidget* window, const char* name) {
   auto* button = window->findChild<QPushButton*>(name);
   if (!button || !button->isEnabled()) return false;
-  QTest::mouseClick(button, Qt::LeftButton);
+  MouseClick(button);
   return true;
-}
-
-// The palette's button of each class.
-const char* PaletteButton(const std::string& className) {
-  static const std::pair<const char*, const char*> kButtons[] = {
-      {"TReportLabel", "btnAddLabel"},
-      {"TReportField", "btnAddField"},
-      {"TReportTotal", "btnAddTotal"},
-      {"TReportParameter", "btnAddFilter"},
-      {"TReportSystemData", "btnAddPageNumber"}};
-  for (const auto& [name, button] : kButtons) {
-    if (SameText(AnsiString(name), AnsiString(className))) return button;
-  }
-  return nullptr;
 }
 
 void SendMove(QWidget* view, const QPointF& at) {
@@ -73,10 +60,10 @@ void Drag(TDesignerWindow& designer, const TScriptTokens& t) {
   const QPoint to =
       view.WidgetPoint(page + QPointF(static_cast<double>(*dx), static_cast<double>(*dy)))
           .toPoint();
-  QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, from);
+  MousePressAt(&view, from);
   constexpr int kSteps = 5;
   for (int i = 1; i <= kSteps; ++i) SendMove(&view, from + (to - from) * i / kSteps);
-  QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, to);
+  MouseReleaseAt(&view, to);
 }
 
 void ExpectDesigner(TDesignerWindow& designer, const TScriptTokens& t) {
@@ -128,13 +115,13 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
   } else if (verb == "drag" && t.size() == 5) {
     Drag(designer, t);
   } else if (verb == "add" && t.size() == 4) {
-    const char* button = PaletteButton(t[2].text);
-    if (!button) StepFailed("a kind of element such as TReportLabel", t[2].text);
+    const TElementKindInfo* kind = FirstKindOfClass(AnsiString::FromUtf8(t[2].text));
+    if (!kind) StepFailed("a kind of element such as TReportLabel", t[2].text);
     const auto* band = dynamic_cast<const TReportBand*>(
         designer.Model().Definition().FindComponent(AnsiString::FromUtf8(t[3].text)));
     if (!band) StepFailed("a band " + t[3].text, "none");
     designer.Page().View().Select({band->Name()});
-    Click(&designer, button);
+    Click(&designer, kind->button);
   } else if ((verb == "undo" || verb == "redo") && t.size() == 2) {
     if (!Click(&designer, verb == "undo" ? "btnUndo" : "btnRedo")) {
       StepFailed("an edit to " + verb, "none");

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTest>
 
 #include "app/ScriptRunner.h"
 #include "qsl/ListAnswers.h"
@@ -62,7 +61,7 @@ void AnswerLoad(TScriptRunner& runner, QWidget* dialog, QListWidget& names,
     return ClickCancel(dialog);
   }
   const QRect cell = names.visualItemRect(found.front());
-  QTest::mouseClick(names.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  MouseClickAt(names.viewport(), cell.center());
   ClickOk(dialog);
 }
 

@@ -1,11 +1,11 @@
 #include "app/ScriptListSteps.h"
 
 #include <QDialog>
-#include <QTest>
 
 #include "app/ScriptRunner.h"
 #include "qsl/ListAnswers.h"
 #include "qsl/RowsModel.h"
+#include "vcl/PersonInput.h"
 
 namespace {
 std::string TrimRight(std::string text) {
@@ -28,7 +28,7 @@ void AnswerSearch(TScriptRunner& runner, QWidget* dialog, const std::string& key
   if (!list.model) return static_cast<void>(static_cast<QDialog*>(dialog)->reject());
   runner.Offered() = OfferedKeys(*list.model);
   if (key.empty()) {
-    QTest::keyClick(dialog, Qt::Key_Escape);
+    KeyClickOn(dialog, Qt::Key_Escape);
     return;
   }
   const int row = RowOfKey(*list.model, key);

@@ -8,11 +8,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "app/ScriptRunner.h"
 #include "qr/ReportDesignerDialog.h"
 #include "qr/ReportExport.h"
+#include "vcl/PersonInput.h"
 
 namespace {
 bool IsQuoted(const TScriptTokens& tokens, std::size_t i) {
@@ -33,7 +33,7 @@ void CloseIfOpen(QWidget* dialog) {
 // Clicks the button of that name; false when the window has none.
 bool Click(QWidget* window, const char* name) {
   auto* button = window->findChild<QPushButton*>(name);
-  if (button) QTest::mouseClick(button, Qt::LeftButton);
+  if (button) MouseClick(button);
   return button != nullptr;
 }
 
@@ -42,7 +42,7 @@ bool ClickAccept(QWidget* dialog) {
   if (!box) return false;
   for (QAbstractButton* button : box->buttons()) {
     if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) {
-      QTest::mouseClick(button, Qt::LeftButton);
+      MouseClick(button);
       return true;
     }
   }

@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <fstream>
@@ -461,7 +460,7 @@ void TScriptRunner::Activate(const std::string& formName) {
   if (!form || !form->SubWindow() || !form->Showing())
     Failed("an open child window " + formName, "none");
   QMdiSubWindow* window = form->SubWindow();
-  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(window->width() / 2, 4));
+  MouseClickAt(window, QPoint(window->width() / 2, 4));
   Settle();
   if (Screen->ActiveForm() != form) {
     Failed(formName + " active",
