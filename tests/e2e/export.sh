@@ -7,7 +7,7 @@
 # same, the XLSX the same but for the time it was made, the PDF the same text but for the time it
 # was printed. Standard error, when it is no terminal, holds only the summary line; on a terminal
 # (script) the page reached. A set that is missing, that does not load whole or whose report the
-# screen refuses, and a folder that cannot take the file, end with exit code 1, the message that
+# screen refuses or whose query fails, and a folder that cannot take the file, end with exit code 1, the message that
 # the screen shows, and the file as it was. A window started with no display, or with a display
 # that does not answer, says so and ends with exit code 2, never by a signal. A scripted session
 # offscreen writes nothing on standard error.
@@ -43,14 +43,17 @@ source "$here/engine-$engine.sh"
 
 host_db=""
 host_options=()
+# The report folder the host reads.
+reports="$work/reports"
 readonly monthly="Este ano" no_stores="Sem lojas" other_report="Outro relatório"
 readonly gone_report="Relatório retirado"
 readonly today="02/04/2026"
+readonly toolkit_noise='XDG_RUNTIME_DIR|This plugin does not support|^qt\.'
 readonly summary_pattern='^backoffice: .+: [0-9]+ páginas? em [0-9]+,[0-9] s$'
 
 # The host's own options on the sample.
 host_args() {
-  printf '%s\n' --db "$host_db" --reports "$work/reports" --branch "$E2E_START_BRANCH" --user e2e
+  printf '%s\n' --db "$host_db" --reports "$reports" --branch "$E2E_START_BRANCH" --user e2e
   ((${#host_options[@]} == 0)) || printf '%s\n' "${host_options[@]}"
 }
 
@@ -191,14 +194,15 @@ check_terminal() {
     fail "--export on a terminal ends with no summary: $(cat -v "$work/terminal.txt")"
 }
 
-# fails_with FILE SET WHAT: exit code 1, one line on standard error that the screen's message
-# follows, and FILE as it was.
+# fails_with FILE SET WHAT: exit code 1, the reason on standard error, and FILE as it was; the
+# reason is left in failure.
 fails_with() {
   local file=$1 set=$2 what=$3 status=0 err="$work/failed.err" before=""
   [[ -e "$file" ]] && before=$(cat "$file")
   export_set "$file" "$set" "$err" || status=$?
   ((status == 1)) || fail "$what: --export ended with $status, not 1 ($(cat "$err"))"
-  (($(wc -l <"$err") == 1)) && grep -q '^backoffice: ' "$err" ||
+  # The reason is one line, but for an engine's error, which may take more.
+  [[ "$(head -n 1 "$err")" == "backoffice: "* ]] && ! grep -qE "$toolkit_noise" "$err" ||
     fail "$what: standard error holds more than the reason: $(cat "$err")"
   if [[ -n "$before" ]]; then
     [[ "$(cat "$file")" == "$before" ]] || fail "$what: the file was written over"
@@ -227,6 +231,14 @@ check_failures() {
   [[ "$failure" == *"$work/missing-folder/monthly.csv"* ]] || fail "the write's failure names no file: $failure"
   echo "no folder" >"$work/file-folder"
   fails_with "$work/file-folder/monthly.pdf" "$monthly" "a file in the folder's place"
+  # A report whose query names a table that the database lacks, in every dialect's text.
+  mkdir -p "$work/broken-reports"
+  cp "$work/reports"/*.rep "$work/broken-reports/"
+  sed -i 's/ITVENDA I\b/ITVENDA_RETIRADA I/' "$work/broken-reports/$E2E_REPORT_FILE"
+  reports="$work/broken-reports"
+  fails_with "$work/out/broken.pdf" "$monthly" "a report whose query fails"
+  reports="$work/reports"
+  grep -qi "ITVENDA_RETIRADA" <<<"$failure" || fail "a query that fails says: $failure"
 
   # The same messages as the screen shows them.
   {
