@@ -10,7 +10,8 @@
 # screen refuses or whose query fails, and a folder that cannot take the file, end with exit code 1, the message that
 # the screen shows, and the file as it was. A window started with no display, or with a display
 # that does not answer, says so and ends with exit code 2, never by a signal. A scripted session
-# offscreen writes nothing on standard error.
+# offscreen writes nothing on standard error. A command line that asks what --export cannot do is
+# refused at the start with exit code 2.
 #
 # Usage: export.sh ENGINE BACKOFFICE REPORT_DIR WORK_DIR
 #   ENGINE: sqlite, postgresql or firebird. WORK_DIR is made afresh and kept for a look after a
@@ -141,8 +142,9 @@ check_formats() {
     echo "the file of the night before" >"$work/out/monthly.$kind"
     export_set "$work/out/monthly.$kind" "$monthly" "$err" ||
       fail "--export monthly.$kind ended with $? ($(cat "$err"))"
-    (($(wc -l <"$err") == 1)) && grep -qE "$summary_pattern" "$err" ||
+    if (($(wc -l <"$err") != 1)) || ! grep -qE "$summary_pattern" "$err"; then
       fail "--export monthly.$kind wrote on standard error more than its summary line: $(cat "$err")"
+    fi
     grep -qF "backoffice: $work/out/monthly.$kind: " "$err" || fail "the summary names no file: $(cat "$err")"
     [[ -z "$(leftovers "$work/out/monthly.$kind")" ]] || fail "temporary files left beside monthly.$kind"
   done
@@ -202,8 +204,9 @@ fails_with() {
   export_set "$file" "$set" "$err" || status=$?
   ((status == 1)) || fail "$what: --export ended with $status, not 1 ($(cat "$err"))"
   # The reason is one line, but for an engine's error, which may take more.
-  [[ "$(head -n 1 "$err")" == "backoffice: "* ]] && ! grep -qE "$toolkit_noise" "$err" ||
+  if [[ "$(head -n 1 "$err")" != "backoffice: "* ]] || grep -qE "$toolkit_noise" "$err"; then
     fail "$what: standard error holds more than the reason: $(cat "$err")"
+  fi
   if [[ -n "$before" ]]; then
     [[ "$(cat "$file")" == "$before" ]] || fail "$what: the file was written over"
   elif [[ -e "$file" ]]; then
@@ -248,6 +251,31 @@ check_failures() {
     printf 'click sbtPreview\nexpect message %s\n' "$(script_text "$refused")"
   } >"$work/messages.script"
   session "$work/messages.script" "$today"
+}
+
+# Command lines that ask what --export cannot do: refused at the start, exit code 2, nothing
+# written.
+check_refused_options() {
+  local status line options reason
+  local -a cases=(
+    "--export|$work/out/monthly.odt|--filters|$monthly#não termina em .pdf, .xlsx ou .csv"
+    "--export|$work/out/alone.pdf#--export precisa de --filters NOME"
+    "--filters|$monthly#--filters precisa de --export ARQUIVO"
+    "--export|$work/out/scripted.pdf|--filters|$monthly|--script|$work/quiet.script#--export não se usa com --script"
+  )
+  for line in "${cases[@]}"; do
+    IFS='|' read -r -a options <<<"${line%%#*}"
+    reason=${line#*#}
+    status=0
+    unattended "$work/refused.out" "$work/refused.err" -platform offscreen "${options[@]}" ||
+      status=$?
+    ((status == 2)) || fail "${options[*]}: ended with $status, not 2"
+    if ! grep -qF "backoffice: " "$work/refused.err" || ! grep -qF -- "$reason" "$work/refused.err"; then
+      fail "${options[*]}: says $(cat "$work/refused.err")"
+    fi
+  done
+  [[ -z "$(find "$work/out" -name 'monthly.odt*' -o -name 'alone.pdf*' -o -name 'scripted.pdf*')" ]] ||
+    fail "a refused command line wrote a file"
 }
 
 # A scripted session offscreen, with no runtime folder set, writes nothing on standard error: none
@@ -310,6 +338,7 @@ main() {
   check_terminal
   check_failures
   check_quiet_script
+  check_refused_options
   check_no_display
   echo "e2e: $engine: --export wrote CSV, XLSX and PDF with no display as the preview exports them"
 }
