@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/ConnectionWindow.h"
 #include "app/Demo.h"
@@ -203,6 +204,9 @@ int RunHost(int argc, char** argv) {
     const std::string packageDirectory = QCoreApplication::applicationDirPath().toStdString();
     // Without a database a person chooses one; a scripted or unseen run cannot.
     const bool choose = options.db.empty() && !options.demo && interactive;
+    // Declared before the host, whose windows write their places as they close.
+    std::optional<TUnseenRunSettings> unseen;
+    if (!options.exportFile.empty()) unseen.emplace();
     std::unique_ptr<THost> host = choose ? ConnectThroughWindow(options, packageDirectory)
                                          : StartHost(options, packageDirectory);
     if (!host) return 0;

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # End to end on one engine: the unattended export, backoffice --export FILE --filters NAME, with
-# no display. A person saves filters on the tiny sample under a virtual X server (last month's
-# period, a branch, stores picked); the export, run with no DISPLAY a month later
-# (--today), writes each format, and a session under the virtual X server loads the same set
-# through Carregar filtros... and exports it from the preview: the CSV must be byte for byte the
-# same, the XLSX the same but for the time it was made, the PDF the same text but for the time it
-# was printed. Standard error, when it is no terminal, holds only the summary line; on a terminal
-# (script) the page reached. A set that is missing, that does not load whole or whose report the
-# screen refuses or whose query fails, and a folder that cannot take the file, end with exit code 1, the message that
-# the screen shows, and the file as it was. A window started with no display, or with a display
-# that does not answer, says so and ends with exit code 2, never by a signal. A scripted session
-# offscreen writes nothing on standard error. A command line that asks what --export cannot do is
-# refused at the start with exit code 2.
+# no display. A person saves filters on the tiny sample under a virtual X server (the current
+# year, a branch, stores picked); the export, run with no DISPLAY on a later day (--today), writes
+# each format, and a session under the virtual X server loads the same set through Carregar
+# filtros... and exports it from the preview: the CSV must be byte for byte the same, the XLSX the
+# same but for the time it was made, the PDF the same text but for the time it was printed; what
+# the person's windows remember stays as it was. Standard error, when it is no terminal, holds
+# only the summary line; on a terminal (script), the page reached as well. A set that is missing
+# or does not load whole, a report that the screen refuses or whose query fails, and a folder that
+# cannot take the file end with exit code 1, the message that the screen shows, and the file as it
+# was. A command line that asks what --export cannot do is refused with exit code 2. A scripted
+# session offscreen writes nothing on standard error. A window started with no display, or with a
+# display that does not answer, says so and ends with exit code 2, never by a signal.
 #
 # Usage: export.sh ENGINE BACKOFFICE REPORT_DIR WORK_DIR
 #   ENGINE: sqlite, postgresql or firebird. WORK_DIR is made afresh and kept for a look after a
@@ -136,7 +136,10 @@ pdf_text() {
 }
 
 check_formats() {
-  local kind err
+  local kind err state="$XDG_CONFIG_HOME/backoffice/state.ini" remembered
+  # What the person's windows remember, which the session that saved the filters wrote.
+  [[ -s "$state" ]] || fail "the session left no $state"
+  remembered=$(cksum <"$state")
   for kind in csv xlsx pdf; do
     err="$work/export-$kind.err"
     echo "the file of the night before" >"$work/out/monthly.$kind"
@@ -148,6 +151,8 @@ check_formats() {
     grep -qF "backoffice: $work/out/monthly.$kind: " "$err" || fail "the summary names no file: $(cat "$err")"
     [[ -z "$(leftovers "$work/out/monthly.$kind")" ]] || fail "temporary files left beside monthly.$kind"
   done
+  [[ "$(cksum <"$state")" == "$remembered" ]] ||
+    fail "the exports changed what the person's windows remember ($state)"
 
   # The same set loaded on the screen and exported from its preview.
   {
