@@ -156,53 +156,94 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
 
 void AddDesignerSteps(TScriptRunner& runner) {
   auto session = std::make_shared<TDesignerSession>();
-  runner.AddStep("answer designer", [&runner, session](const TScriptTokens& t) {
-    const bool stay = IsWord(t, 2, "stay");
-    if (t.size() != 3 || !(stay || IsWord(t, 2, "close"))) {
-      StepFailed("answer designer close or answer designer stay", Written(t));
-    }
-    runner.AwaitDialog("qrDesigner", [&runner, session, stay](QWidget* dialog) {
-      auto* designer = dynamic_cast<TDesignerWindow*>(dialog);
-      if (!stay) {
-        if (!Click(dialog, "btnClose"))
-          runner.DeferFailure("a designer with a close button", "none");
-        if (dialog->isVisible()) designer->done(QDialog::Rejected);
-        return;
-      }
-      session->designer = designer;
-      runner.PlayWhile([designer = QPointer<TDesignerWindow>(designer)] {
-        return designer && designer->isVisible();
+  runner.AddStep(
+      "answer designer",
+      {{"`answer designer close`", "the next report designer is closed"},
+       {"`answer designer stay`",
+        "the next report designer stays open: the `designer` steps that follow act on it, until "
+        "`designer close`"}},
+      [&runner, session](const TScriptTokens& t) {
+        const bool stay = IsWord(t, 2, "stay");
+        if (t.size() != 3 || !(stay || IsWord(t, 2, "close"))) {
+          StepFailed("answer designer close or answer designer stay", Written(t));
+        }
+        runner.AwaitDialog("qrDesigner", [&runner, session, stay](QWidget* dialog) {
+          auto* designer = dynamic_cast<TDesignerWindow*>(dialog);
+          if (!stay) {
+            if (!Click(dialog, "btnClose"))
+              runner.DeferFailure("a designer with a close button", "none");
+            if (dialog->isVisible()) designer->done(QDialog::Rejected);
+            return;
+          }
+          session->designer = designer;
+          runner.PlayWhile([designer = QPointer<TDesignerWindow>(designer)] {
+            return designer && designer->isVisible();
+          });
+          // A script that ended or failed with the designer open leaves it unsaved.
+          if (session->designer && session->designer->isVisible()) {
+            runner.DeferFailure("designer close before the end of the script", "the designer open");
+            session->designer->done(QDialog::Rejected);
+          }
+          session->designer = nullptr;
+        });
       });
-      // A script that ended or failed with the designer open leaves it unsaved.
-      if (session->designer && session->designer->isVisible()) {
-        runner.DeferFailure("designer close before the end of the script", "the designer open");
-        session->designer->done(QDialog::Rejected);
-      }
-      session->designer = nullptr;
-    });
-  });
-  runner.AddStep("answer unsaved", [session](const TScriptTokens& t) {
-    const bool save = IsWord(t, 2, "save");
-    if (t.size() != 3 || !(save || IsWord(t, 2, "discard"))) {
-      StepFailed("answer unsaved discard or answer unsaved save", Written(t));
-    }
-    session->unsaved = save ? TUnsavedAnswer::uaSave : TUnsavedAnswer::uaDiscard;
-  });
-  runner.AddStep("answer changed", [session](const TScriptTokens& t) {
-    static const std::pair<const char*, TChangedAnswer> kWords[] = {
-        {"reload", TChangedAnswer::caReload},
-        {"save", TChangedAnswer::caSave},
-        {"cancel", TChangedAnswer::caCancel}};
-    for (const auto& [word, answer] : kWords) {
-      if (t.size() == 3 && IsWord(t, 2, word)) {
-        session->changed = answer;
-        return;
-      }
-    }
-    StepFailed("answer changed reload, answer changed save or answer changed cancel", Written(t));
-  });
-  runner.AddStep("designer",
-                 [&runner, session](const TScriptTokens& t) { DesignerStep(runner, *session, t); });
+  runner.AddStep("answer unsaved",
+                 {{"`answer unsaved discard` / `answer unsaved save`",
+                   "the next `designer close` with unsaved edits answers **Descartar** / "
+                   "**Salvar**"}},
+                 [session](const TScriptTokens& t) {
+                   const bool save = IsWord(t, 2, "save");
+                   if (t.size() != 3 || !(save || IsWord(t, 2, "discard"))) {
+                     StepFailed("answer unsaved discard or answer unsaved save", Written(t));
+                   }
+                   session->unsaved = save ? TUnsavedAnswer::uaSave : TUnsavedAnswer::uaDiscard;
+                 });
+  runner.AddStep(
+      "answer changed",
+      {{"`answer changed reload` / `answer changed save` / `answer changed cancel`",
+        "the next `designer save` (or the save of a `designer close` answered `answer unsaved "
+        "save`), when the file was saved by someone else since the designer read it, answers "
+        "**Recarregar** / **Salvar mesmo assim** / **Cancelar**; without an answer that question "
+        "is cancelled and the step fails"}},
+      [session](const TScriptTokens& t) {
+        static const std::pair<const char*, TChangedAnswer> kWords[] = {
+            {"reload", TChangedAnswer::caReload},
+            {"save", TChangedAnswer::caSave},
+            {"cancel", TChangedAnswer::caCancel}};
+        for (const auto& [word, answer] : kWords) {
+          if (t.size() == 3 && IsWord(t, 2, word)) {
+            session->changed = answer;
+            return;
+          }
+        }
+        StepFailed("answer changed reload, answer changed save or answer changed cancel",
+                   Written(t));
+      });
+  runner.AddStep(
+      "designer",
+      {{"`designer select NAME`",
+        "selects the element or band NAME in the designer (`designer select \"\"` selects the "
+        "report)"},
+       {"`designer set PROPERTY \"VALUE\"`",
+        "gives the property that value in the property grid, on the selection (`Font.Style` as "
+        "`\"fsBold, fsItalic\"`)"},
+       {"`designer drag NAME DX DY`",
+        "drags the element NAME with the mouse, from its middle, by DX and DY points (snapping "
+        "as a person's drag does)"},
+       {"`designer add KIND BAND`",
+        "adds an element of the class KIND (`TReportLabel`, `TReportField`, `TReportTotal`, "
+        "`TReportParameter`, `TReportSystemData`: the page number) to the band BAND from the "
+        "palette; it is then the selection"},
+       {"`designer undo` / `designer redo`", "**Desfazer** / **Refazer**"},
+       {"`designer save`", "**Salvar**"},
+       {"`designer screenshot \"FILE\"`", "saves a picture (PNG) of the designer as it is"},
+       {"`designer close`",
+        "**Fechar**; fails while there are unsaved edits, unless `answer unsaved discard` or "
+        "`answer unsaved save` came before"}},
+      [&runner, session](const TScriptTokens& t) { DesignerStep(runner, *session, t); });
   runner.AddStep("expect designer",
+                 {{"`expect designer NAME PROPERTY \"VALUE\"`",
+                   "the property of the element, band or report NAME holds that value in the "
+                   "designer's definition"}},
                  [session](const TScriptTokens& t) { ExpectDesigner(session->Open(), t); });
 }
