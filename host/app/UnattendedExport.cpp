@@ -107,11 +107,6 @@ class TProgressLine {
 std::string Seconds(qint64 milliseconds) {
   return FormatNumber(static_cast<double>(milliseconds) / 1000.0, 1).ToUtf8();
 }
-
-int Failed(std::ostream& err, const std::string& message) {
-  err << "backoffice: " << message << "\n";
-  return 1;
-}
 }  // namespace
 
 int RunExport(TMainWindow& window, const THostOptions& options, std::ostream& err, bool progress) {
@@ -121,31 +116,33 @@ int RunExport(TMainWindow& window, const THostOptions& options, std::ostream& er
   TNobodyAnswers answers;
   std::optional<TProgressLine> line;
   if (progress) line.emplace(err);
+  const auto say = [&](const std::string& message) {
+    if (line) line->Clear();
+    err << "backoffice: " << message << "\n";
+  };
   try {
     window.OpenReportScreen();
     SettleEvents();
     auto* screen = dynamic_cast<TfrmDadosGerRel*>(window.MdiArea().ActiveForm());
-    if (!screen) return Failed(err, "A tela de relatórios não abriu. " + answers.TakeFirst());
+    if (!screen) throw Exception(AnsiString::FromUtf8("A tela de relatórios não abriu."));
     const std::string differences = screen->LoadFiltersNamed(options.filters);
     if (!differences.empty()) {
-      if (line) line->Clear();
-      return Failed(err, differences);
+      say(differences);
+      return 1;
     }
     answers.TakeFirst();
     const int pages = screen->ExportReport(options.exportFile, kind.format);
-    if (line) line->Clear();
-    err << "backoffice: " << options.exportFile << ": " << pages
-        << (pages == 1 ? " página" : " páginas") << " em " << Seconds(clock.elapsed()) << " s\n";
+    say(options.exportFile + ": " + std::to_string(pages) + (pages == 1 ? " página" : " páginas") +
+        " em " + Seconds(clock.elapsed()) + " s");
     return 0;
   } catch (const EAbort&) {
-    if (line) line->Clear();
+    // The screen said why in a message.
     const std::string said = answers.TakeFirst();
-    return Failed(err, said.empty() ? "O relatório foi cancelado." : said);
+    say(said.empty() ? "O relatório foi cancelado." : said);
   } catch (const Exception& e) {
-    if (line) line->Clear();
-    return Failed(err, e.Message().ToUtf8());
+    say(e.Message().ToUtf8());
   } catch (const std::exception& e) {
-    if (line) line->Clear();
-    return Failed(err, e.what());
+    say(e.what());
   }
+  return 1;
 }
