@@ -52,9 +52,11 @@ void Pass(const THeldMessage& message) {
 }
 
 void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (starting && NoWindowSystem(type, text)) EndWithoutDisplay();
   if (quietRun && IsNoise(text)) return;
-  if (starting && type != QtFatalMsg) {
+  // Once started, messages come from any thread and go out as they come.
+  if (!starting) return previous(type, context, text);
+  if (NoWindowSystem(type, text)) EndWithoutDisplay();
+  if (type != QtFatalMsg) {
     held.push_back({type, context.category ? context.category : "default", text});
     return;
   }
