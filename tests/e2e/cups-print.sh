@@ -99,7 +99,8 @@ start_daemon() {
   daemon=$!
   local step
   for ((step = 0; step < 300; step++)); do
-    lpstat -r >/dev/null 2>&1 && return 0
+    # lpstat ends with 0 either way; its words tell.
+    [[ "$(lpstat -r 2>/dev/null)" == "scheduler is running" ]] && return 0
     kill -0 "$daemon" 2>/dev/null || break
     sleep 0.1
   done
@@ -120,8 +121,8 @@ main() {
   write_configuration
   start_daemon
   # CUPS warns that printer drivers are deprecated; the queue is made all the same.
-  lpadmin -p CUPS-PDF -E -v "pdffolder:$cups/out" -P "$ppd" -o PageSize=A4 2>/dev/null ||
-    fail "the CUPS-PDF queue could not be made"
+  lpadmin -p CUPS-PDF -E -v "pdffolder:$cups/out" -P "$ppd" -o PageSize=A4 2>"$work/lpadmin.err" ||
+    fail "the CUPS-PDF queue could not be made: $(cat "$work/lpadmin.err")"
 
   make_sample "$backoffice" "sqlite:$work/tiny.sqlite"
   cat >"$work/session.script" <<'SCRIPT'
