@@ -99,8 +99,8 @@ start_daemon() {
   daemon=$!
   local step
   for ((step = 0; step < 300; step++)); do
-    # lpstat ends with 0 either way; its words tell.
-    [[ "$(lpstat -r 2>/dev/null)" == "scheduler is running" ]] && return 0
+    # lpstat ends with 0 either way; its words, in English, tell.
+    [[ "$(LC_ALL=C lpstat -r 2>/dev/null)" == "scheduler is running" ]] && return 0
     kill -0 "$daemon" 2>/dev/null || break
     sleep 0.1
   done
