@@ -16,6 +16,7 @@
 #include "qsl/DateEditPlus.h"
 #include "qsl/Routines.h"
 #include "rtl/Clock.h"
+#include "rtl/QtText.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
 #include "vcl/KeyShortcuts.h"
@@ -203,11 +204,24 @@ void TfrmDadosGerRel::sbtPreviewClick(TObject*) {
   rpddPadrao->Preview(RequireChosenReport());
 }
 
+void TfrmDadosGerRel::RefuseListedTitle(const AnsiString& title) const {
+  // The directory is read afresh: another desktop may have saved a copy since the list was shown.
+  const TReportListing listing =
+      ListReports(Session().reportDirectory.ToUtf8(), lblCodRel->Caption());
+  const QString wanted = ToQString(title);
+  for (const TReportEntry& report : listing.reports) {
+    if (ToQString(report.title.Trim()).compare(wanted, Qt::CaseInsensitive) == 0) {
+      MensErro(Format(msgPadrao->Msg("TituloRepetido"), {title}), true);
+    }
+  }
+}
+
 void TfrmDadosGerRel::sbtSalvarComoClick(TObject*) {
   const std::string file = RequireChosenReport();
   AnsiString title = cbbReportNames->Text();
   if (!InputQuery(msgPadrao->Msg("NovoCaption"), msgPadrao->Msg("NovoPrompt"), title)) return;
   if (title.Trim().IsEmpty()) return;
+  RefuseListedTitle(title.Trim());
   const int before = cbbReportNames->ItemIndex();
   ListReportsSelecting(rpddPadrao->SaveAs(file, title));
   // The copy is now the chosen report, as if the person had picked it.

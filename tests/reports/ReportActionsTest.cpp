@@ -176,6 +176,25 @@ TEST_F(ReportActions, SaveAsCancelledOrWithoutATitleChangesNothing) {
   }
 }
 
+TEST_F(ReportActions, SaveAsRefusesATitleTheListAlreadyHasWithoutRunningTheReport) {
+  // The title unchanged, another report's title in other letters and with spaces around, and the
+  // title of a copy saved from the list.
+  ASSERT_TRUE(Play("answer input \"Lojas\"\nclick sbtSalvarComo\nselect cbbReportNames 0\n"));
+  seenParams.clear();
+  const std::vector<std::pair<std::string, std::string>> answers = {
+      {"Consumo por Serviço por Loja", "Consumo por Serviço por Loja"},
+      {"  consumo por SERVIÇO por caixa ", "consumo por SERVIÇO por caixa"},
+      {"LOJAS", "LOJAS"}};
+  for (const auto& [answer, shown] : answers) {
+    SCOPED_TRACE(answer);
+    ASSERT_TRUE(Play("answer input \"" + answer + "\"\nclick sbtSalvarComo\nexpect message \"" +
+                     "Já há um relatório com o título '" + shown + "'.\"\n" +
+                     "expect cbbReportNames.ItemIndex \"0\"\n"));
+    EXPECT_EQ(ListedTitles().size(), 4u);
+    EXPECT_TRUE(seenParams.empty());
+  }
+}
+
 TEST_F(ReportActions, TheDesignerSavesItsTitleQueryAndBandsAndTheListShowsThem) {
   {
     DialogHook hook;
