@@ -1,5 +1,8 @@
 #include "app/Host.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <algorithm>
@@ -22,6 +25,16 @@
 #include "vcl/UserSettings.h"
 
 namespace {
+// The login name of the account the program runs as. $USER is only a hint that any caller may set,
+// so the account database decides; $USER serves where the account has no entry there.
+std::string LoginName() {
+  if (const passwd* account = getpwuid(geteuid()); account && account->pw_name) {
+    return account->pw_name;
+  }
+  const char* user = std::getenv("USER");
+  return user ? user : "";
+}
+
 TSqlDialect ParseDialect(const std::string& name) {
   if (name == "default") return TSqlDialect::Default;
   if (name == "oracle") return TSqlDialect::Oracle;
@@ -63,8 +76,7 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
   data_->Connect(location, ReadPassword(options));
   if (!options.dialect.empty()) data_->ForceDialect(ParseDialect(options.dialect));
   THostSession& session = Session();
-  const char* loginName = std::getenv("USER");
-  session.user = AnsiString::FromUtf8(options.user.empty() && loginName ? loginName : options.user);
+  session.user = AnsiString::FromUtf8(options.user.empty() ? LoginName() : options.user);
   session.branch = SessionText(options.branch, "--branch");
   session.fixedBranch = options.fixedBranch;
   session.database = AnsiString::FromUtf8(location.Describe());
