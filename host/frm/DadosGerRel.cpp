@@ -74,11 +74,37 @@ std::string FiltersFile(const TLabel& screenCode) {
   return FilterSetFile(screenCode.Caption().ToUtf8());
 }
 
-std::string PeriodLabel(const std::string& name, const TPeriod& period) {
+std::string PeriodLabel(const std::string& name, const std::string& start, const std::string& end) {
   QString label = QString::fromStdString(name);
   label[0] = label[0].toUpper();
-  return label.toStdString() + " (" + period.start.DateString().ToUtf8() + " a " +
-         period.end.DateString().ToUtf8() + ")";
+  return label.toStdString() + " (" + start + " a " + end + ")";
+}
+
+std::string PeriodLabel(const std::string& name, const TPeriod& period) {
+  return PeriodLabel(name, period.start.DateString().ToUtf8(), period.end.DateString().ToUtf8());
+}
+
+const char* const kFixedDates = "datas fixas";
+
+std::string FieldText(const TFilterSet& set, const TDateEditPlus* field) {
+  for (const auto& [name, text] : set.fields) {
+    if (name == field->Name().ToUtf8()) return text;
+  }
+  return {};
+}
+
+// The period that the set gives today, labelled as the save prompt offers it; empty when the set
+// holds neither a period relative to today nor the screen's two dates.
+std::string SetPeriodLabel(const TFilterSet& set, const TPeriodFields& fields) {
+  if (!set.period.empty()) {
+    const std::optional<TPeriod> period = RelativePeriod(set.period, Today());
+    return period ? PeriodLabel(set.period, *period) : set.period;
+  }
+  if (!fields.start || !fields.end) return {};
+  const std::string start = FieldText(set, fields.start);
+  const std::string end = FieldText(set, fields.end);
+  if (start.empty() && end.empty()) return {};
+  return PeriodLabel(kFixedDates, start, end);
 }
 }  // namespace
 
@@ -89,8 +115,8 @@ void TfrmDadosGerRel::SaveFilters() {
   const TPeriodFields period = PeriodFieldsOf(*this);
   std::vector<TPeriodChoice> periods;
   if (period.start && period.end) {
-    periods.push_back({"Datas fixas (" + period.start->EditText().ToUtf8() + " a " +
-                           period.end->EditText().ToUtf8() + ")",
+    periods.push_back({PeriodLabel(kFixedDates, period.start->EditText().ToUtf8(),
+                                   period.end->EditText().ToUtf8()),
                        std::string()});
     for (const std::string& name : RelativePeriodNames()) {
       periods.push_back({PeriodLabel(name, *RelativePeriod(name, Today())), name});
@@ -126,8 +152,12 @@ void TfrmDadosGerRel::LoadFilters() {
                 ".");
     return;
   }
+  const TPeriodFields period = PeriodFieldsOf(*this);
+  std::vector<std::string> periods;
+  periods.reserve(sets.size());
+  for (const TFilterSet& set : sets) periods.push_back(SetPeriodLabel(set, period));
   std::string name;
-  if (!AskFilterSetToLoad(sets, name)) return;
+  if (!AskFilterSetToLoad(sets, periods, name)) return;
   const TFilterSet& set = *std::find_if(
       sets.begin(), sets.end(), [&](const TFilterSet& saved) { return saved.name == name; });
   const std::vector<std::string> notes = ReplayFilters(*this, set);
