@@ -141,6 +141,17 @@ void ReportStartupError(const std::string& message, bool withUsage, bool interac
   box.exec();
 }
 
+// The options less a password file that cannot be read, so that the password typed in the
+// connection window, or none, serves in its place.
+THostOptions WithoutFailingPasswordFile(THostOptions options) {
+  try {
+    ReadPassword(options);
+  } catch (const std::exception&) {
+    options.passwordFile.clear();
+  }
+  return options;
+}
+
 std::unique_ptr<THost> StartHost(THostOptions options, const std::string& packageDirectory) {
   if (options.demo) SetUpDemo(options);
   return std::make_unique<THost>(options, packageDirectory);
@@ -148,8 +159,9 @@ std::unique_ptr<THost> StartHost(THostOptions options, const std::string& packag
 }  // namespace
 
 std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
-                                            const std::string& packageDirectory) {
+                                            const std::string& packageDirectory, bool offerGiven) {
   TConnectionWindow window;
+  if (offerGiven) window.Offer(given);
   while (window.exec() == QDialog::Accepted) {
     THostOptions options = given;
     window.Apply(options);
@@ -187,6 +199,9 @@ int RunHost(int argc, char** argv) {
       }
       return MakeSampleDatabase(options);
     }
+    // A database that the command line names is the caller's to mend; one from the settings file
+    // a person started from the desktop mends in the connection window.
+    const bool databaseGiven = !options.db.empty() || options.demo;
     ApplySettingsFile(options, DefaultSettingsFile());
     CheckUserSettingsFile();
     // The connection window speaks the product's language and marks its focus as the screens do;
@@ -197,8 +212,19 @@ int RunHost(int argc, char** argv) {
     const std::string packageDirectory = QCoreApplication::applicationDirPath().toStdString();
     // Without a database a person chooses one; a scripted or unseen run cannot.
     const bool choose = options.db.empty() && !options.demo && interactive;
-    std::unique_ptr<THost> host = choose ? ConnectThroughWindow(options, packageDirectory)
-                                         : StartHost(options, packageDirectory);
+    std::unique_ptr<THost> host;
+    if (choose) {
+      host = ConnectThroughWindow(options, packageDirectory);
+    } else if (!interactive || databaseGiven) {
+      host = StartHost(options, packageDirectory);
+    } else {
+      try {
+        host = StartHost(options, packageDirectory);
+      } catch (const std::exception& e) {
+        ReportStartupError(MessageOf(e), false, true);
+        host = ConnectThroughWindow(WithoutFailingPasswordFile(options), packageDirectory, true);
+      }
+    }
     if (!host) return 0;
     TMainWindow& window = host->Window();
     window.show();
