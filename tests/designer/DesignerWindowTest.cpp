@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <fstream>
 #include <regex>
 
 #include "DialogHook.h"
@@ -343,12 +344,12 @@ TEST_F(DesignerWindow, ARectangleSelectsWhatItTouchesAndShiftClicksAddOrTakeOne)
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, from.toPoint());
     EXPECT_EQ(view.Selection(), TNames{});
     EXPECT_EQ(designer.findChild<QLabel*>("lblPropertyTarget")->text().toStdString(),
-              "rptSvc471_03_cliente (TReportDefinition)");
+              "rptSvc471_03_cliente (Relatório)");
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier,
                       QPointF(second.right() + 2, second.center().y()).toPoint());
     EXPECT_EQ(view.Selection(), TNames{"bndDetalhe"});
     EXPECT_EQ(designer.findChild<QLabel*>("lblPropertyTarget")->text().toStdString(),
-              "bndDetalhe (TReportBand)");
+              "bndDetalhe (Faixa)");
   });
 }
 
@@ -462,4 +463,36 @@ TEST_F(DesignerWindow, AGroupsNewFieldTakesItsFooterAlongAndGroupsChangePlaces) 
   });
 }
 
+TEST_F(DesignerWindow, TextsKindsAndTypesReadInPortugueseAndTheFileKeepsItsForm) {
+  // A text written in a form of its own, which the file keeps while another line is edited.
+  const std::string odd = "      Caption = 'Total'#32'geral'";
+  {
+    std::string text = FileText(Shipped(0));
+    const std::size_t at = text.find("      Caption = 'Total geral'");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("      Caption = 'Total geral'").size(), odd);
+    std::ofstream(Shipped(0), std::ios::binary) << text;
+  }
+  const std::string before = FileText(Shipped(0));
+  Design(0, [](TDesignerWindow& designer) {
+    auto* bands = designer.findChild<QPlainTextEdit*>("edtBands");
+    const std::string shown = bands->toPlainText().toStdString();
+    EXPECT_NE(shown.find("Caption = 'Período: '"), std::string::npos);
+    EXPECT_NE(shown.find("Caption = 'Total geral'"), std::string::npos);
+    EXPECT_EQ(shown.find('#'), std::string::npos);
+    bands->setPlainText(bands->toPlainText().replace("'Período: '", "'Períodos: ''1'' '"));
+    ClickButton(&designer, "btnTestQuery");
+    auto* params = designer.findChild<QTableWidget*>("tblParams");
+    ASSERT_GT(params->rowCount(), 8);
+    EXPECT_EQ(params->item(0, 1)->text().toStdString(), "texto");
+    EXPECT_EQ(params->item(7, 1)->text().toStdString(), "data e hora");
+    auto* fields = designer.findChild<QListWidget*>("lstFields");
+    ASSERT_GT(fields->count(), 4);
+    EXPECT_EQ(fields->item(4)->text().toStdString(), "QTITENS  (número)");
+    ClickButton(&designer, "btnSave");
+  });
+  EXPECT_EQ(ChangedLines(before, FileText(Shipped(0))),
+            std::vector<std::string>{"      Caption = 'Per'#237'odo: ' ->       Caption = "
+                                     "'Per'#237'odos: ''1'' '"});
+}
 }  // namespace

@@ -17,6 +17,7 @@
 #include "qr/designer/CodeEditor.h"
 #include "qr/designer/DesignerModel.h"
 #include "qr/designer/EditedText.h"
+#include "qr/designer/PropertyKinds.h"
 #include "qsl/ADOIBQuery.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
@@ -134,8 +135,7 @@ void TQueryTab::ShowParams() {
   for (int i = 0; i < params.Count(); ++i) {
     const TParam& param = *params.Items(i);
     params_->setItem(i, 0, new QTableWidgetItem(ToQString(param.Name())));
-    params_->setItem(i, 1,
-                     new QTableWidgetItem(kFieldTypeNames[static_cast<int>(param.DataType())]));
+    params_->setItem(i, 1, new QTableWidgetItem(QString::fromUtf8(TypeCaption(param.DataType()))));
     params_->setItem(i, 2, new QTableWidgetItem(Cell(param.Value())));
   }
 }
