@@ -18,6 +18,7 @@
 #include "qr/designer/DesignerKeys.h"
 #include "qr/designer/DesignerModel.h"
 #include "qr/designer/FieldList.h"
+#include "qr/designer/FieldSpelling.h"
 #include "qr/designer/PropertyGrid.h"
 #include "qsl/ADOIBQuery.h"
 #include "rtl/Exceptions.h"
@@ -216,7 +217,8 @@ void TPageTab::Refresh() {
   grid_->Refresh();
 }
 
-void TPageTab::SetColumns(const std::vector<TQueryColumn>& columns) {
+void TPageTab::SetColumns(const std::vector<TQueryColumn>& given) {
+  const std::vector<TQueryColumn> columns = SpelledAsDefinition(given, model_.Definition());
   fields_->SetColumns(columns);
   std::vector<AnsiString> names;
   names.reserve(columns.size());

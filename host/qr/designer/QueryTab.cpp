@@ -17,6 +17,7 @@
 #include "qr/designer/CodeEditor.h"
 #include "qr/designer/DesignerModel.h"
 #include "qr/designer/EditedText.h"
+#include "qr/designer/FieldSpelling.h"
 #include "qr/designer/PropertyKinds.h"
 #include "qsl/ADOIBQuery.h"
 #include "rtl/Exceptions.h"
@@ -173,11 +174,12 @@ void TQueryTab::Test() {
 void TQueryTab::ShowRows(TReportDefinition& definition) {
   TDataSet& rows = *definition.Query()->Query();
   std::vector<TQueryColumn> columns;
-  QStringList headers;
   for (int i = 0; i < rows.FieldCount(); ++i) {
     columns.push_back({rows.Fields(i)->FieldName(), rows.Fields(i)->DataType()});
-    headers << ToQString(rows.Fields(i)->FieldName());
   }
+  columns = SpelledAsDefinition(std::move(columns), definition);
+  QStringList headers;
+  for (const TQueryColumn& column : columns) headers << ToQString(column.name);
   rows_->clear();
   rows_->setColumnCount(static_cast<int>(columns.size()));
   rows_->setHorizontalHeaderLabels(headers);
