@@ -1,9 +1,12 @@
 #include "app/ScriptDesignerSteps.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -25,6 +28,59 @@ bool Click(QWidget* window, const char* name) {
   if (!button || !button->isEnabled()) return false;
   QTest::mouseClick(button, Qt::LeftButton);
   return true;
+}
+
+// The tabs that hold the widget come forward, as a person brings them before clicking in them.
+void BringForward(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget()) {
+    QWidget* stack = w->parentWidget();
+    if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr) {
+      tabs->setCurrentWidget(w);
+    }
+  }
+}
+
+// Clicks the button inside the designer's tab that holds it; fails the step when it cannot.
+void ClickInTab(TDesignerWindow& designer, const char* name, const char* caption) {
+  auto* button = designer.findChild<QPushButton*>(name);
+  if (button) BringForward(button);
+  if (!Click(&designer, name)) StepFailed(std::string("a button ") + caption, "none enabled");
+}
+
+std::optional<long long> Count(const TScriptToken& token) {
+  return token.quoted ? std::nullopt : ParseInteger(token.text, 0, 1000000000);
+}
+
+// expect designer rows N, pages N and error "TEXT": what the last Testar a consulta or Testar
+// gave.
+void ExpectTestResult(TDesignerWindow& designer, const TScriptTokens& t) {
+  const std::string what = t[2].quoted ? "" : t[2].text;
+  if (what == "rows" || what == "pages") {
+    const std::optional<long long> expected = Count(t[3]);
+    if (!expected) StepFailed("expect designer " + what + " N, N a whole number", Written(t));
+    long long found = designer.Pages().Count();
+    if (what == "rows") {
+      auto* rows = designer.findChild<QTableWidget*>("tblRows");
+      found = rows ? rows->rowCount() : 0;
+    }
+    if (found != *expected) {
+      StepFailed(t[3].text + " " + what, std::to_string(found) + " " + what);
+    }
+    return;
+  }
+  if (what != "error" || !t[3].quoted) {
+    StepFailed("expect designer rows N, expect designer pages N or expect designer error \"TEXT\"",
+               Written(t));
+  }
+  auto* error = designer.findChild<QLabel*>("lblQueryError");
+  const std::string shown = error ? error->text().toStdString() : std::string();
+  const bool matches =
+      t[3].text.empty() ? shown.empty() : shown.find(t[3].text) != std::string::npos;
+  if (!matches) {
+    StepFailed(t[3].text.empty() ? "no error of the query"
+                                 : "an error of the query with \"" + t[3].text + "\"",
+               shown.empty() ? "none" : "\"" + shown + "\"");
+  }
 }
 
 // The palette's button of each class.
@@ -80,6 +136,7 @@ void Drag(TDesignerWindow& designer, const TScriptTokens& t) {
 }
 
 void ExpectDesigner(TDesignerWindow& designer, const TScriptTokens& t) {
+  if (t.size() == 4) return ExpectTestResult(designer, t);
   if (t.size() != 5 || !t[4].quoted) {
     StepFailed("expect designer NAME PROPERTY \"VALUE\"", Written(t));
   }
@@ -144,6 +201,10 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
     if (!designer.grab().save(QString::fromStdString(t[2].text), "PNG")) {
       StepFailed("a screenshot saved to " + t[2].text, "a file that cannot be written");
     }
+  } else if (verb == "test" && t.size() == 2) {
+    ClickInTab(designer, "btnTryOut", "Testar");
+  } else if (verb == "test" && t.size() == 3 && IsWord(t, 2, "query")) {
+    ClickInTab(designer, "btnTestQuery", "Testar a consulta");
   } else if (verb == "save" && t.size() == 2) {
     AwaitChangedAnswer(runner, session);
     Click(&designer, "btnSave");
@@ -161,8 +222,10 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
     session.unsaved.reset();
     Click(&designer, "btnClose");
   } else {
-    StepFailed("designer select|set|drag|add|undo|redo|save|close|screenshot with its words",
-               Written(t));
+    StepFailed(
+        "designer select|set|drag|add|undo|redo|test|test query|save|close|screenshot with its "
+        "words",
+        Written(t));
   }
 }
 }  // namespace
