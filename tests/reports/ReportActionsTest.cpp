@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "DialogHook.h"
@@ -173,6 +174,46 @@ TEST_F(ReportActions, SaveAsCancelledOrWithoutATitleChangesNothing) {
                      "\nclick sbtSalvarComo\nexpect cbbReportNames.ItemIndex \"0\"\n"));
     EXPECT_EQ(ListedTitles().size(), 3u);
     EXPECT_TRUE(seenParams.empty());
+  }
+}
+
+TEST_F(ReportActions, ACountsCaptionAgreesWithItsNumberInEveryShippedReport) {
+  const std::regex total(
+      "Total (do tipo|do cliente|da loja|do caixa|geral)( \\S+)? (\\d+) "
+      "(serviço|serviços|linha|linhas) .*");
+  // One customer's one service: groups of a single line.
+  const auto sold = Hand(
+      "SELECT V.CDCLIENTE, I.CDSERVFILI FROM VENDA V, ITVENDA I WHERE V.CDFILIAL = '0001' AND "
+      "I.CDFILIAL = V.CDFILIAL AND I.CDCAIXA = V.CDCAIXA AND I.NRVENDA = V.NRVENDA "
+      "ORDER BY V.CDCLIENTE, I.CDSERVFILI");
+  ASSERT_FALSE(sold.empty());
+  const TParamValues one =
+      With(AllFilters(), {{"P_CDCLIENTE", Variant(sold[0][0].toString().trimmed().toStdString())},
+                          {"P_TCDCLIENTE", Variant("")},
+                          {"P_CDSERVFILI", Variant(sold[0][1].toString().trimmed().toStdString())},
+                          {"P_TCDSERVFILI", Variant("")}});
+  const struct {
+    TParamValues values;
+    const char* expected;  // the number the counts then have: many, or one somewhere
+  } runs[] = {{AllFilters(), "many"}, {one, "one"}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.expected);
+    Give(run.values);
+    std::set<std::string> seen;
+    for (int report = 0; report < 3; ++report) {
+      SCOPED_TRACE(report);
+      const std::string pdf = Temp("counts" + std::to_string(report) + ".pdf");
+      ASSERT_TRUE(PrintToPdf(report, pdf));
+      for (const std::string& line : PdfLines(pdf)) {
+        std::smatch parts;
+        if (!std::regex_match(line, parts, total)) continue;
+        const bool single = parts[3] == "1";
+        const std::string word = parts[4];
+        EXPECT_EQ(single, word == "serviço" || word == "linha") << line;
+        seen.insert(single ? "one" : "many");
+      }
+    }
+    EXPECT_EQ(seen.count(run.expected), 1u);
   }
 }
 
