@@ -57,7 +57,7 @@ void InstallShippedReports(const std::string& directory) {
 }
 
 std::string ShippedReportsCopy() {
-  const std::string folder =
+  std::string folder =
       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString() + "/reports";
   std::error_code error;
   if (std::filesystem::exists(folder, error)) return folder;
