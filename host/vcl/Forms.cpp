@@ -16,6 +16,7 @@
 #include "vcl/Properties.h"
 #include "vcl/QtBridge.h"
 #include "vcl/Reader.h"
+#include "vcl/WindowFit.h"
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -316,6 +317,7 @@ TApplication::TApplication() : TComponent(nullptr) {
   language_ = std::make_unique<TLanguage>();
   TFocusMarkStyle::Install();
   bridge_ = std::make_unique<TEventBridge>();
+  windowFit_ = std::make_unique<TWindowFit>();
 }
 
 TApplication::~TApplication() {

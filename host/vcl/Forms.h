@@ -7,6 +7,7 @@
 
 class QMdiSubWindow;
 class TEventBridge;
+class TWindowFit;
 class TLanguage;
 class TMdiArea;
 
@@ -159,6 +160,7 @@ class TApplication : public TComponent {
   TMdiArea* mdiArea_ = nullptr;
   std::unique_ptr<TLanguage> language_;
   std::unique_ptr<TEventBridge> bridge_;
+  std::unique_ptr<TWindowFit> windowFit_;
 };
 
 extern TApplication* Application;
