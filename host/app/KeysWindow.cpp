@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <vector>
@@ -77,14 +78,16 @@ void ShowKeys(QWidget* parent) {
   }
   table->resizeColumnsToContents();
   table->horizontalHeader()->setStretchLastSection(true);
-  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   layout->addWidget(table);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   layout->addWidget(buttons);
-  // Every line in sight.
-  const int rows = table->verticalHeader()->length() + table->horizontalHeader()->height();
-  table->setMinimumSize(table->horizontalHeader()->length() + 4, rows + 4);
+  // Every line in sight where the screen has the room; the list scrolls where it has not.
+  const QMargins margins = layout->contentsMargins();
+  dialog->resize(
+      table->horizontalHeader()->length() + table->verticalScrollBar()->sizeHint().width() +
+          margins.left() + margins.right() + 4,
+      table->verticalHeader()->length() + table->horizontalHeader()->height() +
+          buttons->sizeHint().height() + layout->spacing() + margins.top() + margins.bottom() + 4);
   dialog->show();
 }

@@ -26,9 +26,12 @@
 #include "vcl/Dispatch.h"
 #include "vcl/ModalScope.h"
 #include "vcl/UserSettings.h"
+#include "vcl/WrapLayout.h"
 
 namespace {
 constexpr double kZoomStep = 1.25;
+// The room between the toolbar's groups: pages, zoom, search.
+constexpr int kGroupGap = 16;
 const int kZoomPercents[] = {50, 75, 100, 125, 150, 200, 300, 400};
 const char* const kPageWidth = "Largura da página";
 const char* const kWholePage = "Página inteira";
@@ -107,8 +110,20 @@ TPreviewWindow::TPreviewWindow(TReportPages pages, QWidget* parent)
 }
 
 void TPreviewWindow::MakeToolbar() {
-  auto* bar = new QHBoxLayout;
-  static_cast<QVBoxLayout*>(layout())->addLayout(bar);
+  // Its groups go on in a new line where the window is too narrow for them.
+  auto* wrapped = new QWidget(this);
+  auto* groups = new TWrapLayout(wrapped);
+  groups->setContentsMargins(0, 0, 0, 0);
+  groups->setSpacing(kGroupGap);
+  static_cast<QVBoxLayout*>(layout())->addWidget(wrapped);
+  const auto group = [wrapped, groups] {
+    auto* box = new QWidget(wrapped);
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    groups->addWidget(box);
+    return line;
+  };
+  QHBoxLayout* bar = group();
   first_ = AddSign(bar, this, "btnFirst", "|<", QString::fromUtf8("Primeira página (Home)"));
   prior_ = AddSign(bar, this, "btnPrior", "<", QString::fromUtf8("Página anterior (Page Up)"));
   pageEntry_ = new QSpinBox(this);
@@ -128,7 +143,7 @@ void TPreviewWindow::MakeToolbar() {
   bar->addWidget(pageLabel_);
   next_ = AddSign(bar, this, "btnNext", ">", QString::fromUtf8("Próxima página (Page Down)"));
   last_ = AddSign(bar, this, "btnLast", ">|", QString::fromUtf8("Última página (End)"));
-  bar->addSpacing(16);
+  bar = group();
 
   zoomBox_ = new QComboBox(this);
   zoomBox_->setObjectName("cbbZoom");
@@ -144,7 +159,7 @@ void TPreviewWindow::MakeToolbar() {
       AddSign(bar, this, "btnZoomOut", "-", QString::fromUtf8("Diminuir (Ctrl+−)"));
   QPushButton* zoomIn =
       AddSign(bar, this, "btnZoomIn", "+", QString::fromUtf8("Aumentar (Ctrl++)"));
-  bar->addSpacing(16);
+  bar = group();
 
   search_ = new QLineEdit(this);
   search_->setObjectName("edtSearch");
@@ -162,7 +177,6 @@ void TPreviewWindow::MakeToolbar() {
   found_->setFixedWidth(std::max(WidthFor(found_, QString::fromUtf8("Não encontrado")),
                                  WidthFor(found_, "888888 de 888888")));
   bar->addWidget(found_);
-  bar->addStretch();
 
   connect(first_, &QPushButton::clicked, this, [this] { GoTo(0); });
   connect(prior_, &QPushButton::clicked, this, [this] { GoTo(view_->PageIndex() - 1); });
@@ -183,8 +197,20 @@ void TPreviewWindow::MakeToolbar() {
 }
 
 void TPreviewWindow::MakeButtons() {
-  auto* bar = new QHBoxLayout;
-  static_cast<QVBoxLayout*>(layout())->addLayout(bar);
+  // Its groups go on in a new line where the window is too narrow for them.
+  auto* wrapped = new QWidget(this);
+  auto* groups = new TWrapLayout(wrapped);
+  groups->setContentsMargins(0, 0, 0, 0);
+  groups->setSpacing(kGroupGap);
+  static_cast<QVBoxLayout*>(layout())->addWidget(wrapped);
+  const auto group = [wrapped, groups] {
+    auto* box = new QWidget(wrapped);
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    groups->addWidget(box);
+    return line;
+  };
+  QHBoxLayout* bar = group();
   bar->addStretch();
   QPushButton* print = AddButton(bar, this, "btnPrint", QString::fromUtf8("Imprimir..."), "Ctrl+P");
   connect(print, &QPushButton::clicked, this, [this] { Act(TPreviewAction::paPrint); });

@@ -164,8 +164,18 @@ void TForm::EnsureFrame() {
     Widget()->setWindowFlags(Qt::Window);
     Widget()->setWindowTitle(ToQString(caption_));
   }
+  if (!shownOnce_) HoldControls();
   ApplyFrameGeometry();
   if (subWindow_) Application->MdiArea()->RestorePlace(this);
+}
+
+void TForm::HoldControls() {
+  // The client is never smaller than the controls its definition places, with the margin they
+  // keep from its left and top edges kept on the other side too: a smaller window would cut them.
+  const QRect controls = Widget()->childrenRect();
+  if (!controls.isValid()) return;
+  Widget()->setMinimumSize(controls.right() + 1 + std::max(0, controls.left()),
+                           controls.bottom() + 1 + std::max(0, controls.top()));
 }
 
 void TForm::ApplyFrameGeometry() {

@@ -100,6 +100,7 @@ class TForm : public TWinControl {
   bool shownOnce_ = false;
   bool paintedSinceShown_ = false;
 
+  void HoldControls();
   void ApplyFrameGeometry();
   void EnsureFrame();
   void FocusFirstTime();

@@ -34,8 +34,9 @@ void FitIntoScreen(QWidget& window) {
   if (size != window.size()) window.resize(size);
   // The frame's corner, as move() takes it.
   const QSize frame = size.grownBy(margins);
-  const QPoint at(std::clamp(window.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
-                  std::clamp(window.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+  const QPoint at(
+      std::clamp(window.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+      std::clamp(window.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
   if (at != window.pos()) window.move(at);
 }
 

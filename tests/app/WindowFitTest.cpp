@@ -27,9 +27,10 @@ QString Describe(const QWidget& widget) {
 // Scrolled content is cut by its viewport on purpose.
 bool InScrolledContent(const QWidget& widget, const QWidget& window) {
   for (const QWidget* w = &widget; w && w != &window; w = w->parentWidget()) {
-    const auto* area = w->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(
-                                               w->parentWidget()->parentWidget())
-                                         : nullptr;
+    const auto* area =
+        w->parentWidget()
+            ? qobject_cast<const QAbstractScrollArea*>(w->parentWidget()->parentWidget())
+            : nullptr;
     if (area && area->viewport() == w->parentWidget()) return true;
   }
   return false;
@@ -37,7 +38,10 @@ bool InScrolledContent(const QWidget& widget, const QWidget& window) {
 
 // What a control lacks to show whole: the room its layout needs, or the width of its text.
 QString Squeezed(const QWidget& widget) {
-  if (const QLayout* layout = widget.layout()) {
+  // A control placed by its form's definition has the size the definition gives it.
+  const QWidget* parent = widget.parentWidget();
+  const bool laidOut = widget.isWindow() || (parent && parent->layout());
+  if (const QLayout* layout = laidOut ? widget.layout() : nullptr) {
     const QSize needs = layout->minimumSize();
     if (widget.width() < needs.width() || widget.height() < needs.height()) {
       return QString("its layout needs %1x%2").arg(needs.width()).arg(needs.height());
@@ -177,21 +181,24 @@ TEST_F(WindowFit, EveryWindowOpensWithinTheScreenWithItsControlsWhole) {
       "open Pkg_Svc47100\n"
       "click depDataIni\ntype \"01022025\"\nclick depDataFim\ntype \"28022025\"\n"
       "menu \"Ajuda > Atalhos do teclado\"\n"
-      "click rdbLojaLista\nanswer pick cancel\nclick btpLoja\n"
+      "click rdbLojaLista\nanswer pick cancel\nclick btpLoja\nclick rdbLojaTodos\n"
       "answer search cancel\nclick btpFilial\n"
       "answer input cancel\nclick sbtSalvarComo\n"
-      "answer preview screenshot \"" + dir_.path().toStdString() + "/fit.png\"\nclick sbtPreview\n"
-      "answer print pdf \"" + pdf.toStdString() + "\"\nclick sbtPrint\n"
+      "answer preview screenshot \"" +
+      dir_.path().toStdString() +
+      "/fit.png\"\nclick sbtPreview\n"
+      "answer print pdf \"" +
+      pdf.toStdString() +
+      "\"\nclick sbtPrint\n"
       "answer designer close\nclick sbtReportEdit\n");
   ExpectChildFits("Consumo por Serviço");
-  for (const char* name : {"appKeys", "vclSearchList", "vclPickList", "vclInputQuery",
-                           "qrPreview", "qrPrintDialog", "qrDesigner"}) {
-    EXPECT_TRUE(seen_.count(name)) << name << " did not open; seen: "
-                                   << [this] {
-                                        std::string all;
-                                        for (const std::string& s : seen_) all += s + " ";
-                                        return all;
-                                      }();
+  for (const char* name : {"appKeys", "vclSearchList", "vclPickList", "vclInputQuery", "qrPreview",
+                           "qrPrintDialog", "qrDesigner"}) {
+    EXPECT_TRUE(seen_.count(name)) << name << " did not open; seen: " << [this] {
+      std::string all;
+      for (const std::string& s : seen_) all += s + " ";
+      return all;
+    }();
   }
 }
 
@@ -204,12 +211,14 @@ TEST_F(WindowFit, TheConnectionBusyAndMessageWindowsFit) {
     Settle();
   }
   {
-    TBusyWindow busy(QString::fromUtf8("Backoffice"), QString::fromUtf8("Executando a consulta"),
-                     [] { return qint64(0); }, &Window(), [] {});
+    TBusyWindow busy(
+        QString::fromUtf8("Backoffice"), QString::fromUtf8("Executando a consulta"),
+        [] { return qint64(0); }, &Window(), [] {});
     Settle();
   }
-  PlayWatched("open Pkg_Svc47100\nclick sbtPrint\n"
-              "expect message \"Data inicial deve ser informada.\"\n");
+  PlayWatched(
+      "open Pkg_Svc47100\nclick sbtPrint\n"
+      "expect message \"Data inicial deve ser informada.\"\n");
   for (const auto& [name, found] : watch.problems) {
     for (const std::string& problem : found) ADD_FAILURE() << name << ": " << problem;
   }
