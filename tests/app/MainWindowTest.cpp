@@ -3,9 +3,13 @@
 // menu lists the keys.
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
@@ -74,6 +78,32 @@ TEST_F(MainWindow, ABranchThatNoBranchHasShowsItsCodeOnlyAndAFixedOneIsMarked) {
   EXPECT_EQ(StatusText("lblFilial"), QString::fromUtf8("Filial: 0002 Filial Vitória (fixa)"));
 }
 
+// The Sessão window says what the status bar says, each text whole, a long database path too.
+TEST_F(MainWindow, TheSessionWindowSaysWhatTheStatusBarSaysEachTextWhole) {
+  const QString folder = dir_.path() + QString::fromUtf8("/cópia de segurança das filiais");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString db = folder + "/vendas-das-filiais-do-nordeste-dezembro.sqlite";
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(options_.db.substr(strlen("sqlite:"))), db));
+  options_.db = "sqlite:" + db.toStdString();
+  StartHost();
+  QWidget* client = nullptr;
+  for (QMdiSubWindow* window : SubWindows()) {
+    if (window->windowTitle() == QString::fromUtf8("Sessão")) client = window->widget();
+  }
+  ASSERT_NE(client, nullptr);
+  QStringList shown;
+  for (const QLabel* label : client->findChildren<QLabel*>()) {
+    shown << label->text();
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+        << label->text().toStdString();
+    EXPECT_TRUE(client->rect().contains(label->geometry())) << label->text().toStdString();
+  }
+  shown.sort();
+  QStringList status{StatusText("lblBanco"), StatusText("lblFilial"), StatusText("lblUsuario")};
+  EXPECT_EQ(shown, status);
+  EXPECT_EQ(StatusText("lblFilial"), "Filial: 0001 Filial Natal");
+}
+
 TEST_F(MainWindow, JanelaListsTheOpenChildWindowsAndBringsTheChosenOneForward) {
   StartHost();
   EXPECT_EQ(ListedWindows(), (std::vector<std::string>{"*&1 Sessão"}));
@@ -107,7 +137,7 @@ TEST_F(MainWindow, CascadeStepsTheWindowsAndTileLaysThemSideBySide) {
 TEST_F(MainWindow, TheWindowsOpenWhereThePersonLeftThemInTheRunBefore) {
   StartHost();
   const QRect defined = Window().geometry();
-  Window().setGeometry(40, 50, 900, 650);
+  Window().setGeometry(40, 50, 700, 600);
   ASSERT_TRUE(Play("open Pkg_Svc47100\n"));
   ScreenForm()->SubWindow()->move(123, 45);
   const int definedLeft = ScreenForm()->Left();
@@ -115,7 +145,7 @@ TEST_F(MainWindow, TheWindowsOpenWhereThePersonLeftThemInTheRunBefore) {
   Settle();
 
   StartHost();
-  EXPECT_EQ(Window().geometry(), QRect(40, 50, 900, 650));
+  EXPECT_EQ(Window().geometry(), QRect(40, 50, 700, 600));
   EXPECT_NE(Window().geometry(), defined);
   ASSERT_TRUE(Play("open Pkg_Svc47100\n"));
   EXPECT_EQ(ScreenForm()->SubWindow()->pos(), QPoint(123, 45));

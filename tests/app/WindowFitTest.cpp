@@ -7,9 +7,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <map>
 #include <set>
@@ -129,6 +131,32 @@ class WindowWatch : public QObject {
     const std::string name = window.objectName().toStdString();
     seen.insert(name);
     for (const std::string& problem : FitProblems(window)) problems[name].push_back(problem);
+    if (name == "vclInputQuery") LookAtPrompt(window);
+  }
+  // A text prompt shows its title whole in the title bar and a title of 60 characters in full.
+  void LookAtPrompt(const QWidget& window) {
+    const QString title = window.windowTitle();
+    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int titleNeeds = window.fontMetrics().horizontalAdvance(title) + 3 * titleBar;
+    if (window.width() < titleNeeds) {
+      problems["vclInputQuery"].push_back(QString("%1 px wide for the title \"%2\", which needs %3")
+                                              .arg(window.width())
+                                              .arg(title)
+                                              .arg(titleNeeds)
+                                              .toStdString());
+    }
+    const auto* edit = window.findChild<QLineEdit*>();
+    const QString text =
+        QString::fromUtf8("Consumo por Serviço das Filiais do Nordeste - 1º semestre/26");
+    const int needs = edit->fontMetrics().horizontalAdvance(text);
+    if (edit->contentsRect().width() < needs) {
+      problems["vclInputQuery"].push_back(
+          QString("its field of %1 px cuts the title \"%2\" (%3 px)")
+              .arg(edit->contentsRect().width())
+              .arg(text)
+              .arg(needs)
+              .toStdString());
+    }
   }
   std::set<std::string> seen;
   std::map<std::string, std::vector<std::string>> problems;
