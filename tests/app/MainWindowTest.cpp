@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableWidget>
 
@@ -201,10 +202,28 @@ TEST_F(MainWindow, AjudaListsEveryKeyOfTheReportButtonsAndTheSearchKey) {
 TEST_F(MainWindow, AjudaListsThePreviewsKeys) {
   StartHost();
   const QStringList keys = ListedKeys(Window());
-  for (const TPreviewKey& key : kPreviewKeys) {
-    const QString shown = QKeySequence(QString::fromLatin1(key.keys), QKeySequence::PortableText)
-                              .toString(QKeySequence::NativeText);
-    EXPECT_TRUE(keys.contains(shown)) << key.keys;
+  for (const char* shown : {"Ctrl+P", "Ctrl++", "Ctrl+=", "Ctrl+-", "Home", "End", "Page Up",
+                            "Page Down", "Ctrl+F", "F3", "Shift+F3"}) {
+    EXPECT_TRUE(keys.contains(shown)) << shown;
+  }
+}
+
+// Keys are named as the Brazilian keyboard shows them, never by the toolkit's English names.
+TEST_F(MainWindow, AjudaNamesTheKeysAsTheBrazilianKeyboardDoes) {
+  StartHost();
+  const QStringList keys = ListedKeys(Window());
+  for (const char* shown :
+       {"Enter", "Esc", "Delete", "Espaço", "Tab", "Shift+Tab", "Seta para cima, Seta para baixo",
+        "Seta para a esquerda", "Shift+Seta para a esquerda", "Ctrl+Shift+P", "F2"}) {
+    EXPECT_TRUE(keys.contains(QString::fromUtf8(shown))) << shown;
+  }
+  for (const QString& listed : keys) {
+    for (const QString& part : listed.split(QRegularExpression(", |\\+"), Qt::SkipEmptyParts)) {
+      EXPECT_FALSE(QStringList({"Return", "Escape", "Del", "PgUp", "PgDown", "Ins", "Space", "Up",
+                                "Down", "Left", "Right", "Backtab"})
+                       .contains(part))
+          << listed.toStdString();
+    }
   }
 }
 
