@@ -15,6 +15,7 @@ class TLabel : public TControl {
   void SetCaption(const AnsiString& value);
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool value);
+  void Loaded() override;
 
  private:
   AnsiString caption_;

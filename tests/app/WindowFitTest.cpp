@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <map>
@@ -188,6 +189,24 @@ class WindowFit : public HostFixture {
     for (QMdiSubWindow* window : Window().findChild<QMdiArea*>("mdiArea")->subWindowList()) {
       if (window->windowTitle() != name) continue;
       std::vector<std::string> problems;
+      // Inside the area where it fits; where it does not, its title bar is, and the area scrolls.
+      auto* area = Window().findChild<QMdiArea*>("mdiArea");
+      const QRect room = area->viewport()->rect();
+      const bool fits = window->width() <= room.width() && window->height() <= room.height();
+      if (fits ? !room.contains(window->geometry()) : !room.contains(window->pos())) {
+        problems.push_back(QString("its window at %1,%2 %3x%4 is outside the area's %5x%6")
+                               .arg(window->x())
+                               .arg(window->y())
+                               .arg(window->width())
+                               .arg(window->height())
+                               .arg(room.width())
+                               .arg(room.height())
+                               .toStdString());
+      }
+      if (!fits && !area->horizontalScrollBar()->isVisible() &&
+          !area->verticalScrollBar()->isVisible()) {
+        problems.push_back("the area does not scroll to the rest of its window");
+      }
       ControlProblems(*window->widget(), problems);
       window->resize(120, 80);
       Settle();

@@ -68,7 +68,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
   return button;
 }
 
-// A side panel scrolls where the window is too low or narrow for it.
+// A side panel scrolls where the window is too low or too narrow for it.
 QScrollArea* Scrolled(QWidget* panel) {
   auto* scroll = new QScrollArea;
   scroll->setWidgetResizable(true);
@@ -98,13 +98,13 @@ TPageTab::TPageTab(TDesignerModel& model, QWidget* parent) : QWidget(parent), mo
   scroll->setWidget(view_);
   middleLayout->addWidget(scroll);
   split->addWidget(middle);
-  auto* right = new QWidget(split);
+  auto* right = new QWidget;
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   grid_ = new TPropertyGrid(model, right);
   rightLayout->addWidget(grid_, 1);
   rightLayout->addWidget(MakeBandActions());
-  split->addWidget(right);
+  split->addWidget(Scrolled(right));
   split->setStretchFactor(1, 1);
   split->setSizes({200, 560, 400});
   // Above the three panels, where its buttons have the window's whole width to wrap in.
