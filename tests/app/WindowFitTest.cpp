@@ -228,6 +228,7 @@ TEST_F(WindowFit, EveryWindowOpensWithinTheScreenWithItsControlsWhole) {
       "open Pkg_Svc47100\n"
       "click depDataIni\ntype \"01022025\"\nclick depDataFim\ntype \"28022025\"\n"
       "menu \"Ajuda > Atalhos do teclado\"\n"
+      "menu \"Ajuda > Guia do usuário\"\n"
       "click rdbLojaLista\nanswer pick cancel\nclick btpLoja\nclick rdbLojaTodos\n"
       "answer search cancel\nclick btpFilial\n"
       "answer input cancel\nclick sbtSalvarComo\n"
@@ -239,8 +240,8 @@ TEST_F(WindowFit, EveryWindowOpensWithinTheScreenWithItsControlsWhole) {
       "\"\nclick sbtPrint\n"
       "answer designer close\nclick sbtReportEdit\n");
   ExpectChildFits("Consumo por Serviço");
-  for (const char* name : {"appKeys", "vclSearchList", "vclPickList", "vclInputQuery", "qrPreview",
-                           "qrPrintDialog", "qrDesigner"}) {
+  for (const char* name : {"appKeys", "appGuide", "vclSearchList", "vclPickList", "vclInputQuery",
+                           "qrPreview", "qrPrintDialog", "qrDesigner"}) {
     EXPECT_TRUE(seen_.count(name)) << name << " did not open; seen: " << [this] {
       std::string all;
       for (const std::string& s : seen_) all += s + " ";
