@@ -217,7 +217,9 @@ TEST_F(ConnectionWindow, EveryFieldStartsAtTheSameColumn) {
                              "edtFbHost", "edtFbFile", "edtPassword", "edtReports", "edtBranch"}) {
       auto* field = window.findChild<QWidget*>(name);
       ASSERT_NE(field, nullptr) << name;
-      if (field->isVisible()) EXPECT_EQ(field->mapTo(&window, QPoint()).x(), column) << name;
+      if (field->isVisible()) {
+        EXPECT_EQ(field->mapTo(&window, QPoint()).x(), column) << name;
+      }
     }
   }
 }
