@@ -60,14 +60,6 @@ void TLabel::SetAutoSize(bool value) {
   autoSize_ = value;
 }
 
-void TLabel::Loaded() {
-  TControl::Loaded();
-  // The definition's width was measured in the font it was designed with; where this font is
-  // wider, the label widens to its whole text.
-  const int needs = Widget()->sizeHint().width();
-  if (autoSize_ && needs > Width()) SetBounds(Left(), Top(), needs, Height());
-}
-
 const TMetaClass& TCustomEdit::StaticClass() {
   static const TMetaClass meta(
       "TCustomEdit", &TWinControl::StaticClass(), nullptr, [](TMetaClass& m) {

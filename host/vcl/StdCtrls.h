@@ -15,7 +15,6 @@ class TLabel : public TControl {
   void SetCaption(const AnsiString& value);
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool value);
-  void Loaded() override;
 
  private:
   AnsiString caption_;
