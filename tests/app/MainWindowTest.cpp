@@ -136,8 +136,17 @@ TEST_F(MainWindow, CascadeStepsTheWindowsAndTileLaysThemSideBySide) {
   Window().findChild<QAction*>("actLadoALado")->trigger();
   Settle();
   EXPECT_FALSE(windows[0]->geometry().intersects(windows[1]->geometry()));
-  const QRect area = Window().findChild<QMdiArea*>("mdiArea")->viewport()->rect();
-  for (QMdiSubWindow* window : windows) EXPECT_TRUE(area.contains(window->geometry()));
+  // Inside the area; where the screen's controls keep it wider than its share, the area scrolls
+  // to the rest.
+  auto* mdi = Window().findChild<QMdiArea*>("mdiArea");
+  const QRect area = mdi->viewport()->rect();
+  for (QMdiSubWindow* window : windows) {
+    EXPECT_TRUE(area.contains(window->pos())) << window->windowTitle().toStdString();
+    if (!area.contains(window->geometry())) {
+      EXPECT_TRUE(mdi->horizontalScrollBar()->isVisible() || mdi->verticalScrollBar()->isVisible())
+          << window->windowTitle().toStdString();
+    }
+  }
 }
 
 TEST_F(MainWindow, TheWindowsOpenWhereThePersonLeftThemInTheRunBefore) {
