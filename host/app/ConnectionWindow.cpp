@@ -61,6 +61,24 @@ QWidget* WithChooser(QLineEdit* edit, bool folder, const QString& title) {
   return row;
 }
 
+// The window's forms (the kind, its page, the common fields) line up as one: their labels take
+// the widest label's width, and the pages add no margin of their own.
+void AlignForms(QWidget& window) {
+  const QList<QFormLayout*> forms = window.findChildren<QFormLayout*>();
+  std::vector<QWidget*> labels;
+  int width = 0;
+  for (QFormLayout* form : forms) {
+    if (form->parentWidget() != &window) form->setContentsMargins(0, 0, 0, 0);
+    for (int row = 0; row < form->rowCount(); ++row) {
+      QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+      if (!item || !item->widget()) continue;
+      labels.push_back(item->widget());
+      width = std::max(width, item->widget()->sizeHint().width());
+    }
+  }
+  for (QWidget* label : labels) label->setMinimumWidth(width);
+}
+
 QString Text(const QLineEdit* edit) {
   return edit->text().trimmed();
 }
@@ -121,6 +139,7 @@ TConnectionWindow::TConnectionWindow(QWidget* parent) : QDialog(parent) {
           [this](int kind) { KindChanged(kind); });
   Load();
   KindChanged(kind_->currentIndex());
+  AlignForms(*this);
   resize(520, sizeHint().height());
 }
 

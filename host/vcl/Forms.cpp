@@ -16,6 +16,7 @@
 #include "vcl/Properties.h"
 #include "vcl/QtBridge.h"
 #include "vcl/Reader.h"
+#include "vcl/WindowFit.h"
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -163,8 +164,18 @@ void TForm::EnsureFrame() {
     Widget()->setWindowFlags(Qt::Window);
     Widget()->setWindowTitle(ToQString(caption_));
   }
+  if (!shownOnce_) HoldControls();
   ApplyFrameGeometry();
   if (subWindow_) Application->MdiArea()->RestorePlace(this);
+}
+
+void TForm::HoldControls() {
+  // The client is never smaller than the controls its definition places, with the margin they
+  // keep from its left and top edges kept on the other side too: a smaller window would cut them.
+  const QRect controls = Widget()->childrenRect();
+  if (!controls.isValid()) return;
+  Widget()->setMinimumSize(controls.right() + 1 + std::max(0, controls.left()),
+                           controls.bottom() + 1 + std::max(0, controls.top()));
 }
 
 void TForm::ApplyFrameGeometry() {
@@ -316,6 +327,7 @@ TApplication::TApplication() : TComponent(nullptr) {
   language_ = std::make_unique<TLanguage>();
   TFocusMarkStyle::Install();
   bridge_ = std::make_unique<TEventBridge>();
+  windowFit_ = std::make_unique<TWindowFit>();
 }
 
 TApplication::~TApplication() {

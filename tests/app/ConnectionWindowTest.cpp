@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -278,5 +279,26 @@ TEST_F(ConnectionWindow, AFirstStartOffersAWritableCopyOfTheShippedReportsMadeOn
   QFile edited(reports.filePath("Svc471_01_loja.rep"));
   ASSERT_TRUE(edited.open(QIODevice::ReadOnly));
   EXPECT_EQ(edited.readAll(), "object rptMeu: TReportDefinition\nend\n");
+}
+
+// The fields of every kind of database start at one column, the kind's own and the common ones
+// included.
+TEST_F(ConnectionWindow, EveryFieldStartsAtTheSameColumn) {
+  TConnectionWindow window;
+  window.show();
+  for (int kind : {kDemo, kSqlite, kPostgres, kFirebird}) {
+    SCOPED_TRACE(kind);
+    Choose(window, kind);
+    QCoreApplication::processEvents();
+    const int column = window.findChild<QComboBox*>("cbbKind")->mapTo(&window, QPoint()).x();
+    for (const char* name : {"edtSqliteFile", "edtPgHost", "edtPgPort", "edtPgRootCert",
+                             "edtFbHost", "edtFbFile", "edtPassword", "edtReports", "edtBranch"}) {
+      auto* field = window.findChild<QWidget*>(name);
+      ASSERT_NE(field, nullptr) << name;
+      if (field->isVisible()) {
+        EXPECT_EQ(field->mapTo(&window, QPoint()).x(), column) << name;
+      }
+    }
+  }
 }
 }  // namespace
