@@ -43,11 +43,15 @@ AnsiString SessionText(const std::string& value, const char* option) {
 }
 }  // namespace
 
-THost::THost(const THostOptions& options, const std::string& packageDirectory)
+THost::THost(const THostOptions& options, const std::string& packageDirectory, TStartPart* reached)
     : application_(std::make_unique<TApplication>()) {
+  TStartPart ignoredPart = TStartPart::spDatabase;
+  TStartPart& part = reached ? *reached : ignoredPart;
+  part = TStartPart::spDatabase;
   if (options.db.empty()) {
     throw std::invalid_argument("Nenhum banco de dados: informe --db ENDEREÇO ou --demo");
   }
+  part = TStartPart::spReports;
   if (options.reports.empty())
     throw std::invalid_argument("Nenhum diretório de relatórios: informe --reports PASTA");
   // A folder that is there but cannot be read (a file in its place, permissions that keep it
@@ -57,6 +61,7 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
       std::filesystem::file_type::not_found) {
     throw std::invalid_argument("O diretório de relatórios " + options.reports + " não existe.");
   }
+  part = TStartPart::spDatabase;
   const TDbLocation location = DatabaseLocation(options);
   data_ = new TdtmDBGeral(application_.get());
   SetQueryTimeout(options.queryTimeout);
@@ -65,13 +70,16 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
   THostSession& session = Session();
   const char* loginName = std::getenv("USER");
   session.user = AnsiString::FromUtf8(options.user.empty() && loginName ? loginName : options.user);
+  part = TStartPart::spBranch;
   session.branch = SessionText(options.branch, "--branch");
   session.fixedBranch = options.fixedBranch;
   session.database = AnsiString::FromUtf8(location.Describe());
   session.engine = EngineName(location.engine);
   session.databaseName =
       AnsiString::FromUtf8(std::filesystem::path(location.path).filename().string());
+  part = TStartPart::spReports;
   session.reportDirectory = SessionText(options.reports, "--reports");
+  part = TStartPart::spBranch;
   // The person works in the fixed branch alone: one that the database does not have would leave
   // every screen locked on a code that names nothing.
   if (session.fixedBranch && !FindSessionBranch()) {
@@ -129,9 +137,10 @@ void ReportStartupError(const std::string& message, bool withUsage, bool interac
   box.exec();
 }
 
-std::unique_ptr<THost> StartHost(THostOptions options, const std::string& packageDirectory) {
+std::unique_ptr<THost> StartHost(THostOptions options, const std::string& packageDirectory,
+                                 TStartPart* reached = nullptr) {
   if (options.demo) SetUpDemo(options);
-  return std::make_unique<THost>(options, packageDirectory);
+  return std::make_unique<THost>(options, packageDirectory, reached);
 }
 }  // namespace
 
@@ -141,12 +150,14 @@ std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
   while (window.exec() == QDialog::Accepted) {
     THostOptions options = given;
     window.Apply(options);
+    TStartPart failedOn = TStartPart::spDatabase;
     try {
-      std::unique_ptr<THost> host = StartHost(options, packageDirectory);
+      std::unique_ptr<THost> host = StartHost(options, packageDirectory, &failedOn);
       window.Remember();
       return host;
     } catch (const std::exception& e) {
       ReportStartupError(MessageOf(e), false, true);
+      window.FocusFieldOf(failedOn);
     }
   }
   return nullptr;
