@@ -17,6 +17,7 @@
 #include "rtl/Clock.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Win1252.h"
+#include "vcl/AccessibleNames.h"
 #include "vcl/FocusMarkStyle.h"
 #include "vcl/Language.h"
 #include "vcl/UserSettings.h"
@@ -188,10 +189,11 @@ int RunHost(int argc, char** argv) {
     }
     ApplySettingsFile(options, DefaultSettingsFile());
     CheckUserSettingsFile();
-    // The connection window speaks the product's language and marks its focus as the screens do;
-    // every window carries the product's icon.
+    // The connection window speaks the product's language, marks its focus and names its fields
+    // for assistive technology as the screens do; every window carries the product's icon.
     TLanguage language;
     TFocusMarkStyle::Install();
+    TAccessibleNames::Install();
     QApplication::setWindowIcon(ProductIcon());
     const std::string packageDirectory = QCoreApplication::applicationDirPath().toStdString();
     // Without a database a person chooses one; a scripted or unseen run cannot.
