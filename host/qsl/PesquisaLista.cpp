@@ -88,6 +88,7 @@ void PesquisaLista(TDataSource* source, const AnsiString& keyField, const AnsiSt
   filter->setPlaceholderText(QString::fromUtf8("Filtrar"));
   const QString listName = "pickList/" + caption;
   QTableView* view = MakeListView(&dialog, model, listName);
+  view->setAccessibleName(caption);
   auto* empty = new QLabel(&dialog);
   empty->setObjectName("emptyText");
   auto* tools = new QHBoxLayout;

@@ -55,6 +55,7 @@ bool ChooseOneRow(TDataSet& dataset, const AnsiString& title) {
   locate->setPlaceholderText(QString::fromUtf8("Localizar"));
   const QString listName = "searchList/" + ToQString(title);
   QTableView* view = MakeListView(&dialog, model, listName);
+  view->setAccessibleName(ToQString(title));
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   QDialogButtonBox* buttons = MakeListButtons(&dialog);
   layout->addWidget(locate);

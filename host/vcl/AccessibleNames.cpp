@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTabWidget>
+#include <algorithm>
 
 #include "rtl/QtText.h"
 #include "vcl/Controls.h"
@@ -47,7 +49,36 @@ QString HintOf(QWidget* widget) {
   return control && control->Widget() == widget ? ToQString(control->Hint()) : QString();
 }
 
+// A caption of signs alone ("<", "+", "▲") says nothing read aloud: the hint says it.
+bool SaysAWord(const QString& caption) {
+  return std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// The text of the tab whose page holds the widget, when one does.
+QString TabOf(QWidget* widget) {
+  for (QWidget* page = widget; page && !page->isWindow(); page = page->parentWidget()) {
+    QWidget* stack = page->parentWidget();
+    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    if (tabs && tabs->indexOf(page) >= 0) return SpokenCaption(tabs->tabText(tabs->indexOf(page)));
+  }
+  return {};
+}
+
+// What names a widget that no label names: its hint, else the tab it stands in.
+QString Unlabelled(QWidget* widget) {
+  const QString hint = SpokenCaption(HintOf(widget));
+  return hint.isEmpty() ? TabOf(widget) : hint;
+}
+
 void FillNames(QWidget* window) {
+  // The names given at an earlier show go: captions and hints may have changed since.
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (!widget->property(kGivenName).isNull() &&
+        widget->accessibleName() == widget->property(kGivenName).toString()) {
+      widget->setAccessibleName(QString());
+    }
+    widget->setProperty(kGivenName, QVariant());
+  }
   // Labels first: what a label says of its field comes before any other name.
   for (QLabel* label : window->findChildren<QLabel*>()) {
     const QString caption = SpokenCaption(label->text());
@@ -56,12 +87,11 @@ void FillNames(QWidget* window) {
   for (QWidget* widget : window->findChildren<QWidget*>()) {
     if (Named(widget)) continue;
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-      if (button->text().isEmpty()) Give(button, SpokenCaption(HintOf(button)));
+      if (!SaysAWord(button->text())) Give(button, SpokenCaption(HintOf(button)));
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-      Give(edit, edit->placeholderText().isEmpty() ? SpokenCaption(HintOf(edit))
-                                                   : edit->placeholderText());
+      Give(edit, edit->placeholderText().isEmpty() ? Unlabelled(edit) : edit->placeholderText());
     } else if (widget->focusPolicy() != Qt::NoFocus) {
-      Give(widget, SpokenCaption(HintOf(widget)));
+      Give(widget, Unlabelled(widget));
     }
   }
 }
