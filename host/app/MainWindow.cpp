@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 
+#include "app/GuideWindow.h"
 #include "app/KeysWindow.h"
 #include "app/SessionForm.h"
 #include "db/BusyRun.h"
@@ -23,6 +25,8 @@ namespace {
 const char* const kGeometryKey = "mainWindow/geometry";
 // How often a close asked while actions end looks again.
 constexpr int kCloseRetryMs = 50;
+// The package of the report screen "Consumo por Serviço".
+const char* const kReportScreenPackage = "Pkg_Svc47100";
 }  // namespace
 
 TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
@@ -31,7 +35,7 @@ TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
   Application->SetMdiArea(&area_);
   QMenu* reports = menuBar()->addMenu(QString::fromUtf8("&Relatórios"));
   reports->setObjectName("mnuRelatorios");
-  AddPackageEntry(reports, QString::fromUtf8("Consumo por Serviço"), "Pkg_Svc47100");
+  AddPackageEntry(reports, QString::fromUtf8("Consumo por Serviço"), kReportScreenPackage);
   AddFilterSetMenu(*menuBar(), area_);
   AddWindowMenu();
   QMenu* help = menuBar()->addMenu(QString::fromUtf8("&Ajuda"));
@@ -39,9 +43,27 @@ TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
   QAction* keys = help->addAction(QString::fromUtf8("&Atalhos do teclado"));
   keys->setObjectName("appKeys");
   connect(keys, &QAction::triggered, this, [this] { ShowKeys(this); });
+  AddGuideEntries(help);
   resize(1024, 720);
   restoreGeometry(UserSettings()->value(kGeometryKey).toByteArray());
   ShowSessionState();
+}
+
+void TMainWindow::AddGuideEntries(QMenu* help) {
+  QAction* guide = help->addAction(QString::fromUtf8("&Guia do usuário"));
+  guide->setObjectName("appGuide");
+  connect(guide, &QAction::triggered, this, [this] { Dispatch([this] { ShowGuide(this, ""); }); });
+  // F1 opens the guide at the section of the child window in use, named after its form.
+  auto* here = new QAction(this);
+  here->setObjectName("appGuideHere");
+  here->setShortcut(QKeySequence(Qt::Key_F1));
+  addAction(here);
+  connect(here, &QAction::triggered, this, [this] {
+    Dispatch([this] {
+      TForm* form = area_.ActiveForm();
+      ShowGuide(this, form ? form->Name().c_str() : "");
+    });
+  });
 }
 
 void TMainWindow::AddWindowMenu() {
@@ -139,6 +161,10 @@ QAction* TMainWindow::PackageAction(const std::string& package) const {
 void TMainWindow::OpenPackage(const std::string& package) {
   loader_.Load(package);
   loader_.Entry(package, "IniProc")();
+}
+
+void TMainWindow::OpenReportScreen() {
+  OpenPackage(kReportScreenPackage);
 }
 
 void TMainWindow::ShowSession() {
