@@ -87,7 +87,13 @@ void FillNames(QWidget* window) {
   for (QWidget* widget : window->findChildren<QWidget*>()) {
     if (Named(widget)) continue;
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-      if (!SaysAWord(button->text())) Give(button, SpokenCaption(HintOf(button)));
+      // The one button that the toolkit puts inside a field empties it.
+      auto* field = qobject_cast<QLineEdit*>(button->parentWidget());
+      if (field && field->isClearButtonEnabled() && HintOf(button).isEmpty()) {
+        Give(button, QString::fromUtf8("Limpar"));
+      } else if (!SaysAWord(button->text())) {
+        Give(button, SpokenCaption(HintOf(button)));
+      }
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
       Give(edit, edit->placeholderText().isEmpty() ? Unlabelled(edit) : edit->placeholderText());
     } else if (widget->focusPolicy() != Qt::NoFocus) {

@@ -142,8 +142,10 @@ def main():
         fail("no control named " + ", ".join(missing) + "; the screen reads " + reading(found))
     print("read-screen: %d controls, each with its name and role" % len(found))
 
-    # Imprimir's key, as a person presses it: the screen has the focus. (A press through the bus
-    # would wait for its reply until the message box closes.)
+    # Imprimir's key, as a person presses it, once the screen has the focus. (A press through the
+    # bus would wait for its reply until the message box closes.)
+    wait_for("focus in the screen", lambda: any(
+        n.getState().contains(pyatspi.STATE_FOCUSED) for n in nodes(screen())))
     subprocess.run(["xdotool", "key", "ctrl+p"], check=True)
     box = wait_for("message box after Imprimir", message_box)
     texts = wait_for("text in the message box",
