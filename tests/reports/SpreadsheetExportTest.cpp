@@ -101,6 +101,11 @@ struct TSums {
   }
 };
 
+// A count and its caption, which agrees with the number.
+std::string Counted(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 // The table of the third report for its query's rows: a customer's and a consumer type's header,
 // a row for each service, their totals and the report's.
 std::vector<std::vector<TCell>> ExpectedTable(const std::vector<std::vector<QVariant>>& rows) {
@@ -109,11 +114,11 @@ std::vector<std::vector<TCell>> ExpectedTable(const std::vector<std::vector<QVar
   TSums ofCustomer, ofType, all;
   auto closeType = [&] {
     table.push_back(
-        ofType.Row("Total do tipo " + type + " " + std::to_string(ofType.rows) + " serviços"));
+        ofType.Row("Total do tipo " + type + " " + Counted(ofType.rows, "serviço", "serviços")));
   };
   auto closeCustomer = [&] {
     table.push_back(ofCustomer.Row("Total do cliente " + customer + " " +
-                                   std::to_string(ofCustomer.rows) + " serviços"));
+                                   Counted(ofCustomer.rows, "serviço", "serviços")));
   };
   for (const auto& row : rows) {
     const std::string c = TextOf(row[0]), t = TextOf(row[2]);
@@ -138,7 +143,7 @@ std::vector<std::vector<TCell>> ExpectedTable(const std::vector<std::vector<QVar
   }
   closeType();
   closeCustomer();
-  table.push_back(all.Row("Total geral " + std::to_string(all.rows) + " linhas"));
+  table.push_back(all.Row("Total geral " + Counted(all.rows, "linha", "linhas")));
   return table;
 }
 
