@@ -8,6 +8,9 @@
 
 struct TDbLocation;
 
+// The part of the options that a start is at: the one it failed on when it throws.
+enum class TStartPart { spDatabase, spReports, spBranch };
+
 struct THostOptions {
   std::string db;       // database URL
   std::string reports;  // report directory

@@ -88,14 +88,15 @@ void PesquisaLista(TDataSource* source, const AnsiString& keyField, const AnsiSt
   filter->setPlaceholderText(QString::fromUtf8("Filtrar"));
   const QString listName = "pickList/" + caption;
   QTableView* view = MakeListView(&dialog, model, listName);
+  view->setAccessibleName(caption);
   auto* empty = new QLabel(&dialog);
   empty->setObjectName("emptyText");
   auto* tools = new QHBoxLayout;
-  auto* all = new QPushButton(QString::fromUtf8("Marcar todos"), &dialog);
+  auto* all = new QPushButton(QString::fromUtf8("&Marcar todos"), &dialog);
   all->setObjectName("selectAll");
-  auto* none = new QPushButton(QString::fromUtf8("Desmarcar todos"), &dialog);
+  auto* none = new QPushButton(QString::fromUtf8("&Desmarcar todos"), &dialog);
   none->setObjectName("selectNone");
-  auto* checkedOnly = new QCheckBox(QString::fromUtf8("Somente selecionados"), &dialog);
+  auto* checkedOnly = new QCheckBox(QString::fromUtf8("&Somente selecionados"), &dialog);
   checkedOnly->setObjectName("checkedOnly");
   auto* count = new QLabel(&dialog);
   count->setObjectName("count");
@@ -104,8 +105,7 @@ void PesquisaLista(TDataSource* source, const AnsiString& keyField, const AnsiSt
   tools->addWidget(checkedOnly);
   tools->addStretch();
   tools->addWidget(count);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("Cancelar"));
+  QDialogButtonBox* buttons = MakeListButtons(&dialog);
   layout->addWidget(filter);
   layout->addWidget(view);
   layout->addWidget(empty);
@@ -135,6 +135,7 @@ void PesquisaLista(TDataSource* source, const AnsiString& keyField, const AnsiSt
   QObject::connect(none, &QPushButton::clicked, &dialog, [&] { model.CheckShown(false); });
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  LeadIntoList(filter, view);
   PrepareFilterWhileIdle(view, model);
   filter->setFocus();
   const bool accepted = dialog.exec() == QDialog::Accepted;

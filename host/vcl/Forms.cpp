@@ -9,6 +9,7 @@
 #include "rtl/QtText.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
+#include "vcl/AccessibleNames.h"
 #include "vcl/FocusMarkStyle.h"
 #include "vcl/Language.h"
 #include "vcl/MdiArea.h"
@@ -326,6 +327,7 @@ TApplication::TApplication() : TComponent(nullptr) {
   Screen = new TScreen;
   language_ = std::make_unique<TLanguage>();
   TFocusMarkStyle::Install();
+  TAccessibleNames::Install();
   bridge_ = std::make_unique<TEventBridge>();
   windowFit_ = std::make_unique<TWindowFit>();
 }
