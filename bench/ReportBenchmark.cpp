@@ -138,19 +138,11 @@ void WritePlainPdf(const TPlainPages& plain, const QPageLayout& layout, const QS
   }
 }
 
-// Runs a and b in turn (A B A B), runs rounds of one run each, after a first run of each.
-TPairTimes RunPaired(int runs, const std::function<void()>& a, const std::function<void()>& b) {
-  return TimeInterleaved(a, b, runs, 0);
-}
-
-// "what:  A 12.3 ms (quartiles 12.0 to 13.1)  B ...  ratio 1.21 (goal <= 1.2)"
-void PrintPaired(const char* what, const char* aName, const char* bName, const TPairTimes& times,
-                 const char* goal) {
-  std::printf(
-      "%s:\n  %-22s %9.1f ms (quartiles %.1f to %.1f)\n  %-22s %9.1f ms (quartiles %.1f to %.1f)\n"
-      "  ratio %.2f%s\n",
-      what, aName, times.a.median / 1000, times.a.low / 1000, times.a.high / 1000, bName,
-      times.b.median / 1000, times.b.low / 1000, times.b.high / 1000, times.Ratio(), goal);
+// Runs a and b in turn (A B A B), runs rounds of one run each, after a first run of each, and
+// prints them.
+void PrintPaired(const char* what, const char* aName, const char* bName, int runs,
+                 const std::function<void()>& a, const std::function<void()>& b, const char* goal) {
+  TimeInterleaved(aName, a, bName, b, runs, 0).Print(what, goal);
 }
 
 // Memory, from the kernel's account of the process and from the allocator's.
@@ -252,31 +244,25 @@ int main(int argc, char** argv) {
     };
     std::printf("third report, branch 0001, whole period, large sample: %d pages\n\n",
                 pages.Count());
-    PrintPaired("the run (query and layout) against its query through sqlite3", "run and layout",
-                "sqlite3 query",
-                RunPaired(
-                    runs, [&] { pages = RunReport(*definition, WriteFilters, taken); }, rawQuery),
-                " (goal <= 1.2)");
+    PrintPaired(
+        "the run (query and layout) against its query through sqlite3", "run and layout",
+        "sqlite3 query", runs, [&] { pages = RunReport(*definition, WriteFilters, taken); },
+        rawQuery, "ratio at most 1.2");
     TADOIBQuery& query = *definition->Query();
-    PrintPaired("the query component alone against the same", "query component", "sqlite3 query",
-                RunPaired(
-                    runs,
-                    [&] {
-                      query.Close();
-                      query.Open();
-                    },
-                    rawQuery),
-                "");
-    PrintPaired("the layout alone, over the open result, against the same", "layout",
-                "sqlite3 query",
-                RunPaired(
-                    runs,
-                    [&] {
-                      pages = LayOutReport(*definition, *query.Query(), *query.GetIBParams(),
-                                           TDateTime(), nullptr);
-                    },
-                    rawQuery),
-                "");
+    PrintPaired(
+        "the query component alone against the same", "query component", "sqlite3 query", runs,
+        [&] {
+          query.Close();
+          query.Open();
+        },
+        rawQuery, "");
+    PrintPaired(
+        "the layout alone, over the open result, against the same", "layout", "sqlite3 query", runs,
+        [&] {
+          pages =
+              LayOutReport(*definition, *query.Query(), *query.GetIBParams(), TDateTime(), nullptr);
+        },
+        rawQuery, "");
     query.Close();
 
     if (pdfRuns == 0) return 0;
@@ -285,11 +271,10 @@ int main(int argc, char** argv) {
     const QString plainFile = folder.path() + "/plain.pdf";
     const TPlainPages plain = PlainPagesOf(pages);
     const QPageLayout layout = PdfPageLayout(pages);
-    PrintPaired("its pages to PDF against a plain QPdfWriter loop", "report PDF", "plain loop",
-                RunPaired(
-                    pdfRuns, [&] { WritePdf(pages, ours); },
-                    [&] { WritePlainPdf(plain, layout, plainFile); }),
-                " (goal <= 1.0)");
+    PrintPaired(
+        "its pages to PDF against a plain QPdfWriter loop", "report PDF", "plain loop", pdfRuns,
+        [&] { WritePdf(pages, ours); }, [&] { WritePlainPdf(plain, layout, plainFile); },
+        "ratio at most 1.0");
     std::printf("  PDF files: report %.1f KB a page, plain loop %.1f KB a page\n\n",
                 static_cast<double>(QFileInfo(QString::fromStdString(ours)).size()) / 1024.0 /
                     pages.Count(),
