@@ -2,7 +2,9 @@
 // through the host, as a scripted session plays them: loading the set against saving it, and
 // picking the branch's first 24,000 customers by their keys against "Marcar todos", each pair in
 // turns (A B A B) in the same run, medians with their spread and the ratio (goal: at most 2 for
-// each). Each side is timed until the application is idle again.
+// each). Each side is timed until the application is idle again. Loading opens the customer pick
+// list, whose query reads the branch's customers: loading is also timed against that query alone
+// through SQLite's C interface, the floor of any load that asks the database what it offers.
 //
 //   filter_set_benchmark [RUNS]   RUNS pairs of each (default 5)
 #include <QApplication>
@@ -43,8 +45,13 @@ double TimedPlay(THost& host, const std::string& script) {
   });
 }
 
-std::vector<std::string> BranchCustomers(const std::string& file) {
-  const TRawSqlite raw(file);
+// qryCliente's text with its parameter in SQLite's form.
+constexpr const char* kBranchCustomers =
+    "SELECT CF.CDFILIAL, CL.CDCLIENTE, CL.NRINSJURCLIE, CL.NMFANTCLIE, CL.IDTPIJURCLIE "
+    "FROM CLIENTE CL, CLIENFILIAL CF, FILIAL F WHERE (CF.CDFILIAL = ?) AND "
+    "(CF.CDFILIAL = F.CDFILIAL) AND (CL.CDCLIENTE = CF.CDCLIENTE) ORDER BY CL.CDCLIENTE";
+
+std::vector<std::string> BranchCustomers(const TRawSqlite& raw) {
   std::vector<TRawSqlite::TValue> values;
   raw.Run("SELECT RTRIM(CDCLIENTE) FROM CLIENFILIAL WHERE CDFILIAL = '0001' ORDER BY CDCLIENTE", {},
           values);
@@ -62,7 +69,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const std::string sample = LargeSample();
-  const std::vector<std::string> customers = BranchCustomers(sample);
+  const TRawSqlite raw(sample);
+  const std::vector<std::string> customers = BranchCustomers(raw);
 
   THostOptions options;
   options.db = "sqlite:" + sample;
@@ -88,6 +96,10 @@ int main(int argc, char** argv) {
       },
       runs, 1)
       .Print("Saved filters of every customer of the branch", "ratio at most 2");
+  TimeInTurn(
+      "loading the set", [&] { return TimedPlay(host, load); }, "the customers' query in sqlite3",
+      [&] { return MillisOf([&] { raw.Step(kBranchCustomers, {"0001"}); }); }, runs, 1)
+      .Print("Loading them against the pick list's query alone");
 
   std::string keys;
   for (std::size_t i = 0; i < customers.size() && i < kPickedKeys; ++i)
