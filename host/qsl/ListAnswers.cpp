@@ -3,18 +3,18 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTableView>
-#include <QTest>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "qsl/RowsModel.h"
+#include "vcl/PersonInput.h"
 
 const char* const kAnsweredByProgram = "answeredByProgram";
 
 namespace {
 void ClickBox(QWidget* dialog, QDialogButtonBox::StandardButton which) {
   if (auto* box = dialog->findChild<QDialogButtonBox*>()) {
-    QTest::mouseClick(box->button(which), Qt::LeftButton);
+    MouseClick(box->button(which));
   }
 }
 }  // namespace
@@ -44,10 +44,10 @@ void ChooseSearchRow(const TListWidgets& list, int row) {
   const int shown = list.model->ShownRowOf(row);
   list.view->setFocus();
   list.view->setCurrentIndex(list.model->index(shown, 0));
-  QTest::keyClick(list.view, Qt::Key_Return);
+  KeyClickOn(list.view, Qt::Key_Return);
   if (dialog->isVisible()) {
     const QRect cell = list.view->visualRect(list.model->index(shown, 0));
-    QTest::mouseDClick(list.view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    MouseDoubleClickAt(list.view->viewport(), cell.center());
   }
 }
 
@@ -56,7 +56,7 @@ std::vector<std::string> CheckPickRows(QWidget* dialog, const std::vector<std::s
   const TListWidgets list = ListWidgetsOf(dialog);
   if (!list.model) return keys;
   if (auto* button = dialog->findChild<QPushButton*>(all ? "selectAll" : "selectNone")) {
-    QTest::mouseClick(button, Qt::LeftButton);
+    MouseClick(button);
   }
   // Each key's row found once, through one pass over the list's keys: a saved set may hold every
   // customer of a branch.
