@@ -21,6 +21,7 @@
 #include "RawSqlite.h"
 #include "ScreenQueries.h"
 #include "ServerSamples.h"
+#include "db/SqliteTextSearch.h"
 #include "lib/DataModule.h"
 #include "qsl/ADOIBQuery.h"
 #include "qsl/SqlParameters.h"
@@ -157,7 +158,10 @@ void Print(const std::vector<TRow>& table) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const std::string sqliteFile = LargeSample();
+  // The engine's client with the host's INSTR, as the host's SQLite connections have it: the
+  // function alone is timed against the engine's own by list_search_benchmark.
   const TRawSqlite sqliteRaw(sqliteFile);
+  AddSqliteTextSearch(sqliteRaw.Handle());
   std::string customers;
   {
     // The first fifty customers of branch 0001, as the pick list writes a selection.

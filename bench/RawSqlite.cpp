@@ -63,6 +63,26 @@ std::size_t TRawSqlite::Run(const std::string& sql, const std::vector<std::strin
   return rows;
 }
 
+std::size_t TRawSqlite::Draw(const std::string& sql, const std::vector<std::string>& texts,
+                             std::string& drawn) const {
+  sqlite3_stmt* statement = Prepare(sql, texts);
+  const int width = sqlite3_column_count(statement);
+  std::size_t rows = 0;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    for (int i = 0; i < width; ++i) {
+      const unsigned char* text = sqlite3_column_text(statement, i);
+      if (text) {
+        drawn.append(reinterpret_cast<const char*>(text),
+                     static_cast<std::size_t>(sqlite3_column_bytes(statement, i)));
+      }
+      drawn += '\t';
+    }
+    ++rows;
+  }
+  sqlite3_finalize(statement);
+  return rows;
+}
+
 std::size_t TRawSqlite::Step(const std::string& sql, const std::vector<std::string>& texts) const {
   sqlite3_stmt* statement = Prepare(sql, texts);
   const int width = sqlite3_column_count(statement);

@@ -23,6 +23,10 @@ class TRawSqlite {
   // The same, stepping through every column of every row and keeping nothing; returns the number
   // of rows.
   std::size_t Step(const std::string& sql, const std::vector<std::string>& texts) const;
+  // The same, keeping only what a program that draws the rows needs: each value's text (numbers
+  // as the engine writes them), appended to drawn, one tab after each; returns the number of rows.
+  std::size_t Draw(const std::string& sql, const std::vector<std::string>& texts,
+                   std::string& drawn) const;
   sqlite3* Handle() const { return db_; }
 
  private:
