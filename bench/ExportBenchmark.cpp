@@ -219,7 +219,10 @@ void AddRawField(std::string& out, const TRawCell& cell) {
         out += cell.text;
       } else {
         out += '"';
-        for (char c : cell.text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+        for (char c : cell.text) {
+          out += c;
+          if (c == '"') out += '"';
+        }
         out += '"';
       }
       return;
