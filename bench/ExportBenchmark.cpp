@@ -280,10 +280,7 @@ void WriteRawCsv(const TRawTable& raw, const std::string& path) {
 
 // Runs a and b in turn, kRepetitions times each, and prints their medians, spreads and ratio.
 void Compare(const char* what, const std::function<void()>& a, const std::function<void()>& b) {
-  const auto timed = [](const std::function<void()>& work) {
-    return [&work] { return MillisOf(work); };
-  };
-  TimeInTurn("export", timed(a), "direct", timed(b), kRepetitions, 0)
+  TimeCallsInTurn("export", a, "direct", b, kRepetitions, 0)
       .Print(std::string(what) + " export against writing it directly", "ratio at most 1.2");
 }
 

@@ -51,6 +51,13 @@ TPairedTimes TimeInTurn(const std::string& nameA, const std::function<double()>&
   return times;
 }
 
+TPairedTimes TimeCallsInTurn(const std::string& nameA, const std::function<void()>& a,
+                             const std::string& nameB, const std::function<void()>& b, int runs,
+                             int warmup) {
+  return TimeInTurn(
+      nameA, [&a] { return MillisOf(a); }, nameB, [&b] { return MillisOf(b); }, runs, warmup);
+}
+
 TPairedTimes TimeInterleaved(const std::string& nameA, const std::function<void()>& a,
                              const std::string& nameB, const std::function<void()>& b, int rounds,
                              double roundMs) {

@@ -35,6 +35,11 @@ TPairedTimes TimeInTurn(const std::string& nameA, const std::function<double()>&
                         const std::string& nameB, const std::function<double()>& b, int runs,
                         int warmup);
 
+// The same, each side's whole call timed.
+TPairedTimes TimeCallsInTurn(const std::string& nameA, const std::function<void()>& a,
+                             const std::string& nameB, const std::function<void()>& b, int runs,
+                             int warmup);
+
 // For work too short to time once: each round runs each side as many times as fill about roundMs
 // (at least once, 0 for once) after one warming run of each; the times are microseconds a run.
 TPairedTimes TimeInterleaved(const std::string& nameA, const std::function<void()>& a,

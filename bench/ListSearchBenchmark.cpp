@@ -50,9 +50,9 @@ bool Compare(const TRawSqlite& host, const TRawSqlite& engine, const std::string
     return false;
   }
   std::printf("branch %s, %zu characters listed, %.0f sales found\n", kBranch, list.size(), sales);
-  TimeInterleaved(
+  TimeCallsInTurn(
       "host's INSTR", [&] { Count(host, list); }, "engine's INSTR", [&] { Count(engine, list); },
-      rounds, 0)
+      rounds, 1)
       .Print("  the condition on every sale of the branch");
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -64,18 +65,21 @@ std::size_t TRawSqlite::Run(const std::string& sql, const std::vector<std::strin
 }
 
 std::size_t TRawSqlite::Draw(const std::string& sql, const std::vector<std::string>& texts,
-                             std::string& drawn) const {
+                             std::vector<std::string>& drawn) const {
+  constexpr std::size_t kBlock = 1 << 20;
   sqlite3_stmt* statement = Prepare(sql, texts);
   const int width = sqlite3_column_count(statement);
   std::size_t rows = 0;
   while (sqlite3_step(statement) == SQLITE_ROW) {
     for (int i = 0; i < width; ++i) {
-      const unsigned char* text = sqlite3_column_text(statement, i);
-      if (text) {
-        drawn.append(reinterpret_cast<const char*>(text),
-                     static_cast<std::size_t>(sqlite3_column_bytes(statement, i)));
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+      const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(statement, i));
+      if (drawn.empty() || drawn.back().size() + bytes + 1 > drawn.back().capacity()) {
+        drawn.emplace_back();
+        drawn.back().reserve(std::max(kBlock, bytes + 1));
       }
-      drawn += '\t';
+      if (text) drawn.back().append(text, bytes);
+      drawn.back() += '\t';
     }
     ++rows;
   }

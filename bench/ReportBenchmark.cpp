@@ -146,7 +146,7 @@ void WritePlainPdf(const TPlainPages& plain, const QPageLayout& layout, const QS
 // prints them.
 void PrintPaired(const char* what, const char* aName, const char* bName, int runs,
                  const std::function<void()>& a, const std::function<void()>& b, const char* goal) {
-  TimeInterleaved(aName, a, bName, b, runs, 0).Print(what, goal);
+  TimeCallsInTurn(aName, a, bName, b, runs, 1).Print(what, goal);
 }
 
 // Memory, from the kernel's account of the process and from the allocator's.
@@ -196,7 +196,7 @@ void MeasureMemory(const char* what, const std::string& file, TReportDefinition&
     malloc_trim(0);
     before = StatusMb("VmRSS:");
     RestartPeak();
-    std::string drawn;
+    std::vector<std::string> drawn;
     sqlite.Draw(raw.sql, raw.texts, drawn);
     sqlitePeak = StatusMb("VmHWM:") - before;
   }
@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
     TReportPages pages = RunReport(*definition, WriteFilters, taken);
     const TRawQuery raw = RawQueryOf(*definition->Query());
     const auto rawQuery = [&] {
-      std::string drawn;
+      std::vector<std::string> drawn;
       sqlite.Draw(raw.sql, raw.texts, drawn);
     };
     std::printf("third report, branch 0001, whole period, large sample: %d pages\n\n",
