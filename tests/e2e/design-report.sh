@@ -77,7 +77,7 @@ cat >expected-changes.txt <<'CHANGES'
 <     Height = 18
 ---
 >     Height = 30
-486a487,496
+488a489,498
 >     object tot1: TReportTotal
 >       Left = 435
 >       Top = 16
@@ -88,7 +88,7 @@ cat >expected-changes.txt <<'CHANGES'
 >       Decimals = 2
 >       Alignment = taRightJustify
 >     end
-569c579,581
+573c583,585
 <       Caption = 'Total geral'
 ---
 >       Caption = 'Somat'#243'rio'
