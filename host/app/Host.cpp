@@ -44,8 +44,9 @@ TSqlDialect ParseDialect(const std::string& name) {
   if (name == "oracle") return TSqlDialect::Oracle;
   if (name == "mssql") return TSqlDialect::MSSQL;
   if (name == "interbase") return TSqlDialect::InterBase;
+  if (name == "postgresql") return TSqlDialect::PostgreSQL;
   throw std::invalid_argument("Dialeto desconhecido: " + name +
-                              " (default, oracle, mssql ou interbase)");
+                              " (default, oracle, mssql, interbase ou postgresql)");
 }
 
 // A setting as the session's 8-bit text. One that the code page cannot hold is refused: written

@@ -17,7 +17,7 @@ struct THostOptions {
   std::string branch;
   bool fixedBranch = false;
   std::string user;
-  std::string dialect;  // forces the query dialect: default, oracle, mssql, interbase
+  std::string dialect;  // forces the query dialect: default, oracle, mssql, interbase, postgresql
   std::string passwordFile;
   std::string password;  // typed in the connection window; never stored
   // From the settings file: PostgreSQL's TLS settings where the address gives none.

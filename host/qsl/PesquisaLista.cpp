@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <set>
+#include <unordered_set>
 
 #include "db/DataSet.h"
 #include "db/DataSource.h"
@@ -39,11 +39,13 @@ std::vector<AnsiString> SelectionKeys(const AnsiString& selection) {
 namespace {
 void CheckChosen(TRowsModel& model, const AnsiString& selection) {
   if (selection.IsEmpty()) return;
-  const std::vector<AnsiString> chosen = SelectionKeys(selection);
-  const std::set<AnsiString> already(chosen.begin(), chosen.end());
+  std::unordered_set<std::string> already;
+  for (const AnsiString& key : SelectionKeys(selection)) already.insert(key.bytes());
+  std::vector<int> rows;
   for (int row = 0; row < model.TotalRows(); ++row) {
-    if (already.count(model.Key(row))) model.SetChecked(row, true);
+    if (already.count(model.Key(row).bytes())) rows.push_back(row);
   }
+  model.CheckRows(rows);
 }
 
 // The checked rows' keys in the dataset's order, and the names the list showed for them.

@@ -21,6 +21,7 @@
 #include "db/DataSource.h"
 #include "db/Fields.h"
 #include "db/SqlDataSet.h"
+#include "qsl/ListAnswers.h"
 #include "qsl/PesquisaLista.h"
 #include "qsl/PickSummary.h"
 #include "qsl/Routines.h"
@@ -379,6 +380,29 @@ TEST(PickCount, CountsWithTheBrazilianThousandsPoint) {
   EXPECT_EQ(PickCountText(1234, 29018).toStdString(), "1.234 de 29.018 selecionados");
   EXPECT_EQ(PickCountText(0, 200000).toStdString(), "0 de 200.000 selecionados");
   EXPECT_EQ(PickCountText(1, 1).toStdString(), "1 de 1 selecionado");
+}
+
+TEST_F(Lists, AnsweredByKeysThePickListChecksEachKeysWholeCodeOnceAndNamesTheKeysItLacks) {
+  AnsiString selection = "2";
+  std::vector<std::string> missing;
+  int notices = 0;
+  DialogHand hand("vclPickList", [&](QDialog& d) {
+    Model(d).OnCheckedChanged = [&, shown = Model(d).OnCheckedChanged] {
+      ++notices;
+      shown();
+    };
+    // "1" stands inside three codes and is none of them; "012" is asked twice.
+    missing = CheckPickRows(&d, {"012", "1", "01", "012", "0"}, false);
+    EXPECT_EQ(d.findChild<QLabel*>("count")->text().toStdString(), "2 de 4 selecionados");
+    EXPECT_EQ(Model(d).Key(Model(d).SourceRow(View(d).currentIndex().row())), AnsiString("01"));
+    EXPECT_EQ(d.focusWidget(), &View(d));
+    Press(d, QDialogButtonBox::Ok);
+  });
+  PesquisaLista(&source, "CDLOJA", "Loja", false, selection);
+  EXPECT_EQ(missing, (std::vector<std::string>{"1", "0"}));
+  EXPECT_EQ(selection, AnsiString("01,012"));
+  // "Desmarcar todos" cleared the row checked before, then the keys' rows were checked at once.
+  EXPECT_EQ(notices, 2);
 }
 
 TEST_F(Lists, OnlyTheCheckedRowsShowWhileSomenteSelecionadosIsChecked) {
