@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "qr/ReportChart.h"
 #include "qr/ReportElements.h"
 #include "qr/WholeFile.h"
 #include "qsl/ADOIBQuery.h"
@@ -49,6 +50,49 @@ void ValidatePageOptions(const std::string& source, const TReportBand& band) {
                          " has ShowPageCount, which only a page number "
                          "(sdPageNumber) takes");
     }
+  }
+}
+// The group level of a group footer or header, the outermost 0; -1 for any other band.
+int GroupLevel(const TReportDefinition& definition, const TReportBand& band) {
+  if (band.BandType() != TBandType::rbGroupFooter && band.BandType() != TBandType::rbGroupHeader)
+    return -1;
+  const std::vector<TReportBand*> headers = definition.GroupHeaders();
+  for (std::size_t level = 0; level < headers.size(); ++level) {
+    if (SameText(headers[level]->GroupField(), band.GroupField())) return static_cast<int>(level);
+  }
+  return -1;
+}
+
+// A chart stands where its data is complete, and has one source: a total of a group that closes
+// within its band's rows, or two fields.
+void ValidateChart(const std::string& source, const TReportDefinition& definition,
+                   const TReportChart& chart) {
+  const TReportBand& band = *chart.Band();
+  if (band.BandType() != TBandType::rbGroupFooter && band.BandType() != TBandType::rbSummary) {
+    Refuse(source, "the chart " + chart.Name() + " stands in the band " + band.Name() +
+                       ", where its data is not complete: a chart stands in a group footer "
+                       "(rbGroupFooter) or the summary (rbSummary)");
+  }
+  const bool fields = !chart.CategoryField().IsEmpty() || !chart.ValueField().IsEmpty();
+  if (chart.GroupTotal().IsEmpty() == !fields) {
+    Refuse(source, "the chart " + chart.Name() +
+                       " takes its data from a group's total (GroupTotal) or from two fields "
+                       "(CategoryField and ValueField), one of the two");
+  }
+  if (fields) {
+    if (chart.CategoryField().IsEmpty() || chart.ValueField().IsEmpty()) {
+      Refuse(source, "the chart " + chart.Name() + " names its CategoryField and its ValueField");
+    }
+    return;
+  }
+  const TReportTotal* total = chart.SourceTotal();
+  if (!total || !total->Band() || total->Band()->BandType() != TBandType::rbGroupFooter) {
+    Refuse(source, "the chart " + chart.Name() + " takes its data from " + chart.GroupTotal() +
+                       ", which is no total (TReportTotal) of a group footer");
+  }
+  if (GroupLevel(definition, *total->Band()) <= GroupLevel(definition, band)) {
+    Refuse(source, "the chart " + chart.Name() + " takes its data from " + chart.GroupTotal() +
+                       ", whose group does not close within the rows of the band " + band.Name());
   }
 }
 }  // namespace
@@ -174,7 +218,13 @@ void TReportDefinition::Validate(const std::string& source) const {
   if (margin_ < 0 || 2.0 * margin_ >= std::min(PageWidth(), PageHeight())) {
     Refuse(source, "the margin " + IntToStr(margin_) + " leaves no room on the page");
   }
-  for (const TReportBand* band : bands_) ValidatePageOptions(source, *band);
+  for (const TReportBand* band : bands_) {
+    ValidatePageOptions(source, *band);
+    for (const TReportElement* element : band->Elements()) {
+      if (const auto* chart = dynamic_cast<const TReportChart*>(element))
+        ValidateChart(source, *this, *chart);
+    }
+  }
   // Every page carries the column headers, the page footer and the group headers that repeat;
   // each other band must fit beside them.
   const TReportBand* columns = BandOf(TBandType::rbColumnHeader);

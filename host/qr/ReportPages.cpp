@@ -5,8 +5,9 @@
 
 namespace {
 // What each record of a page's bytes starts with; a text's tag is followed by its style and its
-// value, a later text's by its style and the four bytes of its text's number.
-enum TRecord : std::uint8_t { rcLine, rcRule, rcText, rcLaterText };
+// value, a later text's by its style and the four bytes of its text's number, a chart's by its
+// number.
+enum TRecord : std::uint8_t { rcLine, rcRule, rcText, rcLaterText, rcChart };
 }  // namespace
 
 void TReportPages::StartPage() {
@@ -69,6 +70,12 @@ void TReportPages::AddRule(double left, double right, double below) {
   PackUnsigned(bytes_, static_cast<std::uint64_t>(known->second));
 }
 
+void TReportPages::AddChart(TPageChart chart) {
+  charts_.push_back(std::move(chart));
+  bytes_.push_back(rcChart);
+  PackUnsigned(bytes_, charts_.size() - 1);
+}
+
 void TReportPages::Finish() {
   texts_.StopSharing();
   bytes_.shrink_to_fit();
@@ -90,6 +97,12 @@ TReportPage TReportPages::Page(int index) const {
       continue;
     }
     const std::size_t style = UnpackUnsigned(at);
+    if (record == rcChart) {
+      TPageChart chart = charts_[style];
+      chart.top += lineTop;
+      out.charts.push_back(std::move(chart));
+      continue;
+    }
     if (record == rcRule) {
       const TPageRule& rule = ruleStyles_[style];
       out.rules.push_back({rule.left, rule.right, lineTop + rule.top});

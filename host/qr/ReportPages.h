@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "qr/PackedValues.h"
+#include "qr/PageChart.h"
 #include "qr/ReportElements.h"
 #include "qr/ReportTable.h"
 #include "qr/TextPool.h"
@@ -33,10 +34,11 @@ struct TPageRule {
   double left = 0, right = 0, top = 0;
 };
 
-// One page expanded: its texts and its rules, each in the order they were laid out.
+// One page expanded: its texts, its rules and its charts, each in the order they were laid out.
 struct TReportPage {
   std::vector<TPageText> texts;
   std::vector<TPageRule> rules;
+  std::vector<TPageChart> charts;
 };
 
 struct TReportPages {
@@ -61,6 +63,8 @@ struct TReportPages {
   void SetLaterText(std::size_t later, const AnsiString& text);
   // A rule from left to right, that far below the line's top.
   void AddRule(double left, double right, double below);
+  // A chart whose top is counted from the line's top.
+  void AddChart(TPageChart chart);
   // Once the last text is in: frees what only laying out needed.
   void Finish();
 
@@ -70,6 +74,7 @@ struct TReportPages {
   std::map<TStyleKey, int> styleIds_;
   std::vector<TPageRule> ruleStyles_;
   std::map<std::tuple<double, double, double>, int> ruleIds_;
+  std::vector<TPageChart> charts_;
   TTextPool texts_;
   TBytes bytes_;
   std::vector<std::size_t> starts_;  // where each page's bytes start

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qr/PackedValues.h"
+#include "qr/PageChart.h"
 #include "qr/ReportElements.h"
 #include "qr/ReportValue.h"
 #include "qr/TextPool.h"
@@ -52,9 +53,25 @@ class TTableRows {
   int lastPage_ = 0;
 };
 
+// A cell of the table: its row, counted from 0 in the order the rows came, and its column.
+struct TTableCell {
+  std::size_t row = 0;
+  std::size_t column = 0;
+};
+
+// A chart, below the row of its band. Each point's value is the sum of its cells, which hold the
+// numbers it was made of; a point without cells was made of numbers that no cell holds alone.
+struct TTableChart {
+  std::size_t row = 0;  // of its band
+  int page = 1;
+  TPageChart chart;
+  std::vector<std::vector<TTableCell>> cells;  // for each point
+};
+
 struct TReportTable {
   std::vector<TTableLine> title;
   std::vector<TTableColumn> columns;
   std::vector<AnsiString> groupCaptions;  // of each group level, the outermost first
   TTableRows rows;
+  std::vector<TTableChart> charts;
 };
