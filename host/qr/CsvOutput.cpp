@@ -104,7 +104,7 @@ void WriteCsv(const TReportPages& pages, const std::string& path, int first, int
   // Each detail line starts with the groups it stands in.
   std::vector<std::string> groups(table.groupCaptions.size());
   ForEachExportedRow(pages, first, last, AnsiString::FromUtf8("Gerando o CSV"),
-                     [&](const TTableRow& row) {
+                     [&](const TTableRow& row, std::size_t) {
                        if (row.kind == TTableRowKind::trGroupHeader) {
                          groups[static_cast<std::size_t>(row.level)] = FieldOf(row.group);
                        } else if (row.kind == TTableRowKind::trDetail) {

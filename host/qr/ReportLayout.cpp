@@ -286,8 +286,7 @@ class TLayout final : public TReportContext {
 
   void DrawChart(const TChartFeed& feed, TTableUse use) {
     pages_.AddChart(feed.chart->Placed(margin_, 0, feed.points));
-    if (use == TTableUse::tuRow)
-      table_.AddChart(feed.chart->Placed(margin_, 0, feed.points), feed.cells);
+    if (use == TTableUse::tuRow) table_.AddChart(feed.chart->Placed(0, 0, feed.points), feed.cells);
   }
 
   // The group keys of the current row, when there is one.

@@ -59,7 +59,8 @@ struct TTableCell {
   std::size_t column = 0;
 };
 
-// A chart, below the row of its band. Each point's value is the sum of its cells, which hold the
+// A chart, below the row of its band, its box counted from the band's top left corner. Each
+// point's value is the sum of its cells, which hold the
 // numbers it was made of; a point without cells was made of numbers that no cell holds alone.
 struct TTableChart {
   std::size_t row = 0;  // of its band

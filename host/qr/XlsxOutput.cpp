@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "qr/ExportedRows.h"
+#include "qr/XlsxCharts.h"
 #include "rtl/ReplacedFile.h"
 #include "rtl/ThreadCLocale.h"
 #include "rtl/Win1252.h"
@@ -145,12 +146,15 @@ void WriteXlsx(const TReportPages& pages, const std::string& path, int first, in
   properties.title = const_cast<char*>(title.c_str());
   properties.author = const_cast<char*>("backoffice");
   workbook_set_properties(book.get(), &properties);
-  lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "Relatório");
+  const char* const sheetName = "Relatório";
+  lxw_worksheet* sheet = workbook_add_worksheet(book.get(), sheetName);
   if (!sheet) file.Fail("a folha não pôde ser criada");
 
   const TReportTable& table = pages.table;
   TFormats formats(book.get());
   TSheetWriter writer(file, sheet, formats);
+  TXlsxCharts charts(book.get(), table, first, last, sheetName,
+                     [&writer](lxw_error error) { writer.Check(error); });
   for (std::size_t c = 0; c < table.columns.size(); ++c) {
     const auto column = static_cast<lxw_col_t>(c);
     writer.Check(worksheet_set_column_pixels(
@@ -167,12 +171,16 @@ void WriteXlsx(const TReportPages& pages, const std::string& path, int first, in
                 formats.Caption(table.columns[c]));
   }
   ForEachExportedRow(pages, first, last, AnsiString::FromUtf8("Gerando a planilha"),
-                     [&](const TTableRow& cells) { writer.Row(row++, cells); });
+                     [&](const TTableRow& cells, std::size_t index) {
+                       writer.Row(row, cells);
+                       row += 1 + charts.AfterRow(index, cells, row);
+                     });
   worksheet_freeze_panes(sheet, captions + 1, 0);
   if (!table.columns.empty()) {
     writer.Check(worksheet_autofilter(sheet, captions, 0, row - 1,
                                       static_cast<lxw_col_t>(table.columns.size() - 1)));
   }
+  charts.Finish(book.get(), sheet);
   // The close frees the workbook, whatever its result.
   const lxw_error closed = workbook_close(book.release());
   if (closed != LXW_NO_ERROR) file.Fail(lxw_strerror(closed));
