@@ -30,11 +30,9 @@ bool Click(QWidget* window, const char* name) {
 // The palette's button of each class.
 const char* PaletteButton(const std::string& className) {
   static const std::pair<const char*, const char*> kButtons[] = {
-      {"TReportLabel", "btnAddLabel"},
-      {"TReportField", "btnAddField"},
-      {"TReportTotal", "btnAddTotal"},
-      {"TReportParameter", "btnAddFilter"},
-      {"TReportSystemData", "btnAddPageNumber"}};
+      {"TReportLabel", "btnAddLabel"},           {"TReportField", "btnAddField"},
+      {"TReportTotal", "btnAddTotal"},           {"TReportParameter", "btnAddFilter"},
+      {"TReportSystemData", "btnAddPageNumber"}, {"TReportChart", "btnAddChart"}};
   for (const auto& [name, button] : kButtons) {
     if (SameText(AnsiString(name), AnsiString(className))) return button;
   }

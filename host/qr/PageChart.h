@@ -14,6 +14,7 @@ struct TChartPoint {
 };
 
 struct TPageChart {
+  AnsiString element;  // the name of the chart element that drew it
   double left = 0, top = 0, width = 0, height = 0;
   TChartKind kind = TChartKind::ckColumn;
   AnsiString title;

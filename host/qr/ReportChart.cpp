@@ -68,6 +68,7 @@ const TReportTotal* TReportChart::SourceTotal() const {
 
 TPageChart TReportChart::Placed(double left, double top, std::vector<TChartPoint> points) const {
   TPageChart chart;
+  chart.element = Name();
   chart.left = left + Left();
   chart.top = top + Top();
   chart.width = Width();

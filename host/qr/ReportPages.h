@@ -47,6 +47,8 @@ struct TReportPages {
   TReportTable table;
 
   int Count() const { return static_cast<int>(starts_.size()); }
+  // Every chart of every page, in the order they were laid out.
+  const std::vector<TPageChart>& Charts() const { return charts_; }
   // Counted from 0; throws std::out_of_range past the last page.
   TReportPage Page(int index) const;
 

@@ -10,6 +10,7 @@
 #include "vcl/DfmTree.h"
 
 class TDesignerModel;
+class TReportDefinition;
 
 using TNames = std::vector<AnsiString>;
 
@@ -31,7 +32,16 @@ void MoveToBand(TDesignerModel& model, const std::vector<std::pair<AnsiString, T
 void RemoveObjects(TDesignerModel& model, const TNames& objects);
 
 // The kinds of element the palette adds.
-enum class TElementKind { ekLabel, ekField, ekTotal, ekPageNumber, ekPrintDate, ekTitle, ekFilter };
+enum class TElementKind {
+  ekLabel,
+  ekField,
+  ekTotal,
+  ekPageNumber,
+  ekPrintDate,
+  ekTitle,
+  ekFilter,
+  ekChart
+};
 // The class a kind makes, as "TReportLabel", and the kind of a class; false when none.
 const char* ClassOfKind(TElementKind kind);
 bool KindOfClass(const AnsiString& className, TElementKind& kind);
@@ -40,6 +50,10 @@ bool KindOfClass(const AnsiString& className, TElementKind& kind);
 // its name, new in the definition.
 AnsiString AddElement(TDesignerModel& model, TElementKind kind, const AnsiString& band, int left,
                       int top, const std::vector<TDfmProperty>& properties);
+// The total a new chart in that band charts: the first sum of a group that closes within the
+// band's rows, else the first total of one. Throws EReadError saying why a chart cannot stand
+// there.
+AnsiString ChartTotalFor(const TReportDefinition& definition, const AnsiString& band);
 // A field of the query dropped on a band: a total of it on a group footer or the summary, else a
 // field element. Returns the element's name.
 AnsiString AddFieldElement(TDesignerModel& model, const AnsiString& field, bool number,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "qr/ReportChart.h"
 #include "qr/ReportDefinition.h"
 #include "qr/ReportLayout.h"
 
@@ -52,6 +53,9 @@ AnsiString DesignText(const TReportElement& element, const TReportDefinition& de
   if (const auto* param = dynamic_cast<const TReportParameter*>(&element)) {
     return param->Caption() + Bracketed(param->ParamName());
   }
+  if (const auto* chart = dynamic_cast<const TReportChart*>(&element)) {
+    return Bracketed(AnsiString::FromUtf8("Gráfico ") + chart->Title());
+  }
   const auto& system = dynamic_cast<const TReportSystemData&>(element);
   switch (system.Data()) {
     case TSystemData::sdPageNumber:
@@ -67,7 +71,13 @@ AnsiString DesignText(const TReportElement& element, const TReportDefinition& de
   return system.Caption();
 }
 
-TDesignPage DesignPage(const TReportDefinition& definition) {
+TTriedCharts TriedCharts(const TReportPages& pages) {
+  TTriedCharts tried;
+  for (const TPageChart& chart : pages.Charts()) tried.emplace(chart.element.bytes(), chart.points);
+  return tried;
+}
+
+TDesignPage DesignPage(const TReportDefinition& definition, const TTriedCharts& tried) {
   TDesignPage design;
   design.margin = definition.Margin();
   design.width = definition.PageWidth();
@@ -76,6 +86,13 @@ TDesignPage DesignPage(const TReportDefinition& definition) {
   auto place = [&](const TReportBand* band, double top) {
     design.bands.push_back({band, QRectF(design.margin, top, across, band->Height())});
     for (const TReportElement* element : band->Elements()) {
+      if (const auto* chart = dynamic_cast<const TReportChart*>(element)) {
+        const auto points = tried.find(chart->Name().bytes());
+        design.page.charts.push_back(
+            chart->Placed(design.margin, top,
+                          points == tried.end() ? std::vector<TChartPoint>() : points->second));
+        continue;
+      }
       design.page.texts.push_back(
           PlacedText(*element, design.margin, top, DesignText(*element, definition)));
     }

@@ -37,6 +37,7 @@ constexpr TPaletteEntry kPalette[] = {
     {TElementKind::ekPrintDate, "btnAddPrintDate", "Data de emissão"},
     {TElementKind::ekTitle, "btnAddTitle", "Título do relatório"},
     {TElementKind::ekFilter, "btnAddFilter", "Filtro (parâmetro)"},
+    {TElementKind::ekChart, "btnAddChart", "Gráfico"},
 };
 
 struct TAlignment {
@@ -216,6 +217,10 @@ void TPageTab::Refresh() {
   grid_->Refresh();
 }
 
+void TPageTab::SetTried(const TReportPages& pages) {
+  view_->SetTriedCharts(TriedCharts(pages));
+}
+
 void TPageTab::SetColumns(const std::vector<TQueryColumn>& columns) {
   fields_->SetColumns(columns);
   std::vector<AnsiString> names;
@@ -257,6 +262,9 @@ void TPageTab::Add(TElementKind kind) {
   TParams& params = *model_.Definition().Query()->GetIBParams();
   if (kind == TElementKind::ekFilter && params.Count() > 0) {
     add("ParamName", TextValue(params.Items(0)->Name()));
+  }
+  if (kind == TElementKind::ekChart) {
+    add("GroupTotal", TextValue(ChartTotalFor(model_.Definition(), view_->CurrentBand())));
   }
   const AnsiString name = AddElement(model_, kind, view_->CurrentBand(), 0, 0, properties);
   view_->Select({name});

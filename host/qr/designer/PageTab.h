@@ -24,6 +24,8 @@ class TPageTab : public QWidget {
   // The page and the grid again after the definition changed.
   void Refresh();
   void SetColumns(const std::vector<TQueryColumn>& columns);
+  // The pages of the last try-out, whose points the page's charts draw.
+  void SetTried(const TReportPages& pages);
   // Adds an element of that kind to the current band at its top left corner and selects it.
   void Add(TElementKind kind);
   void Copy();
