@@ -18,11 +18,21 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/sample/reports/
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/backoffice.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The user guide is read by the program (Ajuda > Guia do usuário), so it stands with the product's
+# data; the administrator's guide with the documentation.
+set(BACKOFFICE_GUIDE_DIR ${CMAKE_INSTALL_DATADIR}/backoffice)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/guia-do-usuario.md DESTINATION ${BACKOFFICE_GUIDE_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/admin-guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The program finds the installed guide from its own folder; run from the build tree, the source's.
+file(RELATIVE_PATH guide_from_program /${BACKOFFICE_PRIVATE_DIR} /${BACKOFFICE_GUIDE_DIR})
+target_compile_definitions(host_app PRIVATE
+  BACKOFFICE_INSTALLED_GUIDE="${guide_from_program}/guia-do-usuario.md"
+  BACKOFFICE_BUILD_PROGRAM_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+  BACKOFFICE_SOURCE_GUIDE="${PROJECT_SOURCE_DIR}/docs/guia-do-usuario.md")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME backoffice)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Backoffice")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Retaguarda de vendas: relatórios de consumo por serviço por filial, loja e caixa")

@@ -38,6 +38,8 @@ std::vector<TKeyLine> KeyLines() {
   lines.push_back({Keys(kSearchKeys),
                    QString::fromUtf8("Abrir a pesquisa do campo ou do filtro com o foco; numa "
                                      "data, o calendário")});
+  lines.push_back(
+      {Keys("F1"), QString::fromUtf8("Abrir o guia do usuário na seção da janela em uso")});
   lines.push_back({"Tab", QString::fromUtf8("Ir para o próximo campo")});
   lines.push_back({"Shift+Tab", QString::fromUtf8("Voltar ao campo anterior")});
   lines.push_back({QString::fromUtf8("↑ ↓"),

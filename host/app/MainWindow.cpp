@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 
+#include "app/GuideWindow.h"
 #include "app/KeysWindow.h"
 #include "app/SessionForm.h"
 #include "db/BusyRun.h"
@@ -39,9 +41,27 @@ TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
   QAction* keys = help->addAction(QString::fromUtf8("&Atalhos do teclado"));
   keys->setObjectName("appKeys");
   connect(keys, &QAction::triggered, this, [this] { ShowKeys(this); });
+  AddGuideEntries(help);
   resize(1024, 720);
   restoreGeometry(UserSettings()->value(kGeometryKey).toByteArray());
   ShowSessionState();
+}
+
+void TMainWindow::AddGuideEntries(QMenu* help) {
+  QAction* guide = help->addAction(QString::fromUtf8("&Guia do usuário"));
+  guide->setObjectName("appGuide");
+  connect(guide, &QAction::triggered, this, [this] { Dispatch([this] { ShowGuide(this, ""); }); });
+  // F1 opens the guide at the section of the child window in use, named after its form.
+  auto* here = new QAction(this);
+  here->setObjectName("appGuideHere");
+  here->setShortcut(QKeySequence(Qt::Key_F1));
+  addAction(here);
+  connect(here, &QAction::triggered, this, [this] {
+    Dispatch([this] {
+      TForm* form = area_.ActiveForm();
+      ShowGuide(this, form ? form->Name().c_str() : "");
+    });
+  });
 }
 
 void TMainWindow::AddWindowMenu() {

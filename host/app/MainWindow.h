@@ -33,6 +33,8 @@ class TMainWindow : public QMainWindow {
   void AddPackageEntry(QMenu* menu, const QString& caption, const std::string& package);
   // The title and the status bar say who works, in which branch, on which database.
   void ShowSessionState();
+  // Ajuda > Guia do usuário, and F1 for the guide at the section of the window in use.
+  void AddGuideEntries(QMenu* help);
   // The Janela menu: the session, the arrangements, and the child windows that are open.
   void AddWindowMenu();
   void ListOpenWindows(QMenu* menu);

@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QTest>
 #include <memory>
 #include <optional>
 
@@ -13,30 +12,20 @@
 #include "qr/ReportDefinition.h"
 #include "qr/designer/DesignView.h"
 #include "qr/designer/DesignerModel.h"
+#include "qr/designer/ElementKinds.h"
 #include "qr/designer/PageTab.h"
 #include "qr/designer/PropertyGrid.h"
 #include "qr/designer/UnsavedQuestion.h"
 #include "rtl/NumberText.h"
+#include "vcl/PersonInput.h"
 #include "vcl/TypeInfo.h"
 
 namespace {
 bool Click(QWidget* window, const char* name) {
   auto* button = window->findChild<QPushButton*>(name);
   if (!button || !button->isEnabled()) return false;
-  QTest::mouseClick(button, Qt::LeftButton);
+  MouseClick(button);
   return true;
-}
-
-// The palette's button of each class.
-const char* PaletteButton(const std::string& className) {
-  static const std::pair<const char*, const char*> kButtons[] = {
-      {"TReportLabel", "btnAddLabel"},           {"TReportField", "btnAddField"},
-      {"TReportTotal", "btnAddTotal"},           {"TReportParameter", "btnAddFilter"},
-      {"TReportSystemData", "btnAddPageNumber"}, {"TReportChart", "btnAddChart"}};
-  for (const auto& [name, button] : kButtons) {
-    if (SameText(AnsiString(name), AnsiString(className))) return button;
-  }
-  return nullptr;
 }
 
 void SendMove(QWidget* view, const QPointF& at) {
@@ -71,10 +60,10 @@ void Drag(TDesignerWindow& designer, const TScriptTokens& t) {
   const QPoint to =
       view.WidgetPoint(page + QPointF(static_cast<double>(*dx), static_cast<double>(*dy)))
           .toPoint();
-  QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, from);
+  MousePressAt(&view, from);
   constexpr int kSteps = 5;
   for (int i = 1; i <= kSteps; ++i) SendMove(&view, from + (to - from) * i / kSteps);
-  QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, to);
+  MouseReleaseAt(&view, to);
 }
 
 void ExpectDesigner(TDesignerWindow& designer, const TScriptTokens& t) {
@@ -126,13 +115,13 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
   } else if (verb == "drag" && t.size() == 5) {
     Drag(designer, t);
   } else if (verb == "add" && t.size() == 4) {
-    const char* button = PaletteButton(t[2].text);
-    if (!button) StepFailed("a kind of element such as TReportLabel", t[2].text);
+    const TElementKindInfo* kind = FirstKindOfClass(AnsiString::FromUtf8(t[2].text));
+    if (!kind) StepFailed("a kind of element such as TReportLabel", t[2].text);
     const auto* band = dynamic_cast<const TReportBand*>(
         designer.Model().Definition().FindComponent(AnsiString::FromUtf8(t[3].text)));
     if (!band) StepFailed("a band " + t[3].text, "none");
     designer.Page().View().Select({band->Name()});
-    Click(&designer, button);
+    Click(&designer, kind->button);
   } else if ((verb == "undo" || verb == "redo") && t.size() == 2) {
     if (!Click(&designer, verb == "undo" ? "btnUndo" : "btnRedo")) {
       StepFailed("an edit to " + verb, "none");
@@ -167,53 +156,95 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
 
 void AddDesignerSteps(TScriptRunner& runner) {
   auto session = std::make_shared<TDesignerSession>();
-  runner.AddStep("answer designer", [&runner, session](const TScriptTokens& t) {
-    const bool stay = IsWord(t, 2, "stay");
-    if (t.size() != 3 || !(stay || IsWord(t, 2, "close"))) {
-      StepFailed("answer designer close or answer designer stay", Written(t));
-    }
-    runner.AwaitDialog("qrDesigner", [&runner, session, stay](QWidget* dialog) {
-      auto* designer = dynamic_cast<TDesignerWindow*>(dialog);
-      if (!stay) {
-        if (!Click(dialog, "btnClose"))
-          runner.DeferFailure("a designer with a close button", "none");
-        if (dialog->isVisible()) designer->done(QDialog::Rejected);
-        return;
-      }
-      session->designer = designer;
-      runner.PlayWhile([designer = QPointer<TDesignerWindow>(designer)] {
-        return designer && designer->isVisible();
+  runner.AddStep(
+      "answer designer",
+      {{"`answer designer close`", "the next report designer is closed"},
+       {"`answer designer stay`",
+        "the next report designer stays open: the `designer` steps that follow act on it, until "
+        "`designer close`"}},
+      [&runner, session](const TScriptTokens& t) {
+        const bool stay = IsWord(t, 2, "stay");
+        if (t.size() != 3 || !(stay || IsWord(t, 2, "close"))) {
+          StepFailed("answer designer close or answer designer stay", Written(t));
+        }
+        runner.AwaitDialog("qrDesigner", [&runner, session, stay](QWidget* dialog) {
+          auto* designer = dynamic_cast<TDesignerWindow*>(dialog);
+          if (!stay) {
+            if (!Click(dialog, "btnClose"))
+              runner.DeferFailure("a designer with a close button", "none");
+            if (dialog->isVisible()) designer->done(QDialog::Rejected);
+            return;
+          }
+          session->designer = designer;
+          runner.PlayWhile([designer = QPointer<TDesignerWindow>(designer)] {
+            return designer && designer->isVisible();
+          });
+          // A script that ended or failed with the designer open leaves it unsaved.
+          if (session->designer && session->designer->isVisible()) {
+            runner.DeferFailure("designer close before the end of the script", "the designer open");
+            session->designer->done(QDialog::Rejected);
+          }
+          session->designer = nullptr;
+        });
       });
-      // A script that ended or failed with the designer open leaves it unsaved.
-      if (session->designer && session->designer->isVisible()) {
-        runner.DeferFailure("designer close before the end of the script", "the designer open");
-        session->designer->done(QDialog::Rejected);
-      }
-      session->designer = nullptr;
-    });
-  });
-  runner.AddStep("answer unsaved", [session](const TScriptTokens& t) {
-    const bool save = IsWord(t, 2, "save");
-    if (t.size() != 3 || !(save || IsWord(t, 2, "discard"))) {
-      StepFailed("answer unsaved discard or answer unsaved save", Written(t));
-    }
-    session->unsaved = save ? TUnsavedAnswer::uaSave : TUnsavedAnswer::uaDiscard;
-  });
-  runner.AddStep("answer changed", [session](const TScriptTokens& t) {
-    static const std::pair<const char*, TChangedAnswer> kWords[] = {
-        {"reload", TChangedAnswer::caReload},
-        {"save", TChangedAnswer::caSave},
-        {"cancel", TChangedAnswer::caCancel}};
-    for (const auto& [word, answer] : kWords) {
-      if (t.size() == 3 && IsWord(t, 2, word)) {
-        session->changed = answer;
-        return;
-      }
-    }
-    StepFailed("answer changed reload, answer changed save or answer changed cancel", Written(t));
-  });
-  runner.AddStep("designer",
-                 [&runner, session](const TScriptTokens& t) { DesignerStep(runner, *session, t); });
+  runner.AddStep("answer unsaved",
+                 {{"`answer unsaved discard` / `answer unsaved save`",
+                   "the next `designer close` with unsaved edits answers **Descartar** / "
+                   "**Salvar**"}},
+                 [session](const TScriptTokens& t) {
+                   const bool save = IsWord(t, 2, "save");
+                   if (t.size() != 3 || !(save || IsWord(t, 2, "discard"))) {
+                     StepFailed("answer unsaved discard or answer unsaved save", Written(t));
+                   }
+                   session->unsaved = save ? TUnsavedAnswer::uaSave : TUnsavedAnswer::uaDiscard;
+                 });
+  runner.AddStep(
+      "answer changed",
+      {{"`answer changed reload` / `answer changed save` / `answer changed cancel`",
+        "the next `designer save` (or the save of a `designer close` answered `answer unsaved "
+        "save`), when the file was saved by someone else since the designer read it, answers "
+        "**Recarregar** / **Salvar mesmo assim** / **Cancelar**; without an answer that question "
+        "is cancelled and the step fails"}},
+      [session](const TScriptTokens& t) {
+        static const std::pair<const char*, TChangedAnswer> kWords[] = {
+            {"reload", TChangedAnswer::caReload},
+            {"save", TChangedAnswer::caSave},
+            {"cancel", TChangedAnswer::caCancel}};
+        for (const auto& [word, answer] : kWords) {
+          if (t.size() == 3 && IsWord(t, 2, word)) {
+            session->changed = answer;
+            return;
+          }
+        }
+        StepFailed("answer changed reload, answer changed save or answer changed cancel",
+                   Written(t));
+      });
+  runner.AddStep(
+      "designer",
+      {{"`designer select NAME`",
+        "selects the element or band NAME in the designer (`designer select \"\"` selects the "
+        "report)"},
+       {"`designer set PROPERTY \"VALUE\"`",
+        "gives the property that value in the property grid, on the selection (`Font.Style` as "
+        "`\"fsBold, fsItalic\"`)"},
+       {"`designer drag NAME DX DY`",
+        "drags the element NAME with the mouse, from its middle, by DX and DY points (snapping "
+        "as a person's drag does)"},
+       {"`designer add KIND BAND`",
+        "adds an element of the class KIND (`TReportLabel`, `TReportField`, `TReportTotal`, "
+        "`TReportParameter`, `TReportSystemData`: the page number, `TReportChart`: a chart of a "
+        "total of a group that closes within BAND) to the band BAND from the palette; it is then "
+        "the selection"},
+       {"`designer undo` / `designer redo`", "**Desfazer** / **Refazer**"},
+       {"`designer save`", "**Salvar**"},
+       {"`designer screenshot \"FILE\"`", "saves a picture (PNG) of the designer as it is"},
+       {"`designer close`",
+        "**Fechar**; fails while there are unsaved edits, unless `answer unsaved discard` or "
+        "`answer unsaved save` came before"}},
+      [&runner, session](const TScriptTokens& t) { DesignerStep(runner, *session, t); });
   runner.AddStep("expect designer",
+                 {{"`expect designer NAME PROPERTY \"VALUE\"`",
+                   "the property of the element, band or report NAME holds that value in the "
+                   "designer's definition"}},
                  [session](const TScriptTokens& t) { ExpectDesigner(session->Open(), t); });
 }

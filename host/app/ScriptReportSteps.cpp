@@ -8,11 +8,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "app/ScriptRunner.h"
 #include "qr/ReportDesignerDialog.h"
 #include "qr/ReportExport.h"
+#include "vcl/PersonInput.h"
 
 namespace {
 bool IsQuoted(const TScriptTokens& tokens, std::size_t i) {
@@ -33,7 +33,7 @@ void CloseIfOpen(QWidget* dialog) {
 // Clicks the button of that name; false when the window has none.
 bool Click(QWidget* window, const char* name) {
   auto* button = window->findChild<QPushButton*>(name);
-  if (button) QTest::mouseClick(button, Qt::LeftButton);
+  if (button) MouseClick(button);
   return button != nullptr;
 }
 
@@ -42,7 +42,7 @@ bool ClickAccept(QWidget* dialog) {
   if (!box) return false;
   for (QAbstractButton* button : box->buttons()) {
     if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) {
-      QTest::mouseClick(button, Qt::LeftButton);
+      MouseClick(button);
       return true;
     }
   }
@@ -142,44 +142,67 @@ void ExpectParam(TScriptRunner& runner, const TScriptTokens& t) {
 }  // namespace
 
 void AddReportSteps(TScriptRunner& runner) {
-  runner.AddStep("answer print", [&runner](const TScriptTokens& t) {
-    const TExportKind* kind = ExportKindNamed(t, 2);
-    if (t.size() != 4 || !kind || !IsQuoted(t, 3)) {
-      StepFailed("answer print pdf|xlsx|csv \"FILE\"", Written(t));
-    }
-    const QString file = FileOf(t[3]);
-    runner.AwaitDialog("qrPrintDialog", [&runner, kind, file](QWidget* dialog) {
-      PrintToFile(runner, dialog, *kind, file);
-    });
-  });
-  runner.AddStep("answer preview", [&runner](const TScriptTokens& t) {
-    const TExportKind* kind = ExportKindNamed(t, 2);
-    const bool picture = IsWord(t, 2, "screenshot");
-    if (t.size() != 4 || !(kind || picture) || !IsQuoted(t, 3)) {
-      StepFailed("answer preview pdf|xlsx|csv|screenshot \"FILE\"", Written(t));
-    }
-    const QString file = FileOf(t[3]);
-    runner.AwaitDialog("qrPreview", [&runner, kind, file](QWidget* preview) {
-      if (kind) {
-        ExportFromPreview(runner, preview, *kind, file);
-      } else {
-        Screenshot(runner, preview, file);
-      }
-    });
-  });
-  runner.AddStep("answer input", [&runner](const TScriptTokens& t) {
-    const bool cancel = IsWord(t, 2, "cancel");
-    if (t.size() != 3 || !(cancel || IsQuoted(t, 2))) {
-      StepFailed("answer input \"TEXT\" or answer input cancel", Written(t));
-    }
-    const QString text = QString::fromStdString(t[2].text);
-    runner.AwaitDialog("vclInputQuery", [&runner, cancel, text](QWidget* dialog) {
-      if (cancel) {
-        static_cast<QDialog*>(dialog)->reject();
-      } else {
-        AnswerInput(runner, dialog, text);
-      }
-    });
-  });
-  runner.AddStep("expect param", [&runner](const TScriptTokens& t) { ExpectParam(runner, t); });
+  runner.AddStep(
+      "answer print",
+      {{"`answer print pdf \"FILE\"`",
+        "the next print dialog prints to the PDF file FILE; a file of that name is replaced: the "
+        "question before replacing it is answered **Sim**, and the new file takes its place once "
+        "written whole. So for every `answer print` and `answer preview` step that names a FILE"},
+       {"`answer print xlsx \"FILE\"` / `answer print csv \"FILE\"`",
+        "the same, with XLSX or CSV chosen as the format"}},
+      [&runner](const TScriptTokens& t) {
+        const TExportKind* kind = ExportKindNamed(t, 2);
+        if (t.size() != 4 || !kind || !IsQuoted(t, 3)) {
+          StepFailed("answer print pdf|xlsx|csv \"FILE\"", Written(t));
+        }
+        const QString file = FileOf(t[3]);
+        runner.AwaitDialog("qrPrintDialog", [&runner, kind, file](QWidget* dialog) {
+          PrintToFile(runner, dialog, *kind, file);
+        });
+      });
+  runner.AddStep(
+      "answer preview",
+      {{"`answer preview pdf \"FILE\"`", "the next preview exports its pages to FILE and closes"},
+       {"`answer preview xlsx \"FILE\"` / `answer preview csv \"FILE\"`",
+        "the next preview exports the report to the spreadsheet or CSV file FILE and closes"},
+       {"`answer preview screenshot \"FILE\"`",
+        "the next preview is saved as a picture (PNG) as it opened, and closes"}},
+      [&runner](const TScriptTokens& t) {
+        const TExportKind* kind = ExportKindNamed(t, 2);
+        const bool picture = IsWord(t, 2, "screenshot");
+        if (t.size() != 4 || !(kind || picture) || !IsQuoted(t, 3)) {
+          StepFailed("answer preview pdf|xlsx|csv|screenshot \"FILE\"", Written(t));
+        }
+        const QString file = FileOf(t[3]);
+        runner.AwaitDialog("qrPreview", [&runner, kind, file](QWidget* preview) {
+          if (kind) {
+            ExportFromPreview(runner, preview, *kind, file);
+          } else {
+            Screenshot(runner, preview, file);
+          }
+        });
+      });
+  runner.AddStep("answer input",
+                 {{"`answer input \"TEXT\"` / `answer input cancel`",
+                   "the next text prompt (the title that **Salvar como** asks for) is answered, or "
+                   "cancelled"}},
+                 [&runner](const TScriptTokens& t) {
+                   const bool cancel = IsWord(t, 2, "cancel");
+                   if (t.size() != 3 || !(cancel || IsQuoted(t, 2))) {
+                     StepFailed("answer input \"TEXT\" or answer input cancel", Written(t));
+                   }
+                   const QString text = QString::fromStdString(t[2].text);
+                   runner.AwaitDialog("vclInputQuery", [&runner, cancel, text](QWidget* dialog) {
+                     if (cancel) {
+                       static_cast<QDialog*>(dialog)->reject();
+                     } else {
+                       AnswerInput(runner, dialog, text);
+                     }
+                   });
+                 });
+  runner.AddStep("expect param",
+                 {{"`expect param NAME \"VALUE\"` / `expect param NAME null`",
+                   "the value that the parameter NAME of the last report run's query took (dates "
+                   "as dd/mm/yyyy)"}},
+                 [&runner](const TScriptTokens& t) { ExpectParam(runner, t); });
 }

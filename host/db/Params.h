@@ -15,9 +15,7 @@ class TParam {
 
   const AnsiString& Name() const { return name_; }
   TFieldType DataType() const { return dataType_; }
-  void SetDataType(TFieldType value) { dataType_ = value; }
   TParamType ParamType() const { return paramType_; }
-  void SetParamType(TParamType value) { paramType_ = value; }
 
   bool IsNull() const { return value_.IsNull(); }
   void Clear() { value_ = Variant(); }

@@ -16,12 +16,6 @@ const std::vector<TExportKind>& ExportKinds() {
   return kinds;
 }
 
-const TExportKind& ExportKindOf(TExportFormat format) {
-  const std::vector<TExportKind>& kinds = ExportKinds();
-  return *std::find_if(kinds.begin(), kinds.end(),
-                       [format](const TExportKind& k) { return k.format == format; });
-}
-
 const TExportKind* ExportKindOfFile(const std::string& file) {
   const std::size_t dot = file.rfind('.');
   if (dot == std::string::npos) return nullptr;

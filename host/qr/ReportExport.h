@@ -18,7 +18,6 @@ struct TExportKind {
 
 // In the order they are offered.
 const std::vector<TExportKind>& ExportKinds();
-const TExportKind& ExportKindOf(TExportFormat format);
 // The kind whose suffix the file's name ends with; null for none.
 const TExportKind* ExportKindOfFile(const std::string& file);
 

@@ -3,16 +3,16 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTableView>
-#include <QTest>
 
 #include "qsl/RowsModel.h"
+#include "vcl/PersonInput.h"
 
 const char* const kAnsweredByProgram = "answeredByProgram";
 
 namespace {
 void ClickBox(QWidget* dialog, QDialogButtonBox::StandardButton which) {
   if (auto* box = dialog->findChild<QDialogButtonBox*>()) {
-    QTest::mouseClick(box->button(which), Qt::LeftButton);
+    MouseClick(box->button(which));
   }
 }
 }  // namespace
@@ -42,10 +42,10 @@ void ChooseSearchRow(const TListWidgets& list, int row) {
   const int shown = list.model->ShownRowOf(row);
   list.view->setFocus();
   list.view->setCurrentIndex(list.model->index(shown, 0));
-  QTest::keyClick(list.view, Qt::Key_Return);
+  KeyClickOn(list.view, Qt::Key_Return);
   if (dialog->isVisible()) {
     const QRect cell = list.view->visualRect(list.model->index(shown, 0));
-    QTest::mouseDClick(list.view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    MouseDoubleClickAt(list.view->viewport(), cell.center());
   }
 }
 
@@ -54,7 +54,7 @@ std::vector<std::string> CheckPickRows(QWidget* dialog, const std::vector<std::s
   const TListWidgets list = ListWidgetsOf(dialog);
   if (!list.model) return keys;
   if (auto* button = dialog->findChild<QPushButton*>(all ? "selectAll" : "selectNone")) {
-    QTest::mouseClick(button, Qt::LeftButton);
+    MouseClick(button);
   }
   std::vector<std::string> missing;
   for (const std::string& key : keys) {
@@ -66,7 +66,7 @@ std::vector<std::string> CheckPickRows(QWidget* dialog, const std::vector<std::s
     if (list.model->Checked(row)) continue;
     list.view->setFocus();
     list.view->setCurrentIndex(list.model->index(list.model->ShownRowOf(row), 0));
-    QTest::keyClick(list.view, Qt::Key_Space);
+    KeyClickOn(list.view, Qt::Key_Space);
   }
   return missing;
 }

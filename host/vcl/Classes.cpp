@@ -10,7 +10,6 @@ TComponent::TComponent(TComponent* owner) : owner_(owner) {
 }
 
 TComponent::~TComponent() {
-  destroying_ = true;
   DestroyComponents();
   if (owner_) {
     auto& siblings = owner_->components_;

@@ -48,7 +48,6 @@ class TComponent : public TObject {
   void BeginLoading() { loading_ = true; }
   // Runs once the definition has been read and every reference is resolved.
   virtual void Loaded();
-  bool Destroying() const { return destroying_; }
 
  protected:
   // Frees the owned components, the last created first; a form calls it before its own window goes.
@@ -59,7 +58,6 @@ class TComponent : public TObject {
   TComponent* owner_ = nullptr;
   std::vector<TComponent*> components_;
   bool loading_ = false;
-  bool destroying_ = false;
 };
 
 // Declares the meta class of a component class, so definitions can create and configure it by name.

@@ -3,15 +3,82 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QRadioButton>
-#include <QSpontaneKeyEvent>
-#include <QTest>
+#include <QStyleHints>
 
 #include "vcl/Controls.h"
 
+// The one class the toolkit lets mark an event as coming from the window system, as a person's
+// input does: the widgets' own handling (a click's focus, the key filters) takes only such events.
+class QSpontaneKeyEvent {
+ public:
+  static inline void setSpontaneous(QEvent* ev) { ev->setSpontaneous(); }
+};
+
+// The toolkit's own entry for a key's shortcut, which a key from the window system goes through
+// before it reaches any widget; true when a shortcut took the key.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(),
+                                               bool autorep = false, ushort count = 1);
+
 namespace {
+// The buttons held and the time of the synthetic mouse events, which the widgets read to tell a
+// drag and a double click.
+Qt::MouseButtons heldButtons;
+ulong mouseTime = 0;
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at) {
+  if (type == QEvent::MouseButtonRelease) {
+    heldButtons &= ~Qt::LeftButton;
+  } else {
+    heldButtons |= Qt::LeftButton;
+  }
+  mouseTime += 1;
+  QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, heldButtons, Qt::NoModifier);
+  event.setTimestamp(mouseTime);
+  // A release ends a click: the next press is a click of its own.
+  if (type == QEvent::MouseButtonRelease) {
+    mouseTime += static_cast<ulong>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+  }
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  QCoreApplication::instance()->notify(widget, &event);
+}
+
+// One key event; a press goes to the shortcuts first.
+void SendKey(QWidget* widget, bool press, Qt::Key key, Qt::KeyboardModifiers modifiers,
+             const QString& text) {
+  QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers, text);
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  if (press && qt_sendShortcutOverrideEvent(widget, event.timestamp(), key, modifiers, text)) {
+    return;
+  }
+  QCoreApplication::instance()->notify(widget, &event);
+}
+
+QString TextOfKey(Qt::Key key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return QStringLiteral("\r");
+    case Qt::Key_Escape:
+      return QStringLiteral("\x1b");
+    case Qt::Key_Tab:
+      return QStringLiteral("\t");
+    case Qt::Key_Backspace:
+      return QStringLiteral("\b");
+    case Qt::Key_Space:
+      return QStringLiteral(" ");
+    default:
+      return {};
+  }
+}
+
 Qt::Key KeyOf(QChar c) {
   if (c.isLetter() && c.unicode() < 128) return static_cast<Qt::Key>(c.toUpper().unicode());
   if (c.isDigit() && c.unicode() < 128) return static_cast<Qt::Key>(c.unicode());
@@ -31,9 +98,70 @@ void ActivateClickedWindow(QWidget* widget) {
   }
   window->activateWindow();
   // Should it not become active, the click still goes to it, as the toolkit gives it.
-  static_cast<void>(QTest::qWaitForWindowActive(window));
+  static_cast<void>(WaitUntilActive(window));
 }
 }  // namespace
+
+void MouseClickAt(QWidget* widget, QPoint at) {
+  QPointer<QWidget> alive(widget);
+  SendMouse(widget, QEvent::MouseButtonPress, at);
+  // The press may close the window it was given to.
+  if (alive) SendMouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+void MouseDoubleClickAt(QWidget* widget, QPoint at) {
+  SendMouse(widget, QEvent::MouseButtonDblClick, at);
+}
+
+void MousePressAt(QWidget* widget, QPoint at) {
+  SendMouse(widget, QEvent::MouseButtonPress, at);
+}
+
+void MouseReleaseAt(QWidget* widget, QPoint at) {
+  SendMouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+void MouseClick(QWidget* widget) {
+  MouseClickAt(widget, widget->rect().center());
+}
+
+void KeyClickOn(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  KeyClickOn(widget, key, TextOfKey(key), modifiers);
+}
+
+void KeyClickOn(QWidget* widget, Qt::Key key, const QString& text,
+                Qt::KeyboardModifiers modifiers) {
+  static const std::pair<Qt::KeyboardModifier, Qt::Key> kModifierKeys[] = {
+      {Qt::ShiftModifier, Qt::Key_Shift},
+      {Qt::ControlModifier, Qt::Key_Control},
+      {Qt::AltModifier, Qt::Key_Alt},
+      {Qt::MetaModifier, Qt::Key_Meta}};
+  QPointer<QWidget> alive(widget);
+  // Each modifier's key goes down with those before it held, and up in the reverse order.
+  Qt::KeyboardModifiers held;
+  for (const auto& [modifier, modifierKey] : kModifierKeys) {
+    if (!(modifiers & modifier)) continue;
+    SendKey(widget, true, modifierKey, held, {});
+    held |= modifier;
+  }
+  SendKey(widget, true, key, modifiers, text);
+  // A key that closes its window (Return in a dialog) leaves nothing to release it on.
+  if (!alive) return;
+  SendKey(widget, false, key, modifiers, text);
+  for (auto it = std::rbegin(kModifierKeys); it != std::rend(kModifierKeys); ++it) {
+    if (!(modifiers & it->first) || !alive) continue;
+    held &= ~it->first;
+    SendKey(widget, false, it->second, held | it->first, {});
+  }
+}
+
+bool WaitUntilActive(QWidget* window) {
+  QDeadlineTimer deadline(5000);
+  while (!window->isActiveWindow() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return window->isActiveWindow();
+}
 
 void SettleEvents() {
   QEventLoop loop;
@@ -60,14 +188,14 @@ bool ClickControl(TControl* control) {
   ActivateClickedWindow(widget);
   QPoint at = widget->rect().center();
   if (qobject_cast<QRadioButton*>(widget)) at = QPoint(7, widget->height() / 2);
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+  MouseClickAt(widget, at);
   return true;
 }
 
 bool PressKey(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers) {
   QWidget* target = KeyTarget();
   if (!target) return false;
-  QTest::sendKeyEvent(QTest::Click, target, key, text, modifiers);
+  KeyClickOn(target, key, text, modifiers);
   return true;
 }
 
@@ -75,7 +203,7 @@ namespace {
 void SendCharacter(QWidget* target, QChar c) {
   const Qt::KeyboardModifiers modifiers = c.isUpper() ? Qt::KeyboardModifiers(Qt::ShiftModifier)
                                                       : Qt::KeyboardModifiers(Qt::NoModifier);
-  QTest::sendKeyEvent(QTest::Click, target, KeyOf(c), QString(c), modifiers);
+  KeyClickOn(target, KeyOf(c), QString(c), modifiers);
 }
 }  // namespace
 
@@ -92,13 +220,13 @@ void TypeInto(QWidget* widget, const QString& text) {
 
 bool ChooseItem(QComboBox* combo, int index) {
   ActivateClickedWindow(combo);
-  QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, combo->rect().center());
+  MouseClick(combo);
   SettleEvents();
   QAbstractItemView* view = combo->view();
   if (!view->isVisible()) return false;
-  QTest::keyClick(view, Qt::Key_Home);
-  for (int i = 0; i < index; ++i) QTest::keyClick(view, Qt::Key_Down);
-  QTest::keyClick(view, Qt::Key_Return);
+  KeyClickOn(view, Qt::Key_Home);
+  for (int i = 0; i < index; ++i) KeyClickOn(view, Qt::Key_Down);
+  KeyClickOn(view, Qt::Key_Return);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // screens' own handlers and checks run as they do for a person. Scripted sessions and the replay
 // of saved filters drive the windows with it, and the input that waited for a held window
 // (InputHold.h) comes through it.
+#include <QPoint>
 #include <QString>
 #include <Qt>
 
@@ -14,6 +15,21 @@ class TControl;
 
 // Lets the application work until it is idle, dialogs that opened included.
 void SettleEvents();
+// Mouse events on a widget at a point of its own, as the window system gives them: a click is a
+// press and a release, a double click the double-click event alone. Clicks in turn never make a
+// double click of themselves.
+void MouseClickAt(QWidget* widget, QPoint at);
+void MouseDoubleClickAt(QWidget* widget, QPoint at);
+void MousePressAt(QWidget* widget, QPoint at);
+void MouseReleaseAt(QWidget* widget, QPoint at);
+// A click in the middle of the widget.
+void MouseClick(QWidget* widget);
+// Presses and releases one key on the widget, its shortcut first, the modifiers' own keys around
+// it; text is what the key types, by default that of Return, Esc, Tab, Backspace and Space.
+void KeyClickOn(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void KeyClickOn(QWidget* widget, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers);
+// Lets the application work until the window is active, for at most a few seconds; whether it is.
+bool WaitUntilActive(QWidget* window);
 // Where keys go: the open popup (its own focused part where it has one, a calendar's days), the
 // widget with the focus, the modal window, the active window; null when there is none.
 QWidget* KeyTarget();

@@ -109,9 +109,6 @@ bool TCustomEdit::ReadOnly() const {
 void TCustomEdit::SetReadOnly(bool value) {
   edit_->setReadOnly(value);
 }
-void TCustomEdit::SelectAll() {
-  edit_->selectAll();
-}
 
 void TCustomEdit::Change() {
   if (OnChange) OnChange(this);

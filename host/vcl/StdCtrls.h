@@ -31,7 +31,6 @@ class TCustomEdit : public TWinControl {
   void SetMaxLength(int value) { maxLength_ = value; }
   bool ReadOnly() const;
   void SetReadOnly(bool value);
-  void SelectAll();
 
   TNotifyEvent OnChange;
   QWidget* FocusWidget() const override;

@@ -1,8 +1,9 @@
 // The main window around the screens: its title and status bar say who works, in which branch and
 // on which database; the Janela menu lists the open child windows and arranges them; the Ajuda
-// menu lists the keys.
+// menu lists the keys and opens the user guide, which F1 opens at the section of the window in use.
 #include <sys/stat.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -11,10 +12,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
 
 #include "HostFixture.h"
+#include "app/GuideWindow.h"
 #include "frm/ReportKeys.h"
 #include "qr/PreviewKeys.h"
 #include "vcl/UserSettings.h"
@@ -188,5 +193,90 @@ TEST_F(MainWindow, AScriptOpensTheKeysListAndGoesOnWithItOpen) {
   ASSERT_TRUE(Play("menu \"Ajuda > Atalhos do teclado\"\n"));
   EXPECT_EQ(Window().findChildren<QDialog*>("appKeys").size(), 1);
   keys->close();
+}
+// The guide's window, and where its text stands: the top of the block that the view begins with,
+// and the block that holds the anchor named after a form.
+struct TGuideView {
+  QDialog* window = nullptr;
+  QTextBrowser* browser = nullptr;
+  int ShownTop() const { return browser->verticalScrollBar()->value(); }
+  int AnchorTop(const QString& anchor) const {
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+      for (auto part = block.begin(); !part.atEnd(); ++part) {
+        if (part.fragment().charFormat().anchorNames().contains(anchor)) {
+          return static_cast<int>(
+              browser->document()->documentLayout()->blockBoundingRect(block).top());
+        }
+      }
+    }
+    return -1;
+  }
+};
+
+TGuideView GuideView(TMainWindow& window) {
+  Settle();
+  TGuideView view;
+  view.window = window.findChild<QDialog*>("appGuide");
+  if (view.window) view.browser = view.window->findChild<QTextBrowser*>("guide");
+  return view;
+}
+
+TEST_F(MainWindow, AjudaGuiaDoUsuarioOpensTheUserGuideAtItsStartBesideTheOtherWindows) {
+  StartHost();
+  // Run from the build tree, the program reads the source's guide.
+  EXPECT_TRUE(QString::fromStdString(GuideFile()).endsWith("/docs/guia-do-usuario.md"));
+  ASSERT_TRUE(Play(R"(open Pkg_Svc47100
+menu "Ajuda > Guia do usuário"
+)"));
+  TGuideView guide = GuideView(Window());
+  ASSERT_NE(guide.browser, nullptr);
+  EXPECT_TRUE(guide.window->isVisible());
+  EXPECT_FALSE(guide.window->isModal());
+  EXPECT_EQ(guide.window->windowTitle(), QString::fromUtf8("Guia do usuário"));
+  // The guide rendered from its Markdown: its title is a heading, the first block shown.
+  const QTextBlock title = guide.browser->document()->begin();
+  EXPECT_EQ(title.text(), QString::fromUtf8("Guia do usuário"));
+  EXPECT_EQ(title.blockFormat().headingLevel(), 1);
+  EXPECT_EQ(guide.ShownTop(), 0);
+  // The screen goes on working beside it.
+  ASSERT_TRUE(Play(R"(activate frmConsumoServ
+click rdbLojaLista
+expect rdbLojaLista.Checked "true"
+)"));
+  guide.window->close();
+}
+
+TEST_F(MainWindow, F1OpensTheGuideAtTheSectionOfTheWindowInUse) {
+  StartHost();
+  ASSERT_TRUE(Play(R"(open Pkg_Svc47100
+click edtCdFilial
+shortcut "F1"
+)"));
+  TGuideView guide = GuideView(Window());
+  ASSERT_NE(guide.browser, nullptr);
+  const int section = guide.AnchorTop("frmConsumoServ");
+  ASSERT_GT(section, 0) << "the guide has no section for the screen";
+  EXPECT_EQ(guide.ShownTop(), section);
+  // Asked again from a window the guide has no section for, the open guide shows its start. The
+  // guide, which comes forward when asked, gives the activation back to the main window first.
+  Window().activateWindow();
+  Settle();
+  ASSERT_TRUE(Play(R"(activate frmSessao
+shortcut "F1"
+)"));
+  EXPECT_EQ(Window().findChildren<QDialog*>("appGuide").size(), 1);
+  EXPECT_EQ(guide.ShownTop(), 0);
+  Window().activateWindow();
+  Settle();
+  ASSERT_TRUE(Play(R"(activate frmConsumoServ
+shortcut "F1"
+)"));
+  EXPECT_EQ(guide.ShownTop(), section);
+  guide.window->close();
+}
+
+TEST_F(MainWindow, AjudaListsTheGuidesKey) {
+  StartHost();
+  EXPECT_TRUE(ListedKeys(Window()).contains("F1"));
 }
 }  // namespace

@@ -33,6 +33,7 @@ case "$how" in
       qt6-translations-l10n; do
       [[ "$depends" == *"$needed"* ]] || fail "the package does not depend on $needed: $depends"
     done
+    [[ "$depends" != *libqt6test* ]] || fail "the package depends on the toolkit's test library"
     dpkg-deb -x "$deb" "$work/root"
     root="$work/root/usr"
     ;;
@@ -51,6 +52,10 @@ if ldd "$root/lib/backoffice/backoffice" "$root/lib/backoffice/Pkg_Svc47100.so" 
   grep -E "libhost_|not found" | grep -vF "$root/lib/backoffice/"; then
   fail "the installed program does not take its libraries from $root/lib/backoffice"
 fi
+# The toolkit's test library is for the tests alone: nothing installed needs it.
+for library in "$root"/lib/backoffice/*; do
+  if ldd "$library" | grep -q libQt6Test; then fail "$library needs the toolkit's test library"; fi
+done
 
 cat >"$work/print.script" <<'SCRIPT'
 open Pkg_Svc47100

@@ -379,6 +379,29 @@ class ScreenLayout : public HostFixture {
   }
 };
 
+// The place of a control as its widget shows it: the window's frame for the screen itself,
+// else the widget within its parent's.
+QRect ShownGeometry(TControl& control) {
+  if (auto* form = dynamic_cast<TForm*>(&control)) return form->Frame()->geometry();
+  return control.Widget()->geometry();
+}
+
+// Checks the geometry properties the definition gives against what the widget shows.
+void ExpectShownWhereDefined(TControl& control, const Expected& e) {
+  const QRect shown = ShownGeometry(control);
+  const std::vector<std::pair<std::string, int>> edges = {{"Left", shown.x()},
+                                                          {"Top", shown.y()},
+                                                          {"Width", shown.width()},
+                                                          {"Height", shown.height()}};
+  for (const auto& [property, value] : e.properties) {
+    for (const auto& [edge, shownValue] : edges) {
+      if (edge == property) {
+        EXPECT_EQ(std::to_string(shownValue), value) << "shown " << edge;
+      }
+    }
+  }
+}
+
 TEST_F(ScreenLayout, EveryComponentStandsWhereItsDefinitionPutsIt) {
   for (const Expected& e : Layout()) {
     SCOPED_TRACE(e.name);
@@ -387,17 +410,19 @@ TEST_F(ScreenLayout, EveryComponentStandsWhereItsDefinitionPutsIt) {
         std::string(e.name) == "frmConsumoServ" ? form : ScreenComponent(e.name);
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(component->ClassName().ToUtf8(), e.className);
+    auto* control = dynamic_cast<TControl*>(component);
+    ASSERT_NE(control, nullptr);
     if (*e.parent) {
-      auto* control = dynamic_cast<TControl*>(component);
-      ASSERT_NE(control, nullptr);
       ASSERT_NE(control->Parent(), nullptr);
       EXPECT_EQ(control->Parent()->Name().ToUtf8(), e.parent);
+      EXPECT_EQ(control->Widget()->parentWidget(), control->Parent()->Widget());
     }
     for (const auto& [property, value] : e.properties) {
       const TPropertyInfo* info = component->ClassType().FindProperty(property);
       ASSERT_TRUE(info && info->get) << property;
       EXPECT_EQ(info->get(*component).ToUtf8(), value) << property;
     }
+    ExpectShownWhereDefined(*control, e);
   }
 }
 

@@ -9,32 +9,9 @@
 #include "rtl/Exceptions.h"
 
 namespace {
-struct TKindInfo {
-  TElementKind kind;
-  const char* className;
-  const char* prefix;
-};
-constexpr TKindInfo kKinds[] = {
-    {TElementKind::ekLabel, "TReportLabel", "lbl"},
-    {TElementKind::ekField, "TReportField", "fld"},
-    {TElementKind::ekTotal, "TReportTotal", "tot"},
-    {TElementKind::ekPageNumber, "TReportSystemData", "sys"},
-    {TElementKind::ekPrintDate, "TReportSystemData", "sys"},
-    {TElementKind::ekTitle, "TReportSystemData", "sys"},
-    {TElementKind::ekFilter, "TReportParameter", "prm"},
-    {TElementKind::ekChart, "TReportChart", "cht"},
-};
-
-const TKindInfo& InfoOf(TElementKind kind) {
-  return *std::find_if(std::begin(kKinds), std::end(kKinds),
-                       [kind](const TKindInfo& k) { return k.kind == kind; });
-}
-
 const char* PrefixOfClass(const AnsiString& className) {
-  for (const TKindInfo& k : kKinds) {
-    if (SameText(className, k.className)) return k.prefix;
-  }
-  return "obj";
+  const TElementKindInfo* kind = FirstKindOfClass(className);
+  return kind ? kind->prefix : "obj";
 }
 
 const TDfmObject& Object(const TDesignerModel& model, const AnsiString& name) {
@@ -170,23 +147,9 @@ void RemoveObjects(TDesignerModel& model, const TNames& objects) {
   model.Apply(edit, QString::fromUtf8("Excluir"));
 }
 
-const char* ClassOfKind(TElementKind kind) {
-  return InfoOf(kind).className;
-}
-
-bool KindOfClass(const AnsiString& className, TElementKind& kind) {
-  for (const TKindInfo& k : kKinds) {
-    if (SameText(className, k.className)) {
-      kind = k.kind;
-      return true;
-    }
-  }
-  return false;
-}
-
 AnsiString AddElement(TDesignerModel& model, TElementKind kind, const AnsiString& band, int left,
                       int top, const std::vector<TDfmProperty>& properties) {
-  const TKindInfo& info = InfoOf(kind);
+  const TElementKindInfo& info = InfoOfKind(kind);
   const TDfmObject& parent = Band(model, band);
   TDfmObject object;
   object.name = TNewNames(model.Definition()).Next(info.prefix);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "qr/ReportBands.h"
+#include "qr/designer/ElementKinds.h"
 #include "rtl/AnsiString.h"
 #include "vcl/DfmTree.h"
 
@@ -30,21 +31,6 @@ void SetProperty(TDesignerModel& model, const TNames& objects, const AnsiString&
 void MoveToBand(TDesignerModel& model, const std::vector<std::pair<AnsiString, TBounds>>& bounds,
                 const AnsiString& band);
 void RemoveObjects(TDesignerModel& model, const TNames& objects);
-
-// The kinds of element the palette adds.
-enum class TElementKind {
-  ekLabel,
-  ekField,
-  ekTotal,
-  ekPageNumber,
-  ekPrintDate,
-  ekTitle,
-  ekFilter,
-  ekChart
-};
-// The class a kind makes, as "TReportLabel", and the kind of a class; false when none.
-const char* ClassOfKind(TElementKind kind);
-bool KindOfClass(const AnsiString& className, TElementKind& kind);
 
 // Adds an element to the band at that place with the properties given besides its place; returns
 // its name, new in the definition.

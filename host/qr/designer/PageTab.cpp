@@ -17,6 +17,7 @@
 #include "qr/designer/DesignView.h"
 #include "qr/designer/DesignerKeys.h"
 #include "qr/designer/DesignerModel.h"
+#include "qr/designer/ElementKinds.h"
 #include "qr/designer/FieldList.h"
 #include "qr/designer/PropertyGrid.h"
 #include "qsl/ADOIBQuery.h"
@@ -24,22 +25,6 @@
 #include "vcl/Dispatch.h"
 
 namespace {
-struct TPaletteEntry {
-  TElementKind kind;
-  const char* name;
-  const char* caption;
-};
-constexpr TPaletteEntry kPalette[] = {
-    {TElementKind::ekLabel, "btnAddLabel", "Texto"},
-    {TElementKind::ekField, "btnAddField", "Campo"},
-    {TElementKind::ekTotal, "btnAddTotal", "Total"},
-    {TElementKind::ekPageNumber, "btnAddPageNumber", "Número da página"},
-    {TElementKind::ekPrintDate, "btnAddPrintDate", "Data de emissão"},
-    {TElementKind::ekTitle, "btnAddTitle", "Título do relatório"},
-    {TElementKind::ekFilter, "btnAddFilter", "Filtro (parâmetro)"},
-    {TElementKind::ekChart, "btnAddChart", "Gráfico"},
-};
-
 struct TAlignment {
   const char* name;
   const char* caption;
@@ -121,8 +106,8 @@ QWidget* TPageTab::MakePalette() {
   layout->setContentsMargins(0, 0, 0, 0);
   auto* palette = new QGroupBox(QString::fromUtf8("Incluir na faixa"), left);
   auto* paletteLayout = new QVBoxLayout(palette);
-  for (const TPaletteEntry& entry : kPalette) {
-    QPushButton* button = Button(palette, entry.name, entry.caption);
+  for (const TElementKindInfo& entry : ElementKinds()) {
+    QPushButton* button = Button(palette, entry.button, entry.caption);
     connect(button, &QPushButton::clicked, this,
             [this, kind = entry.kind] { Dispatch([this, kind] { Add(kind); }); });
     paletteLayout->addWidget(button);
