@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "qr/ChartPainter.h"
+#include "qr/PicturePainter.h"
 #include "qr/ReportPages.h"
 #include "rtl/QtText.h"
 
@@ -136,6 +137,7 @@ void TPagePainter::Paint(const TReportPage& page) {
     painter_.drawText(QPointF(placed.left, placed.baseline), placed.shown);
   }
   for (const TPageChart& chart : page.charts) PaintChart(painter_, chart, dpi_);
+  for (const TPagePicture& picture : page.pictures) PaintPicture(painter_, picture);
   painter_.restore();
 }
 

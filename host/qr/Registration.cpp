@@ -3,14 +3,16 @@
 #include "qr/ReportChart.h"
 #include "qr/ReportDesignerDialog.h"
 #include "qr/ReportElements.h"
+#include "qr/ReportPicture.h"
 #include "vcl/TypeInfo.h"
 
 namespace {
 const bool kRegistered = [] {
-  for (const TMetaClass* meta : {&TReportDesignerDialog::StaticClass(), &TReportBand::StaticClass(),
-                                 &TReportLabel::StaticClass(), &TReportField::StaticClass(),
-                                 &TReportTotal::StaticClass(), &TReportParameter::StaticClass(),
-                                 &TReportSystemData::StaticClass(), &TReportChart::StaticClass()}) {
+  for (const TMetaClass* meta :
+       {&TReportDesignerDialog::StaticClass(), &TReportBand::StaticClass(),
+        &TReportLabel::StaticClass(), &TReportField::StaticClass(), &TReportTotal::StaticClass(),
+        &TReportParameter::StaticClass(), &TReportSystemData::StaticClass(),
+        &TReportChart::StaticClass(), &TReportPicture::StaticClass()}) {
     RegisterClass(*meta);
   }
   return true;

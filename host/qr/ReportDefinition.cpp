@@ -4,6 +4,7 @@
 
 #include "qr/ReportChart.h"
 #include "qr/ReportElements.h"
+#include "qr/ReportPicture.h"
 #include "qr/WholeFile.h"
 #include "qsl/ADOIBQuery.h"
 #include "vcl/Properties.h"
@@ -61,6 +62,23 @@ int GroupLevel(const TReportDefinition& definition, const TReportBand& band) {
     if (SameText(headers[level]->GroupField(), band.GroupField())) return static_cast<int>(level);
   }
   return -1;
+}
+
+// A picture has one source, and its file stays within the report's folder.
+void ValidatePicture(const std::string& source, const TReportPicture& picture) {
+  if (picture.FileName().IsEmpty() == picture.FieldName().IsEmpty()) {
+    Refuse(source,
+           "the picture " + picture.Name() +
+               " shows a file (FileName) or a field of the query (FieldName), one of the two");
+  }
+  if (!picture.FileName().IsEmpty() && !StaysInFolder(picture.FileName().ToUtf8())) {
+    Refuse(
+        source,
+        AnsiString::FromUtf8("a imagem " + picture.FileName().ToUtf8() + " do elemento ") +
+            picture.Name() +
+            AnsiString::FromUtf8(" fica fora da pasta do relatório: o seu nome é relativo a ela, "
+                                 "sem \"..\" nem caminho absoluto."));
+  }
 }
 
 // A chart stands where its data is complete, and has one source: a total of a group that closes
@@ -136,6 +154,8 @@ std::unique_ptr<TReportDefinition> TReportDefinition::Read(const std::string& te
   const TDfmObject tree = ParseDefinition(text, source, firstLine);
   auto definition = std::make_unique<TReportDefinition>(nullptr);
   ReadComponentTree(*definition, tree, source);
+  const std::size_t slash = source.rfind('/');
+  if (slash != std::string::npos) definition->folder_ = source.substr(0, slash);
   for (const TDfmObject& child : tree.children) RefuseNestedQuery(child, source);
   definition->Validate(source);
   return definition;
@@ -223,6 +243,8 @@ void TReportDefinition::Validate(const std::string& source) const {
     for (const TReportElement* element : band->Elements()) {
       if (const auto* chart = dynamic_cast<const TReportChart*>(element))
         ValidateChart(source, *this, *chart);
+      if (const auto* picture = dynamic_cast<const TReportPicture*>(element))
+        ValidatePicture(source, *picture);
     }
   }
   // Every page carries the column headers, the page footer and the group headers that repeat;

@@ -1,6 +1,7 @@
 #include "qr/ReportLayout.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "db/Params.h"
 #include "qr/ReportChart.h"
 #include "qr/ReportDefinition.h"
+#include "qr/ReportPicture.h"
 #include "qr/ReportProgress.h"
 #include "qr/ReportTableBuilder.h"
 #include "rtl/BrazilianFormat.h"
@@ -42,6 +44,12 @@ struct TChartFeed {
     cells.clear();
     lost.clear();
   }
+};
+
+// A picture element, with its file read once for every place it prints.
+struct TPictureFeed {
+  const TReportPicture* picture;
+  std::shared_ptr<const TPictureData> file;  // null for a picture of a field
 };
 
 // A text that waits for the page count.
@@ -169,11 +177,13 @@ class TLayout final : public TReportContext {
   std::vector<TRunningTotal> totals_;
   mutable std::vector<std::pair<std::string, const TField*>> fields_;
   std::vector<TChartFeed> charts_;
+  std::vector<TPictureFeed> pictures_;
   // What each element of a band prints with, by the element's position: the style of its texts,
   // and its chart's points for a chart.
   struct TBandLook {
     std::vector<int> styles;
     std::vector<TChartFeed*> charts;
+    std::vector<const TPictureFeed*> pictures;
   };
   std::unordered_map<const TReportBand*, TBandLook> looks_;
   TTableBuilder table_;
@@ -195,6 +205,11 @@ class TLayout final : public TReportContext {
           totals_.push_back({total, level});
         if (const auto* chart = dynamic_cast<const TReportChart*>(element))
           charts_.push_back(FeedOf(*chart, level));
+        if (const auto* picture = dynamic_cast<const TReportPicture*>(element)) {
+          pictures_.push_back({picture, picture->FileName().IsEmpty()
+                                            ? nullptr
+                                            : picture->LoadFile(definition_.Folder())});
+        }
       }
     }
   }
@@ -284,6 +299,19 @@ class TLayout final : public TReportContext {
     if (!feed.lost[at]) cells.push_back(cell);
   }
 
+  // A picture of a field shows the current row's image; none when it is null.
+  void DrawPicture(const TPictureFeed& feed, TTableUse use) {
+    std::shared_ptr<const TPictureData> data = feed.file;
+    if (!data) {
+      const TField& field = Field(feed.picture->FieldName());
+      if (field.IsNull()) return;
+      data = PictureOf(field.AsString().bytes());
+    }
+    pages_.AddPicture(feed.picture->Placed(margin_, 0, data));
+    if (use == TTableUse::tuRow || use == TTableUse::tuTitle)
+      table_.AddPicture(feed.picture->Placed(0, 0, data), use == TTableUse::tuTitle, pageNumber_);
+  }
+
   void DrawChart(const TChartFeed& feed, TTableUse use) {
     pages_.AddChart(feed.chart->Placed(margin_, 0, feed.points));
     if (use == TTableUse::tuRow) table_.AddChart(feed.chart->Placed(0, 0, feed.points), feed.cells);
@@ -369,6 +397,10 @@ class TLayout final : public TReportContext {
         DrawChart(*look.charts[i], use);
         continue;
       }
+      if (look.pictures[i]) {
+        DrawPicture(*look.pictures[i], use);
+        continue;
+      }
       if (element.NeedsPageCount()) {
         deferred_.push_back({pageNumber_, pages_.AddLaterText(styles[i]), &element});
         continue;
@@ -407,6 +439,10 @@ class TLayout final : public TReportContext {
       const auto feed = std::find_if(charts_.begin(), charts_.end(),
                                      [element](const TChartFeed& f) { return f.chart == element; });
       look.charts.push_back(feed == charts_.end() ? nullptr : &*feed);
+      const auto picture =
+          std::find_if(pictures_.begin(), pictures_.end(),
+                       [element](const TPictureFeed& p) { return p.picture == element; });
+      look.pictures.push_back(picture == pictures_.end() ? nullptr : &*picture);
     }
     return looks_.emplace(&band, std::move(look)).first->second;
   }

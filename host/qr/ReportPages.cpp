@@ -6,8 +6,8 @@
 namespace {
 // What each record of a page's bytes starts with; a text's tag is followed by its style and its
 // value, a later text's by its style and the four bytes of its text's number, a chart's by its
-// number.
-enum TRecord : std::uint8_t { rcLine, rcRule, rcText, rcLaterText, rcChart };
+// number, a picture's by its number.
+enum TRecord : std::uint8_t { rcLine, rcRule, rcText, rcLaterText, rcChart, rcPicture };
 }  // namespace
 
 void TReportPages::StartPage() {
@@ -76,6 +76,12 @@ void TReportPages::AddChart(TPageChart chart) {
   PackUnsigned(bytes_, charts_.size() - 1);
 }
 
+void TReportPages::AddPicture(TPagePicture picture) {
+  pictures_.push_back(std::move(picture));
+  bytes_.push_back(rcPicture);
+  PackUnsigned(bytes_, pictures_.size() - 1);
+}
+
 void TReportPages::Finish() {
   texts_.StopSharing();
   bytes_.shrink_to_fit();
@@ -101,6 +107,12 @@ TReportPage TReportPages::Page(int index) const {
       TPageChart chart = charts_[style];
       chart.top += lineTop;
       out.charts.push_back(std::move(chart));
+      continue;
+    }
+    if (record == rcPicture) {
+      TPagePicture picture = pictures_[style];
+      picture.top += lineTop;
+      out.pictures.push_back(std::move(picture));
       continue;
     }
     if (record == rcRule) {

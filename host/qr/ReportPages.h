@@ -15,6 +15,7 @@
 
 #include "qr/PackedValues.h"
 #include "qr/PageChart.h"
+#include "qr/PagePicture.h"
 #include "qr/ReportElements.h"
 #include "qr/ReportTable.h"
 #include "qr/TextPool.h"
@@ -39,6 +40,7 @@ struct TReportPage {
   std::vector<TPageText> texts;
   std::vector<TPageRule> rules;
   std::vector<TPageChart> charts;
+  std::vector<TPagePicture> pictures;
 };
 
 struct TReportPages {
@@ -65,8 +67,9 @@ struct TReportPages {
   void SetLaterText(std::size_t later, const AnsiString& text);
   // A rule from left to right, that far below the line's top.
   void AddRule(double left, double right, double below);
-  // A chart whose top is counted from the line's top.
+  // A chart and a picture whose tops are counted from the line's top.
   void AddChart(TPageChart chart);
+  void AddPicture(TPagePicture picture);
   // Once the last text is in: frees what only laying out needed.
   void Finish();
 
@@ -77,6 +80,7 @@ struct TReportPages {
   std::vector<TPageRule> ruleStyles_;
   std::map<std::tuple<double, double, double>, int> ruleIds_;
   std::vector<TPageChart> charts_;
+  std::vector<TPagePicture> pictures_;
   TTextPool texts_;
   TBytes bytes_;
   std::vector<std::size_t> starts_;  // where each page's bytes start

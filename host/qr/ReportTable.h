@@ -9,6 +9,7 @@
 
 #include "qr/PackedValues.h"
 #include "qr/PageChart.h"
+#include "qr/PagePicture.h"
 #include "qr/ReportElements.h"
 #include "qr/ReportValue.h"
 #include "qr/TextPool.h"
@@ -69,10 +70,20 @@ struct TTableChart {
   std::vector<std::vector<TTableCell>> cells;  // for each point
 };
 
+// A picture, in the row of its band (the title's above the table: no row), its box counted from
+// the band's top left corner.
+struct TTablePicture {
+  std::size_t row = 0;
+  bool title = false;
+  int page = 1;
+  TPagePicture picture;
+};
+
 struct TReportTable {
   std::vector<TTableLine> title;
   std::vector<TTableColumn> columns;
   std::vector<AnsiString> groupCaptions;  // of each group level, the outermost first
   TTableRows rows;
   std::vector<TTableChart> charts;
+  std::vector<TTablePicture> pictures;
 };

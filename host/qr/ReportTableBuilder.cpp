@@ -151,6 +151,10 @@ void TTableBuilder::AddChart(TPageChart chart, std::vector<std::vector<TTableCel
   table_.charts.push_back({table_.rows.size(), current_.page, std::move(chart), std::move(cells)});
 }
 
+void TTableBuilder::AddPicture(TPagePicture picture, bool title, int page) {
+  table_.pictures.push_back({table_.rows.size(), title, page, std::move(picture)});
+}
+
 void TTableBuilder::FinishRow() {
   TTableRow& row = current_;
   if (row.kind == TTableRowKind::trGroupHeader) {

@@ -28,6 +28,8 @@ class TTableBuilder {
   void AddCell(std::size_t index, TReportValue value);
   // A chart of the row started, with the cells of each of its points.
   void AddChart(TPageChart chart, std::vector<std::vector<TTableCell>> cells);
+  // A picture of the row started, or of the title band.
+  void AddPicture(TPagePicture picture, bool title, int page);
   void FinishRow();
   // The row the next StartRow starts.
   std::size_t NextRow() const { return table_.rows.size(); }

@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "qr/ExportedRows.h"
-#include "qr/XlsxCharts.h"
+#include "qr/XlsxDrawings.h"
 #include "rtl/ReplacedFile.h"
 #include "rtl/ThreadCLocale.h"
 #include "rtl/Win1252.h"
@@ -153,8 +153,8 @@ void WriteXlsx(const TReportPages& pages, const std::string& path, int first, in
   const TReportTable& table = pages.table;
   TFormats formats(book.get());
   TSheetWriter writer(file, sheet, formats);
-  TXlsxCharts charts(book.get(), table, first, last, sheetName,
-                     [&writer](lxw_error error) { writer.Check(error); });
+  TXlsxDrawings drawings(book.get(), table, first, last, sheetName,
+                         [&writer](lxw_error error) { writer.Check(error); });
   for (std::size_t c = 0; c < table.columns.size(); ++c) {
     const auto column = static_cast<lxw_col_t>(c);
     writer.Check(worksheet_set_column_pixels(
@@ -173,14 +173,14 @@ void WriteXlsx(const TReportPages& pages, const std::string& path, int first, in
   ForEachExportedRow(pages, first, last, AnsiString::FromUtf8("Gerando a planilha"),
                      [&](const TTableRow& cells, std::size_t index) {
                        writer.Row(row, cells);
-                       row += 1 + charts.AfterRow(index, cells, row);
+                       row += 1 + drawings.AfterRow(index, cells, row);
                      });
   worksheet_freeze_panes(sheet, captions + 1, 0);
   if (!table.columns.empty()) {
     writer.Check(worksheet_autofilter(sheet, captions, 0, row - 1,
                                       static_cast<lxw_col_t>(table.columns.size() - 1)));
   }
-  charts.Finish(book.get(), sheet);
+  drawings.Finish(book.get(), sheet);
   // The close frees the workbook, whatever its result.
   const lxw_error closed = workbook_close(book.release());
   if (closed != LXW_NO_ERROR) file.Fail(lxw_strerror(closed));

@@ -1,9 +1,15 @@
-#include "qr/XlsxCharts.h"
+#include "qr/XlsxDrawings.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
 #include "qr/PageChart.h"
+#include "qr/PicturePainter.h"
 
 namespace {
 const char* const kDataSheet = "Dados dos gráficos";
@@ -39,8 +45,8 @@ uint8_t TypeOf(TChartKind kind) {
 }
 }  // namespace
 
-TXlsxCharts::TXlsxCharts(lxw_workbook* book, const TReportTable& table, int first, int last,
-                         std::string sheetName, std::function<void(lxw_error)> check)
+TXlsxDrawings::TXlsxDrawings(lxw_workbook* book, const TReportTable& table, int first, int last,
+                             std::string sheetName, std::function<void(lxw_error)> check)
     : sheetName_(std::move(sheetName)), check_(std::move(check)) {
   for (const TTableChart& chart : table.charts) {
     if (chart.page < first || chart.page > last) continue;
@@ -48,6 +54,9 @@ TXlsxCharts::TXlsxCharts(lxw_workbook* book, const TReportTable& table, int firs
     for (const std::vector<TTableCell>& cells : chart.cells) {
       for (const TTableCell& cell : cells) wanted_.insert(cell.row);
     }
+  }
+  for (const TTablePicture& picture : table.pictures) {
+    if (picture.page >= first && picture.page <= last) pictures_.push_back(&picture);
   }
   if (!charts_.empty()) {
     data_ = workbook_add_worksheet(book, kDataSheet);
@@ -58,7 +67,8 @@ TXlsxCharts::TXlsxCharts(lxw_workbook* book, const TReportTable& table, int firs
   }
 }
 
-lxw_row_t TXlsxCharts::AfterRow(std::size_t index, const TTableRow& cells, lxw_row_t row) {
+lxw_row_t TXlsxDrawings::AfterRow(std::size_t index, const TTableRow& cells, lxw_row_t row) {
+  pictureRows_.emplace(index, row);
   if (wanted_.count(index)) {
     rows_[index] = row;
     for (std::size_t c = 0; c < cells.cells.size(); ++c) {
@@ -76,7 +86,7 @@ lxw_row_t TXlsxCharts::AfterRow(std::size_t index, const TTableRow& cells, lxw_r
   return static_cast<lxw_row_t>(std::ceil(PixelsOf(height) / kRowPixels));
 }
 
-std::string TXlsxCharts::Formula(const std::vector<TTableCell>& cells) const {
+std::string TXlsxDrawings::Formula(const std::vector<TTableCell>& cells) const {
   if (cells.empty()) return {};
   std::string sum;
   for (const TTableCell& cell : cells) {
@@ -89,7 +99,45 @@ std::string TXlsxCharts::Formula(const std::vector<TTableCell>& cells) const {
   return cells.size() == 1 ? "=" + sum : "=SUM(" + sum + ")";
 }
 
-void TXlsxCharts::Finish(lxw_workbook* book, lxw_worksheet* sheet) {
+void TXlsxDrawings::InsertPictures(lxw_worksheet* sheet) {
+  for (const TTablePicture* placed : pictures_) {
+    const TPagePicture& picture = placed->picture;
+    const auto row = pictureRows_.find(placed->row);
+    if (!picture.data || (!placed->title && row == pictureRows_.end())) continue;
+    // The image as the spreadsheet shows it: a drawing drawn at twice the pixels of its box.
+    QImage image;
+    if (picture.data->svg) {
+      QSvgRenderer drawing(QByteArray::fromStdString(picture.data->bytes));
+      const QRectF box = PictureBox(picture, drawing.viewBoxF().size());
+      image =
+          QImage((box.size() * 2 * 96.0 / 72.0).toSize().expandedTo({1, 1}), QImage::Format_ARGB32);
+      image.fill(Qt::transparent);
+      QPainter painter(&image);
+      drawing.render(&painter);
+    } else {
+      image = QImage::fromData(QByteArray::fromStdString(picture.data->bytes));
+    }
+    const QRectF box = PictureBox(picture, QSizeF(image.size()));
+    if (image.isNull() || box.isEmpty()) continue;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    images_.push_back(png.toStdString());
+    lxw_image_options options{};
+    options.x_offset = static_cast<int32_t>(PixelsOf(box.left()));
+    options.y_offset = static_cast<int32_t>(PixelsOf(box.top()));
+    options.x_scale = PixelsOf(box.width()) / image.width();
+    options.y_scale = PixelsOf(box.height()) / image.height();
+    const std::string& bytes = images_.back();
+    check_(worksheet_insert_image_buffer_opt(sheet, placed->title ? 0 : row->second, 0,
+                                             reinterpret_cast<const unsigned char*>(bytes.data()),
+                                             bytes.size(), &options));
+  }
+}
+
+void TXlsxDrawings::Finish(lxw_workbook* book, lxw_worksheet* sheet) {
+  InsertPictures(sheet);
   lxw_row_t at = 0;
   for (std::size_t k = 0; k < charts_.size() && k < anchors_.size(); ++k) {
     const TTableChart& table = *charts_[k];
