@@ -5,6 +5,8 @@
 #include "qr/ReportChart.h"
 #include "qr/ReportDefinition.h"
 #include "qr/ReportLayout.h"
+#include "qr/ReportPicture.h"
+#include "rtl/Exceptions.h"
 
 namespace {
 // The order the layout stacks the bands in: the title, the column headers, the group headers
@@ -53,6 +55,10 @@ AnsiString DesignText(const TReportElement& element, const TReportDefinition& de
   if (const auto* param = dynamic_cast<const TReportParameter*>(&element)) {
     return param->Caption() + Bracketed(param->ParamName());
   }
+  if (const auto* picture = dynamic_cast<const TReportPicture*>(&element)) {
+    return Bracketed("Imagem " +
+                     (picture->FileName().IsEmpty() ? picture->FieldName() : picture->FileName()));
+  }
   if (const auto* chart = dynamic_cast<const TReportChart*>(&element)) {
     return Bracketed(AnsiString::FromUtf8("Gráfico ") + chart->Title());
   }
@@ -92,6 +98,17 @@ TDesignPage DesignPage(const TReportDefinition& definition, const TTriedCharts& 
             chart->Placed(design.margin, top,
                           points == tried.end() ? std::vector<TChartPoint>() : points->second));
         continue;
+      }
+      if (const auto* picture = dynamic_cast<const TReportPicture*>(element)) {
+        // A file's picture as it prints; its name while it cannot be read.
+        if (!picture->FileName().IsEmpty()) {
+          try {
+            design.page.pictures.push_back(
+                picture->Placed(design.margin, top, picture->LoadFile(definition.Folder())));
+            continue;
+          } catch (const Exception&) {
+          }
+        }
       }
       design.page.texts.push_back(
           PlacedText(*element, design.margin, top, DesignText(*element, definition)));
