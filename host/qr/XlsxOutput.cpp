@@ -170,14 +170,17 @@ void WriteXlsx(const TReportPages& pages, const std::string& path, int first, in
     writer.Cell(captions, static_cast<lxw_col_t>(c), TReportValue::Text(table.columns[c].caption),
                 formats.Caption(table.columns[c]));
   }
+  lxw_row_t lastRow = captions;
   ForEachExportedRow(pages, first, last, AnsiString::FromUtf8("Gerando a planilha"),
                      [&](const TTableRow& cells, std::size_t index) {
                        writer.Row(row, cells);
+                       lastRow = row;
                        row += 1 + drawings.AfterRow(index, cells, row);
                      });
   worksheet_freeze_panes(sheet, captions + 1, 0);
+  // The filter takes the table's rows, not the blank rows below a chart.
   if (!table.columns.empty()) {
-    writer.Check(worksheet_autofilter(sheet, captions, 0, row - 1,
+    writer.Check(worksheet_autofilter(sheet, captions, 0, lastRow,
                                       static_cast<lxw_col_t>(table.columns.size() - 1)));
   }
   drawings.Finish(book.get(), sheet);

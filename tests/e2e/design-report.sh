@@ -69,15 +69,15 @@ with_display "$backoffice" --db "sqlite:$database" --reports reports --branch 00
 # Only the lines of the edits changed.
 diff "$shipped" "$saved" >changes.txt || true
 cat >expected-changes.txt <<'CHANGES'
-362c362
+370c370
 <       Left = 55
 ---
 >       Left = 75
-398c398
+406c406
 <     Height = 18
 ---
 >     Height = 30
-465a466,475
+473a474,483
 >     object tot1: TReportTotal
 >       Left = 435
 >       Top = 16
@@ -88,7 +88,7 @@ cat >expected-changes.txt <<'CHANGES'
 >       Decimals = 2
 >       Alignment = taRightJustify
 >     end
-548c558,560
+556c566,568
 <       Caption = 'Total geral'
 ---
 >       Caption = 'Somat'#243'rio'
