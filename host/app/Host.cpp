@@ -1,16 +1,21 @@
 #include "app/Host.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/ConnectionWindow.h"
 #include "app/Demo.h"
 #include "app/SampleMaker.h"
 #include "app/ScriptRunner.h"
+#include "app/ToolkitMessages.h"
+#include "app/UnattendedExport.h"
 #include "db/EngineShutdown.h"
 #include "ger/Session.h"
 #include "icon/ProductIcon.h"
@@ -102,6 +107,13 @@ bool NeedsWindows(int argc, char** argv) {
   return true;
 }
 
+// Whether the command line holds the option, read before the toolkit takes its own.
+bool Given(int argc, char** argv, const char* option) {
+  return std::find_if(argv + 1, argv + argc, [option](const char* arg) {
+           return std::string(arg) == option;
+         }) != argv + argc;
+}
+
 // A person sees the windows: a window system that shows them, and no scripted session, which
 // runs unattended.
 bool Interactive(const std::vector<std::string>& args) {
@@ -155,9 +167,16 @@ std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
 int RunHost(int argc, char** argv) {
   // Declared first, so it goes last: after the host has closed its connections.
   const TDatabaseEnginesScope engines;
+  // An export shows no window to anyone, so it needs no display, whatever the session has; an
+  // explicit -platform still wins.
+  const bool exporting = Given(argc, argv, "--export");
+  if (exporting) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Runs that nobody watches (exports, scripted sessions) write only their own messages.
+  TToolkitMessages toolkitMessages(exporting || Given(argc, argv, "--script"));
   const std::unique_ptr<QCoreApplication> qt = NeedsWindows(argc, argv)
                                                    ? std::make_unique<QApplication>(argc, argv)
                                                    : std::make_unique<QCoreApplication>(argc, argv);
+  toolkitMessages.Started();
   QCoreApplication::setApplicationName("backoffice");
   std::vector<std::string> args;
   for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());
@@ -185,6 +204,9 @@ int RunHost(int argc, char** argv) {
     const std::string packageDirectory = QCoreApplication::applicationDirPath().toStdString();
     // Without a database a person chooses one; a scripted or unseen run cannot.
     const bool choose = options.db.empty() && !options.demo && interactive;
+    // Declared before the host, whose windows write their places as they close.
+    std::optional<TUnseenRunSettings> unseen;
+    if (!options.exportFile.empty()) unseen.emplace();
     std::unique_ptr<THost> host = choose ? ConnectThroughWindow(options, packageDirectory)
                                          : StartHost(options, packageDirectory);
     if (!host) return 0;
@@ -195,6 +217,9 @@ int RunHost(int argc, char** argv) {
     if (!options.script.empty()) {
       TScriptRunner runner(window);
       return runner.RunFile(options.script, std::cerr);
+    }
+    if (!options.exportFile.empty()) {
+      return RunExport(window, options, std::cerr, isatty(STDERR_FILENO) == 1);
     }
     return QApplication::exec();
   } catch (const std::invalid_argument& e) {

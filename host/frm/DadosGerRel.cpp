@@ -16,6 +16,7 @@
 #include "qsl/DateEditPlus.h"
 #include "qsl/Routines.h"
 #include "rtl/Clock.h"
+#include "rtl/Exceptions.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
 #include "vcl/KeyShortcuts.h"
@@ -127,17 +128,33 @@ void TfrmDadosGerRel::LoadFilters() {
   }
   std::string name;
   if (!AskFilterSetToLoad(sets, name)) return;
-  const TFilterSet& set = *std::find_if(
-      sets.begin(), sets.end(), [&](const TFilterSet& saved) { return saved.name == name; });
+  const std::string text = PlayFilterSet(*std::find_if(
+      sets.begin(), sets.end(), [&](const TFilterSet& saved) { return saved.name == name; }));
+  if (!text.empty()) ShowMessageBox(AnsiString::FromUtf8(text), TMsgDlgType::mtWarning);
+}
+
+std::string TfrmDadosGerRel::LoadFiltersNamed(const std::string& name) {
+  const std::vector<TFilterSet> sets = ReadFilterSets(FiltersFile(*lblCodTela));
+  const auto set = std::find_if(sets.begin(), sets.end(),
+                                [&](const TFilterSet& saved) { return saved.name == name; });
+  if (set == sets.end()) {
+    throw Exception(
+        AnsiString::FromUtf8("Não há filtros salvos com o nome \"" + name + "\" para a tela ") +
+        lblCodTela->Caption() + ".");
+  }
+  return PlayFilterSet(*set);
+}
+
+std::string TfrmDadosGerRel::PlayFilterSet(const TFilterSet& set) {
   const std::vector<std::string> notes = ReplayFilters(*this, set);
-  if (notes.empty()) return;
+  if (notes.empty()) return {};
   std::string text = "Os filtros \"" + set.name + "\" foram carregados com diferenças";
   if (!set.database.empty() && set.database != Session().database.ToUtf8()) {
     text += " (salvos no banco " + set.database + "; este é " + Session().database.ToUtf8() + ")";
   }
   text += ".";
   for (const std::string& note : notes) text += " " + note;
-  ShowMessageBox(AnsiString::FromUtf8(text), TMsgDlgType::mtWarning);
+  return text;
 }
 
 void TfrmDadosGerRel::FormCreate(TObject*) {
@@ -200,7 +217,26 @@ void TfrmDadosGerRel::sbtPrintClick(TObject*) {
 }
 
 void TfrmDadosGerRel::sbtPreviewClick(TObject*) {
-  rpddPadrao->Preview(RequireChosenReport());
+  const std::string report = RequireChosenReport();
+  if (exportTarget_) {
+    exportTarget_->pages = rpddPadrao->Export(report, exportTarget_->format, exportTarget_->path);
+  } else {
+    rpddPadrao->Preview(report);
+  }
+}
+
+int TfrmDadosGerRel::ExportReport(const std::string& path, TExportFormat format) {
+  exportTarget_ = TExportTarget{path, format};
+  struct TEnding {
+    std::optional<TExportTarget>& target;
+    ~TEnding() { target.reset(); }
+  } ending{exportTarget_};
+  // The button's own handler, the screen's, which checks the filters before the base runs.
+  sbtPreview->Click();
+  if (exportTarget_->pages < 0) {
+    throw Exception(AnsiString::FromUtf8("A tela não gerou o relatório."));
+  }
+  return exportTarget_->pages;
 }
 
 void TfrmDadosGerRel::sbtSalvarComoClick(TObject*) {
