@@ -54,6 +54,9 @@ struct TScale {
   }
   // From 0 at low to 1 at high.
   double At(double value) const { return (value - low) / (high - low); }
+  // The steps from low to high, low the 0th.
+  int Steps() const { return static_cast<int>(std::lround((high - low) / step)); }
+  double Step(int index) const { return low + index * step; }
 };
 
 class TChartPainter {
@@ -132,7 +135,7 @@ class TChartPainter {
 
   // A legend's entry: a pie's names its value as well, which a narrow slice has no room for.
   QString Entry(const TChartPoint& point) const {
-    const QString category = ToQString(point.category);
+    QString category = ToQString(point.category);
     if (chart_.kind != TChartKind::ckPie || !chart_.values) return category;
     return category + QString::fromUtf8(": ") + PointValue(point);
   }
@@ -164,12 +167,13 @@ class TChartPainter {
   QRectF ValueAxis(const QRectF& area, const TScale& scale, double labelsBelow) {
     const QFontMetricsF metrics(font_, painter_.device());
     double widest = 0;
-    for (double v = scale.low; v <= scale.high + scale.step / 2; v += scale.step)
-      widest = std::max(widest, metrics.horizontalAdvance(Number(v, scale.decimals)));
+    for (int i = 0; i <= scale.Steps(); ++i)
+      widest = std::max(widest, metrics.horizontalAdvance(Number(scale.Step(i), scale.decimals)));
     const double line = LineHeight();
     const QRectF plot(area.left() + widest + kPad, area.top() + line / 2,
                       area.width() - widest - kPad, area.height() - line / 2 - labelsBelow);
-    for (double v = scale.low; v <= scale.high + scale.step / 2; v += scale.step) {
+    for (int i = 0; i <= scale.Steps(); ++i) {
+      const double v = scale.Step(i);
       const double y = plot.bottom() - scale.At(v) * plot.height();
       painter_.setPen(QPen(kGrid, 0.5));
       painter_.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
@@ -231,7 +235,8 @@ class TChartPainter {
     const QRectF plot(area.left() + names + kPad, area.top(),
                       area.width() - names - kPad - valueRoom, area.height() - line - kPad / 2);
     const double slot = plot.height() / static_cast<double>(chart_.points.size());
-    for (double v = scale.low; v <= scale.high + scale.step / 2; v += scale.step) {
+    for (int i = 0; i <= scale.Steps(); ++i) {
+      const double v = scale.Step(i);
       const double x = plot.left() + scale.At(v) * plot.width();
       painter_.setPen(QPen(kGrid, 0.5));
       painter_.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));

@@ -31,6 +31,26 @@ std::vector<const TReportBand*> PrintOrder(const TReportDefinition& definition) 
 AnsiString Bracketed(const AnsiString& text) {
   return "[" + text + "]";
 }
+
+// A chart with the points it drew in the try-out, a picture of a file as it prints; false for an
+// element that prints a text (a picture whose file cannot be read shows its name).
+bool PlaceDrawing(TDesignPage& design, const TReportElement& element, double top,
+                  const TTriedCharts& tried, const std::string& folder) {
+  if (const auto* chart = dynamic_cast<const TReportChart*>(&element)) {
+    const auto points = tried.find(chart->Name().bytes());
+    design.page.charts.push_back(chart->Placed(
+        design.margin, top, points == tried.end() ? std::vector<TChartPoint>() : points->second));
+    return true;
+  }
+  const auto* picture = dynamic_cast<const TReportPicture*>(&element);
+  if (!picture || picture->FileName().IsEmpty()) return false;
+  try {
+    design.page.pictures.push_back(picture->Placed(design.margin, top, picture->LoadFile(folder)));
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
 }  // namespace
 
 AnsiString BandCaption(const TReportBand& band) {
@@ -92,24 +112,7 @@ TDesignPage DesignPage(const TReportDefinition& definition, const TTriedCharts& 
   auto place = [&](const TReportBand* band, double top) {
     design.bands.push_back({band, QRectF(design.margin, top, across, band->Height())});
     for (const TReportElement* element : band->Elements()) {
-      if (const auto* chart = dynamic_cast<const TReportChart*>(element)) {
-        const auto points = tried.find(chart->Name().bytes());
-        design.page.charts.push_back(
-            chart->Placed(design.margin, top,
-                          points == tried.end() ? std::vector<TChartPoint>() : points->second));
-        continue;
-      }
-      if (const auto* picture = dynamic_cast<const TReportPicture*>(element)) {
-        // A file's picture as it prints; its name while it cannot be read.
-        if (!picture->FileName().IsEmpty()) {
-          try {
-            design.page.pictures.push_back(
-                picture->Placed(design.margin, top, picture->LoadFile(definition.Folder())));
-            continue;
-          } catch (const Exception&) {
-          }
-        }
-      }
+      if (PlaceDrawing(design, *element, top, tried, definition.Folder())) continue;
       design.page.texts.push_back(
           PlacedText(*element, design.margin, top, DesignText(*element, definition)));
     }
