@@ -245,6 +245,11 @@ void TReportDefinition::Validate(const std::string& source) const {
         ValidateChart(source, *this, *chart);
       if (const auto* picture = dynamic_cast<const TReportPicture*>(element))
         ValidatePicture(source, *picture);
+      const auto* label = dynamic_cast<const TReportLabel*>(element);
+      if (label && !label->CountOf().IsEmpty() && !label->CountTotal()) {
+        Refuse(source, "the label " + label->Name() + " counts with " + label->CountOf() +
+                           ", which is no total of the report");
+      }
     }
   }
   // Every page carries the column headers, the page footer and the group headers that repeat;

@@ -45,18 +45,19 @@ uint8_t TypeOf(TChartKind kind) {
 }
 }  // namespace
 
-TXlsxDrawings::TXlsxDrawings(lxw_workbook* book, const TReportTable& table, int first, int last,
-                             std::string sheetName, std::function<void(lxw_error)> check)
+TXlsxDrawings::TXlsxDrawings(lxw_workbook* book, const TReportTable& table,
+                             const TPageSelection& chosen, std::string sheetName,
+                             std::function<void(lxw_error)> check)
     : sheetName_(std::move(sheetName)), check_(std::move(check)) {
   for (const TTableChart& chart : table.charts) {
-    if (chart.page < first || chart.page > last) continue;
+    if (!chosen.Contains(chart.page)) continue;
     charts_.push_back(&chart);
     for (const std::vector<TTableCell>& cells : chart.cells) {
       for (const TTableCell& cell : cells) wanted_.insert(cell.row);
     }
   }
   for (const TTablePicture& picture : table.pictures) {
-    if (picture.page >= first && picture.page <= last) pictures_.push_back(&picture);
+    if (chosen.Contains(picture.page)) pictures_.push_back(&picture);
   }
   if (!charts_.empty()) {
     data_ = workbook_add_worksheet(book, kDataSheet);

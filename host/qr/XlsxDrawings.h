@@ -16,13 +16,14 @@
 #include <utility>
 #include <vector>
 
+#include "qr/PageSelection.h"
 #include "qr/ReportTable.h"
 
 class TXlsxDrawings {
  public:
-  // The charts and pictures of the pages first to last; the data sheet is added to the workbook
+  // The charts and pictures of the pages chosen; the data sheet is added to the workbook
   // when there is one. check fails the export for an error of the library.
-  TXlsxDrawings(lxw_workbook* book, const TReportTable& table, int first, int last,
+  TXlsxDrawings(lxw_workbook* book, const TReportTable& table, const TPageSelection& chosen,
                 std::string sheetName, std::function<void(lxw_error)> check);
 
   // After the table's row at that index is written at row of the sheet: the blank rows its charts
@@ -43,7 +44,7 @@ class TXlsxDrawings {
   std::vector<lxw_row_t> anchors_;                         // the row of each chart
   std::vector<const TTablePicture*> pictures_;
   std::map<std::size_t, lxw_row_t> pictureRows_;  // where the rows of pictures went
-  std::deque<std::string> images_;  // the bytes the library reads at the close
+  std::deque<std::string> images_;                // the bytes the library reads at the close
 
   void InsertPictures(lxw_worksheet* sheet);
 

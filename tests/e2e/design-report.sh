@@ -77,7 +77,7 @@ cat >expected-changes.txt <<'CHANGES'
 <     Height = 18
 ---
 >     Height = 30
-473a474,483
+475a476,485
 >     object tot1: TReportTotal
 >       Left = 435
 >       Top = 16
@@ -88,7 +88,7 @@ cat >expected-changes.txt <<'CHANGES'
 >       Decimals = 2
 >       Alignment = taRightJustify
 >     end
-556c566,568
+560c570,572
 <       Caption = 'Total geral'
 ---
 >       Caption = 'Somat'#243'rio'

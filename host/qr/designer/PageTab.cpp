@@ -19,6 +19,7 @@
 #include "qr/designer/DesignerModel.h"
 #include "qr/designer/ElementKinds.h"
 #include "qr/designer/FieldList.h"
+#include "qr/designer/FieldSpelling.h"
 #include "qr/designer/PropertyGrid.h"
 #include "qsl/ADOIBQuery.h"
 #include "rtl/Exceptions.h"
@@ -206,7 +207,8 @@ void TPageTab::SetTried(const TReportPages& pages) {
   view_->SetTriedCharts(TriedCharts(pages));
 }
 
-void TPageTab::SetColumns(const std::vector<TQueryColumn>& columns) {
+void TPageTab::SetColumns(const std::vector<TQueryColumn>& given) {
+  const std::vector<TQueryColumn> columns = SpelledAsDefinition(given, model_.Definition());
   fields_->SetColumns(columns);
   std::vector<AnsiString> names;
   names.reserve(columns.size());

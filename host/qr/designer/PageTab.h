@@ -23,6 +23,7 @@ class TPageTab : public QWidget {
   TFieldList& Fields() { return *fields_; }
   // The page and the grid again after the definition changed.
   void Refresh();
+  // The query's columns for the field list and the grid, named as the definition writes them.
   void SetColumns(const std::vector<TQueryColumn>& columns);
   // The pages of the last try-out, whose points the page's charts draw.
   void SetTried(const TReportPages& pages);
