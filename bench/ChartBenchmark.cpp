@@ -3,7 +3,7 @@
 // pages written to PDF, each side's median with its quartiles, and the ratio (goal: the chart
 // adds at most 5%, a ratio of at most 1.05).
 //
-// Usage: chart_benchmark [RUNS] (7 by default).
+// Usage: chart_benchmark [RUNS] (7 by default, after one uncounted round).
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -51,11 +51,11 @@ int main(int argc, char** argv) {
     WritePdf(laid, pdf);
     pages[side] = laid.Count();
   };
-  const TPairTimes times =
-      TimeInterleaved([&] { run(*charted, 0); }, [&] { run(*plain, 1); }, runs, 0);
-  std::printf("third report, branch 0001, whole period, large sample, run and PDF:\n");
-  std::printf("  with its chart       %s  (%d pages)\n", Shown(times.a).c_str(), pages[0]);
-  std::printf("  without the chart    %s  (%d pages)\n", Shown(times.b).c_str(), pages[1]);
-  std::printf("  ratio %.3f (goal <= 1.05)\n", times.Ratio());
+  const TPairedTimes times = TimeCallsInTurn(
+      "with its chart", [&] { run(*charted, 0); }, "without the chart", [&] { run(*plain, 1); },
+      runs, 1);
+  times.Print("third report, branch 0001, whole period, large sample, run and PDF (" +
+                  std::to_string(pages[0]) + " and " + std::to_string(pages[1]) + " pages)",
+              "ratio at most 1.05");
   return 0;
 }
