@@ -14,7 +14,7 @@ install(CODE "
   file(CREATE_LINK ../${BACKOFFICE_PRIVATE_DIR}/backoffice
     \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/backoffice\" SYMBOLIC)")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/sample/reports/
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/backoffice/reports FILES_MATCHING PATTERN "*.rep")
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/backoffice/reports FILES_MATCHING PATTERN "*.rep" PATTERN "*.svg")
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/backoffice.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)

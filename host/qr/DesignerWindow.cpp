@@ -265,6 +265,7 @@ void TDesignerWindow::TryOut(bool show) {
     std::vector<TQueryColumn> columns;
     pages_ = runs_.pages(*definition, columns);
     page_->SetColumns(columns);
+    page_->SetTried(pages_);
     view_->SetPages(&pages_);
     GoTo(0);
     if (show) tabs_->setCurrentIndex(tabs_->count() - 1);

@@ -262,11 +262,13 @@ TEST_F(ConnectionWindow, AFirstStartOffersAWritableCopyOfTheShippedReportsMadeOn
   ASSERT_TRUE(folder.startsWith(data.path() + "/")) << folder.toStdString();
   QDir reports(folder);
   EXPECT_EQ(reports.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name),
-            (QStringList{"Svc471_01_loja.rep", "Svc471_02_caixa.rep", "Svc471_03_cliente.rep"}));
+            (QStringList{"Svc471_01_loja.rep", "Svc471_02_caixa.rep", "Svc471_03_cliente.rep",
+                         "logo.svg"}));
   for (const QString& name : reports.entryList(QDir::Files)) {
     SCOPED_TRACE(name.toStdString());
     EXPECT_TRUE(QFileInfo(reports.filePath(name)).isWritable());
-    EXPECT_GT(QFileInfo(reports.filePath(name)).size(), 1000);
+    // The definitions whole, and the reports' small logo.
+    EXPECT_GT(QFileInfo(reports.filePath(name)).size(), name.endsWith(".rep") ? 1000 : 500);
   }
   EXPECT_EQ(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1)
       << "nothing left beside the copy";
@@ -280,7 +282,7 @@ TEST_F(ConnectionWindow, AFirstStartOffersAWritableCopyOfTheShippedReportsMadeOn
   TConnectionWindow next;
   EXPECT_EQ(Get(next, "edtReports"), folder);
   EXPECT_EQ(reports.entryList(QDir::Files, QDir::Name),
-            (QStringList{"Svc471_01_loja.rep", "Svc471_03_cliente.rep"}));
+            (QStringList{"Svc471_01_loja.rep", "Svc471_03_cliente.rep", "logo.svg"}));
   QFile edited(reports.filePath("Svc471_01_loja.rep"));
   ASSERT_TRUE(edited.open(QIODevice::ReadOnly));
   EXPECT_EQ(edited.readAll(), "object rptMeu: TReportDefinition\nend\n");

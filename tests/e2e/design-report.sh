@@ -69,15 +69,15 @@ with_display "$backoffice" --db "sqlite:$database" --reports reports --branch 00
 # Only the lines of the edits changed.
 diff "$shipped" "$saved" >changes.txt || true
 cat >expected-changes.txt <<'CHANGES'
-383c383
+391c391
 <       Left = 55
 ---
 >       Left = 75
-419c419
+427c427
 <     Height = 18
 ---
 >     Height = 30
-488a489,498
+496a497,506
 >     object tot1: TReportTotal
 >       Left = 435
 >       Top = 16
@@ -88,7 +88,7 @@ cat >expected-changes.txt <<'CHANGES'
 >       Decimals = 2
 >       Alignment = taRightJustify
 >     end
-573c583,585
+581c591,593
 <       Caption = 'Total geral'
 ---
 >       Caption = 'Somat'#243'rio'

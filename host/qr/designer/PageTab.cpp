@@ -206,6 +206,10 @@ void TPageTab::Refresh() {
   grid_->Refresh();
 }
 
+void TPageTab::SetTried(const TReportPages& pages) {
+  view_->SetTriedCharts(TriedCharts(pages));
+}
+
 void TPageTab::SetColumns(const std::vector<TQueryColumn>& given) {
   const std::vector<TQueryColumn> columns = SpelledAsDefinition(given, model_.Definition());
   fields_->SetColumns(columns);
@@ -248,6 +252,9 @@ void TPageTab::Add(TElementKind kind) {
   TParams& params = *model_.Definition().Query()->GetIBParams();
   if (kind == TElementKind::ekFilter && params.Count() > 0) {
     add("ParamName", TextValue(params.Items(0)->Name()));
+  }
+  if (kind == TElementKind::ekChart) {
+    add("GroupTotal", TextValue(ChartTotalFor(model_.Definition(), view_->CurrentBand())));
   }
   const AnsiString name = AddElement(model_, kind, view_->CurrentBand(), 0, 0, properties);
   view_->Select({name});
