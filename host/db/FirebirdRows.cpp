@@ -129,6 +129,16 @@ class TFirebirdReader::TStatement {
 
   const std::string& Sql() const { return sql_; }
 
+  // The columns that Run gives, as the statement was described when it was prepared.
+  TResultRows Columns() const {
+    TResultRows rows;
+    if (kind_ == isc_info_sql_stmt_select || kind_ == isc_info_sql_stmt_select_for_upd ||
+        kind_ == isc_info_sql_stmt_exec_procedure) {
+      AddColumns(rows);
+    }
+    return rows;
+  }
+
   void Run(isc_db_handle* database, isc_tr_handle* transaction,
            const std::vector<TBoundValue>& values, int maxRecords, TRowSink& sink) {
     Bind(values);
@@ -448,6 +458,22 @@ void TFirebirdReader::Forget(const TStatement& statement) {
 
 void TFirebirdReader::Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
                            int maxRecords, TRowSink& sink) {
+  Begin();
+  TStatement& statement = Prepared(sql.bytes());
+  try {
+    statement.Run(&database_, &transaction_, values, maxRecords, sink);
+  } catch (...) {
+    Forget(statement);
+    throw;
+  }
+}
+
+TResultRows TFirebirdReader::Describe(const AnsiString& sql, const std::vector<TBoundValue>&) {
+  Begin();
+  return Prepared(sql.bytes()).Columns();
+}
+
+void TFirebirdReader::Begin() {
   if (!transaction_) {
     // Reads only, sees each committed change, never waits for a writer.
     static const char kReadCommitted[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
@@ -458,12 +484,5 @@ void TFirebirdReader::Read(const AnsiString& sql, const std::vector<TBoundValue>
       transaction_ = 0;
       Fail(status);
     }
-  }
-  TStatement& statement = Prepared(sql.bytes());
-  try {
-    statement.Run(&database_, &transaction_, values, maxRecords, sink);
-  } catch (...) {
-    Forget(statement);
-    throw;
   }
 }

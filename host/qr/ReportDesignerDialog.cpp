@@ -65,6 +65,9 @@ bool TReportDesignerDialog::Edit(const std::string& file) {
   runs.query = [this](TReportDefinition& definition) {
     OpenReportQuery(definition, BeforeGetQueryParams, taken_);
   };
+  runs.columns = [this](TReportDefinition& definition) {
+    return DescribeReportQuery(definition, BeforeGetQueryParams, taken_);
+  };
   return RunDesigner(file, runs);
 }
 

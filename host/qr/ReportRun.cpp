@@ -52,6 +52,24 @@ TADOIBQuery& PrepareQuery(TReportDefinition& definition, const TBeforeGetQueryPa
 }
 }  // namespace
 
+std::vector<TQueryColumn> ColumnsOf(const TDataSet& rows) {
+  std::vector<TQueryColumn> columns;
+  for (int i = 0; i < rows.FieldCount(); ++i) {
+    columns.push_back({rows.Fields(i)->FieldName(), rows.Fields(i)->DataType()});
+  }
+  return columns;
+}
+
+std::vector<TQueryColumn> DescribeReportQuery(TReportDefinition& definition,
+                                              const TBeforeGetQueryParamsEvent& before,
+                                              std::vector<TTakenParam>& taken) {
+  TADOIBQuery& query = PrepareQuery(definition, before, taken);
+  query.OpenColumns();
+  std::vector<TQueryColumn> columns = ColumnsOf(*query.Query());
+  query.Close();
+  return columns;
+}
+
 void OpenReportQuery(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
                      std::vector<TTakenParam>& taken) {
   PrepareQuery(definition, before, taken).Open();
@@ -70,10 +88,7 @@ TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParam
   } closing{query};
   query.OpenForward();
   TDataSet& rows = *query.Query();
-  columns.clear();
-  for (int i = 0; i < rows.FieldCount(); ++i) {
-    columns.push_back({rows.Fields(i)->FieldName(), rows.Fields(i)->DataType()});
-  }
+  columns = ColumnsOf(rows);
   return LayOutReport(definition, rows, *query.GetIBParams(), Now(), &progress);
 }
 

@@ -172,12 +172,9 @@ void TQueryTab::Test() {
 
 void TQueryTab::ShowRows(TReportDefinition& definition) {
   TDataSet& rows = *definition.Query()->Query();
-  std::vector<TQueryColumn> columns;
+  const std::vector<TQueryColumn> columns = ColumnsOf(rows);
   QStringList headers;
-  for (int i = 0; i < rows.FieldCount(); ++i) {
-    columns.push_back({rows.Fields(i)->FieldName(), rows.Fields(i)->DataType()});
-    headers << ToQString(rows.Fields(i)->FieldName());
-  }
+  for (const TQueryColumn& column : columns) headers << ToQString(column.name);
   rows_->clear();
   rows_->setColumnCount(static_cast<int>(columns.size()));
   rows_->setHorizontalHeaderLabels(headers);
