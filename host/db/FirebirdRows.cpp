@@ -1,6 +1,7 @@
 #include "db/FirebirdRows.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +91,17 @@ bool Reads(int kind) {
          kind == isc_info_sql_stmt_exec_procedure;
 }
 
+bool WritesByItsFirstWord(const std::string& sql) {
+  const std::size_t begin = sql.find_first_not_of(" \t\r\n(");
+  if (begin == std::string::npos) return false;
+  std::string word;
+  for (std::size_t i = begin; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i]));
+       ++i) {
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+  }
+  return word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "MERGE";
+}
+
 bool IsNumber(int type) {
   switch (type) {
     case SQL_SHORT:
@@ -129,8 +141,13 @@ class TFirebirdReader::TStatement {
 
   const std::string& Sql() const { return sql_; }
 
-  // The columns that Run gives, as the statement was described when it was prepared.
+  // The columns that Run gives, as the statement was described when it was prepared. The engine
+  // says that a write with RETURNING is of the kind of a procedure's call: one is refused by its
+  // first word, as the read-only transaction refuses it when it runs.
   TResultRows Columns() const {
+    if (kind_ == isc_info_sql_stmt_exec_procedure && WritesByItsFirstWord(sql_)) {
+      RefuseWritingStatement();
+    }
     TResultRows rows;
     if (kind_ == isc_info_sql_stmt_select || kind_ == isc_info_sql_stmt_select_for_upd ||
         kind_ == isc_info_sql_stmt_exec_procedure) {

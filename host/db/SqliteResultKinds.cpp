@@ -44,6 +44,23 @@ std::size_t SkipQuoted(const std::string& text, std::size_t at) {
   return at;
 }
 
+// Whether the text is one pair of parentheses and what they hold.
+bool Enclosed(const std::string& text) {
+  if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t skipped = SkipQuoted(text, i);
+    if (skipped != i) {
+      i = skipped;
+      continue;
+    }
+    if (text[i] == '(') ++depth;
+    if (text[i] == ')' && --depth == 0) return i + 1 == text.size();
+    ++i;
+  }
+  return false;
+}
+
 std::string Trimmed(const std::string& text) {
   const std::size_t begin = text.find_first_not_of(" \t\r\n");
   if (begin == std::string::npos) return {};
@@ -68,7 +85,8 @@ std::vector<std::string> ResultExpressions(const std::string& sql) {
       i += 6;
       for (const char* word : {"DISTINCT", "ALL"}) {
         const std::size_t next = sql.find_first_not_of(" \t\r\n", i);
-        if (next != std::string::npos && WordAt(sql, next, word)) i = next + std::string(word).size();
+        if (next != std::string::npos && WordAt(sql, next, word))
+          i = next + std::string(word).size();
       }
       start = i;
       continue;
@@ -90,18 +108,55 @@ std::vector<std::string> ResultExpressions(const std::string& sql) {
   return expressions;
 }
 
-bool NumericExpression(const std::string& expression) {
-  std::size_t at = expression.find_first_not_of("( \t\r\n");
-  if (at == std::string::npos) return false;
-  const char first = expression[at];
-  if (std::isdigit(static_cast<unsigned char>(first)) || first == '-' || first == '+' ||
-      first == '.') {
-    return true;
+bool NumericDeclaredType(const char* declared) {
+  if (!declared) return false;
+  std::string upper(declared);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const char* word : {"INT", "REAL", "FLOA", "DOUB", "NUMERIC", "DECIMAL"}) {
+    if (upper.find(word) != std::string::npos) return true;
   }
+  return false;
+}
+
+bool NumericExpression(const std::string& expression) {
+  std::string text = expression;
+  // Parentheses around the whole expression change nothing.
+  while (Enclosed(text)) {
+    text = Trimmed(text.substr(1, text.size() - 2));
+  }
+  if (text.empty()) return false;
+  const char first = text[0];
+  if (std::isdigit(static_cast<unsigned char>(first)) || first == '.') return true;
+  const auto opens = [&text](std::size_t after) {
+    const std::size_t open = text.find_first_not_of(" \t\r\n", after);
+    return open != std::string::npos && text[open] == '(';
+  };
   for (const char* aggregate : {"COUNT", "SUM", "AVG", "TOTAL"}) {
-    if (!WordAt(expression, at, aggregate)) continue;
-    const std::size_t open = expression.find_first_not_of(" \t\r\n", at + std::string(aggregate).size());
-    return open != std::string::npos && expression[open] == '(';
+    if (WordAt(text, 0, aggregate) && opens(std::string(aggregate).size())) return true;
+  }
+  if (WordAt(text, 0, "CAST") && opens(4)) {
+    std::size_t as = std::string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (WordAt(text, i, "AS")) as = i;
+    }
+    if (as != std::string::npos && NumericDeclaredType(text.substr(as + 2).c_str())) return true;
+  }
+  int depth = 0;
+  char before = ' ';  // the last character outside quotes that is no blank
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t skipped = SkipQuoted(text, i);
+    if (skipped != i) {
+      i = skipped;
+      before = 'x';
+      continue;
+    }
+    const char c = text[i++];
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    const bool arithmetic =
+        c == '+' || c == '-' || c == '/' || c == '%' || (c == '*' && before != '.');
+    if (depth == 0 && arithmetic) return true;
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') before = c;
   }
   return false;
 }

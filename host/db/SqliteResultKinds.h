@@ -9,7 +9,12 @@
 // the text has no SELECT at its outer level.
 std::vector<std::string> ResultExpressions(const std::string& sql);
 
-// Whether the result of an expression of no declared type is a number: an expression that begins
-// with the aggregate COUNT, SUM, AVG or TOTAL, or with a number. Any other (a text, MIN, MAX, a
-// CASE, a column of a subquery) is taken as text.
+// Whether a declared type makes a column a number: one that names INT, REAL, FLOA, DOUB, NUMERIC
+// or DECIMAL, as SQLite's own type affinity reads it.
+bool NumericDeclaredType(const char* declared);
+
+// Whether the result of an expression of no declared type is a number: one that begins with the
+// aggregate COUNT, SUM, AVG or TOTAL or with a number, a CAST to a numeric type, or one with an
+// arithmetic operator (+ - * / %) outside its parentheses. Any other (a text, MIN, MAX, a
+// concatenation, a column of a subquery) is taken as text.
 bool NumericExpression(const std::string& expression);

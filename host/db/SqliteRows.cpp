@@ -64,22 +64,12 @@ int Bind(sqlite3_stmt* statement, int place, const TBoundValue& bound) {
                            SQLITE_TRANSIENT);
 }
 
-bool DeclaredNumeric(const char* declared) {
-  if (!declared) return false;
-  std::string upper(declared);
-  for (char& c : upper) c = Win1252::ToUpper(c);
-  for (const char* word : {"INT", "REAL", "FLOA", "DOUB", "NUMERIC", "DECIMAL"}) {
-    if (upper.find(word) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // The columns' names, and their types as declared: a number or a text.
 void AddColumns(sqlite3_stmt* statement, TResultRows& rows) {
   const int width = sqlite3_column_count(statement);
   for (int i = 0; i < width; ++i) {
     rows.columns.push_back(AnsiString(Win1252::FromUtf8(sqlite3_column_name(statement, i))));
-    rows.columnTypes.push_back(DeclaredNumeric(sqlite3_column_decltype(statement, i))
+    rows.columnTypes.push_back(NumericDeclaredType(sqlite3_column_decltype(statement, i))
                                    ? TFieldType::ftFloat
                                    : TFieldType::ftString);
   }
