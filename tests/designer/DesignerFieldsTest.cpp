@@ -97,7 +97,7 @@ TEST_P(DesignerFields, ListTheColumnsARunGivesWithoutRunningTheQuery) {
   Design(grouped, "CENTENA", [&](TDesignerWindow& designer) {
     opened = Listed(designer);
     EXPECT_EQ(designer.Pages().Count(), 0) << "the designer ran the report as it opened";
-    designer.TryOut();
+    ClickButton(&designer, "btnTryOut");
     run = Listed(designer);
     EXPECT_GT(designer.Pages().Count(), 0);
   });
@@ -111,7 +111,7 @@ TEST_P(DesignerFields, ListTheColumnsARunGivesWithoutRunningTheQuery) {
   Design(Numbers(GetParam(), FailingWhenRun(GetParam())), "N", [&](TDesignerWindow& designer) {
     failing = Listed(designer);
     EXPECT_TRUE(messages.empty());
-    designer.TryOut();
+    ClickButton(&designer, "btnTryOut");
   });
   ASSERT_EQ(failing.size(), 4u);
   EXPECT_EQ(failing[0].rfind("N", 0) == 0 || failing[0].rfind("n", 0) == 0, true) << failing[0];
