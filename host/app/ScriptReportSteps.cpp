@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "app/ScriptRunner.h"
+#include "qr/PreviewWindow.h"
 #include "qr/ReportDesignerDialog.h"
 #include "qr/ReportExport.h"
 #include "vcl/PersonInput.h"
@@ -175,10 +176,18 @@ void AddReportSteps(TScriptRunner& runner) {
         }
         const QString file = FileOf(t[3]);
         runner.AwaitDialog("qrPreview", [&runner, kind, file](QWidget* preview) {
-          if (kind) {
-            ExportFromPreview(runner, preview, *kind, file);
+          const auto answer = [&runner, kind, file, preview] {
+            if (kind) {
+              ExportFromPreview(runner, preview, *kind, file);
+            } else {
+              Screenshot(runner, preview, file);
+            }
+          };
+          // A preview that opens while its run goes on is answered once the report is whole.
+          if (auto* window = dynamic_cast<TPreviewWindow*>(preview)) {
+            window->WhenWhole(answer);
           } else {
-            Screenshot(runner, preview, file);
+            answer();
           }
         });
       });

@@ -76,7 +76,8 @@ void OpenReportQuery(TReportDefinition& definition, const TBeforeGetQueryParamsE
 }
 
 TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
-                       std::vector<TTakenParam>& taken, std::vector<TQueryColumn>& columns) {
+                       std::vector<TTakenParam>& taken, std::vector<TQueryColumn>& columns,
+                       const TPagesLaidOut& laidOut) {
   TADOIBQuery& query = PrepareQuery(definition, before, taken);
   // One busy window from the query to the last page laid out.
   TReportProgress progress(AnsiString::FromUtf8("Preparando o relatório"));
@@ -89,7 +90,14 @@ TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParam
   query.OpenForward();
   TDataSet& rows = *query.Query();
   columns = ColumnsOf(rows);
-  return LayOutReport(definition, rows, *query.GetIBParams(), Now(), &progress);
+  if (!laidOut) return LayOutReport(definition, rows, *query.GetIBParams(), Now(), &progress);
+  bool shown = false;
+  const TPagesLaidOut showing = [&](const TReportPages& pages, int done) {
+    if (!shown) progress.ShowElsewhere();
+    shown = true;
+    laidOut(pages, done);
+  };
+  return LayOutReport(definition, rows, *query.GetIBParams(), Now(), &progress, showing);
 }
 
 TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
