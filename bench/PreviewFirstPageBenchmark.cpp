@@ -3,9 +3,9 @@
 // until it has painted the whole report (its page count whole), both from the same run, run after
 // run. Prints both sides' medians with their spread and the ratio (goal: at most 0.2).
 //
-//   preview_first_page_benchmark [RUNS] [--customers N]   RUNS runs (default 10); N customers
-//                                                          (a multiple of the large sample's
-//                                                          200,000)
+//   preview_first_page_benchmark [RUNS] [--customers N] [--shot FILE]
+//       RUNS runs (default 10); N customers (a multiple of the large sample's 200,000); FILE: a
+//       picture (PNG) of the preview as it painted its first page, the run still going on
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -41,6 +41,7 @@ class TPaintWatch : public QObject {
   TPaintWatch() { qApp->installEventFilter(this); }
   ~TPaintWatch() override { qApp->removeEventFilter(this); }
   QElapsedTimer clock;
+  QString shot;  // where the first page painted is pictured, when not empty
   double first = -1, whole = -1;
   int pages = 0;
 
@@ -53,7 +54,10 @@ class TPaintWatch : public QObject {
     QTimer::singleShot(0, preview, [this, preview, label] {
       if (whole >= 0) return;
       const double now = clock.nsecsElapsed() / 1e6;
-      if (first < 0) first = now;
+      if (first < 0) {
+        first = now;
+        if (!shot.isEmpty()) preview->grab().save(shot, "PNG");
+      }
       if (!label.endsWith("...")) {
         whole = now;
         pages = label.section(' ', -1).toInt();
@@ -68,9 +72,12 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   int runs = 10, customers = 200000;
+  QString shot;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--customers") == 0 && i + 1 < argc) {
       customers = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) {
+      shot = QString::fromLocal8Bit(argv[++i]);
     } else {
       runs = std::max(1, std::atoi(argv[i]));
     }
@@ -91,6 +98,7 @@ int main(int argc, char** argv) {
   times2.b.name = "whole report shown";
   for (int run = 0; run < runs + 1; ++run) {
     TPaintWatch watch;
+    if (run == 0) watch.shot = shot;
     watch.clock.start();
     // The answer acts once the report is whole, and closes the preview.
     Play(host, "answer preview screenshot \"" + dir.path().toStdString() +
