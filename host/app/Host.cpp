@@ -1,5 +1,6 @@
 #include "app/Host.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -27,6 +28,16 @@
 #include "vcl/UserSettings.h"
 
 namespace {
+// The login name of the account the program runs as. $USER is only a hint that any caller may set,
+// so the account database decides; $USER serves where the account has no entry there.
+std::string LoginName() {
+  if (const passwd* account = getpwuid(geteuid()); account && account->pw_name) {
+    return account->pw_name;
+  }
+  const char* user = std::getenv("USER");
+  return user ? user : "";
+}
+
 TSqlDialect ParseDialect(const std::string& name) {
   if (name == "default") return TSqlDialect::Default;
   if (name == "oracle") return TSqlDialect::Oracle;
@@ -68,8 +79,7 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
   data_->Connect(location, ReadPassword(options));
   if (!options.dialect.empty()) data_->ForceDialect(ParseDialect(options.dialect));
   THostSession& session = Session();
-  const char* loginName = std::getenv("USER");
-  session.user = AnsiString::FromUtf8(options.user.empty() && loginName ? loginName : options.user);
+  session.user = AnsiString::FromUtf8(options.user.empty() ? LoginName() : options.user);
   session.branch = SessionText(options.branch, "--branch");
   session.fixedBranch = options.fixedBranch;
   session.database = AnsiString::FromUtf8(location.Describe());
@@ -141,6 +151,17 @@ void ReportStartupError(const std::string& message, bool withUsage, bool interac
   box.exec();
 }
 
+// The options less a password file that cannot be read, so that the password typed in the
+// connection window, or none, serves in its place.
+THostOptions WithoutFailingPasswordFile(THostOptions options) {
+  try {
+    ReadPassword(options);
+  } catch (const std::exception&) {
+    options.passwordFile.clear();
+  }
+  return options;
+}
+
 std::unique_ptr<THost> StartHost(THostOptions options, const std::string& packageDirectory) {
   if (options.demo) SetUpDemo(options);
   return std::make_unique<THost>(options, packageDirectory);
@@ -148,8 +169,9 @@ std::unique_ptr<THost> StartHost(THostOptions options, const std::string& packag
 }  // namespace
 
 std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
-                                            const std::string& packageDirectory) {
+                                            const std::string& packageDirectory, bool offerGiven) {
   TConnectionWindow window;
+  if (offerGiven) window.Offer(given);
   while (window.exec() == QDialog::Accepted) {
     THostOptions options = given;
     window.Apply(options);
@@ -194,6 +216,9 @@ int RunHost(int argc, char** argv) {
       }
       return MakeSampleDatabase(options);
     }
+    // A database that the command line names is the caller's to mend; one from the settings file
+    // a person started from the desktop mends in the connection window.
+    const bool databaseGiven = !options.db.empty() || options.demo;
     ApplySettingsFile(options, DefaultSettingsFile());
     CheckUserSettingsFile();
     // The connection window speaks the product's language and marks its focus as the screens do;
@@ -207,8 +232,21 @@ int RunHost(int argc, char** argv) {
     // Declared before the host, whose windows write their places as they close.
     std::optional<TUnseenRunSettings> unseen;
     if (!options.exportFile.empty()) unseen.emplace();
-    std::unique_ptr<THost> host = choose ? ConnectThroughWindow(options, packageDirectory)
-                                         : StartHost(options, packageDirectory);
+    // An export runs unattended: what fails ends it, as in a scripted run.
+    const bool mendable = interactive && !databaseGiven && options.exportFile.empty();
+    std::unique_ptr<THost> host;
+    if (choose) {
+      host = ConnectThroughWindow(options, packageDirectory);
+    } else if (!mendable) {
+      host = StartHost(options, packageDirectory);
+    } else {
+      try {
+        host = StartHost(options, packageDirectory);
+      } catch (const std::exception& e) {
+        ReportStartupError(MessageOf(e), false, true);
+        host = ConnectThroughWindow(WithoutFailingPasswordFile(options), packageDirectory, true);
+      }
+    }
     if (!host) return 0;
     TMainWindow& window = host->Window();
     window.show();

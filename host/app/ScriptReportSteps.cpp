@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "app/ScriptRunner.h"
 #include "qr/PreviewWindow.h"
@@ -58,10 +59,21 @@ const TExportKind* ExportKindNamed(const TScriptTokens& tokens, std::size_t i) {
   return nullptr;
 }
 
+// Types the pages into the print dialog's page box; nothing for an empty text (every page).
+bool ChoosePages(QWidget* dialog, const QString& pages) {
+  if (pages.isEmpty()) return true;
+  auto* choice = dialog->findChild<QRadioButton*>("pagesRadioButton");
+  auto* box = dialog->findChild<QLineEdit*>("pagesLineEdit");
+  if (!choice || !box || !choice->isEnabled()) return false;
+  choice->setChecked(true);
+  box->setText(pages);
+  return true;
+}
+
 // The print dialog's printer list ends with printing to a file, whose format is chosen below the
 // file's name (PDF unless another is chosen).
 void PrintToFile(TScriptRunner& runner, QWidget* dialog, const TExportKind& kind,
-                 const QString& file) {
+                 const QString& file, const QString& pages) {
   auto* printers = dialog->findChild<QComboBox*>("printers");
   auto* name = dialog->findChild<QLineEdit*>("filename");
   auto* formats = dialog->findChild<QComboBox*>("cbbFormato");
@@ -71,11 +83,28 @@ void PrintToFile(TScriptRunner& runner, QWidget* dialog, const TExportKind& kind
     printers->setCurrentIndex(printers->count() - 1);
     if (formats) formats->setCurrentIndex(formats->findData(static_cast<int>(kind.format)));
     name->setText(file);
-    runner.ReplacingFile(dialog, file, [dialog, &accepted] { accepted = ClickAccept(dialog); });
+    if (ChoosePages(dialog, pages)) {
+      runner.ReplacingFile(dialog, file, [dialog, &accepted] { accepted = ClickAccept(dialog); });
+    }
   }
   if (!accepted) {
     runner.DeferFailure(std::string("a print dialog that prints to a ") + kind.name + " file",
                         "a dialog without that choice");
+  }
+  CloseIfOpen(dialog);
+}
+
+// The printer of that name in the print dialog's list.
+void PrintToPrinter(TScriptRunner& runner, QWidget* dialog, const QString& printer,
+                    const QString& pages) {
+  auto* printers = dialog->findChild<QComboBox*>("printers");
+  const int index = printers ? printers->findText(printer) : -1;
+  bool accepted = false;
+  if (index >= 0) printers->setCurrentIndex(index);
+  if (index >= 0 && ChoosePages(dialog, pages)) accepted = ClickAccept(dialog);
+  if (!accepted) {
+    runner.DeferFailure("a print dialog offering the printer " + printer.toStdString(),
+                        "a dialog without it");
   }
   CloseIfOpen(dialog);
 }
@@ -150,15 +179,31 @@ void AddReportSteps(TScriptRunner& runner) {
         "question before replacing it is answered **Sim**, and the new file takes its place once "
         "written whole. So for every `answer print` and `answer preview` step that names a FILE"},
        {"`answer print xlsx \"FILE\"` / `answer print csv \"FILE\"`",
-        "the same, with XLSX or CSV chosen as the format"}},
+        "the same, with XLSX or CSV chosen as the format"},
+       {"`answer print printer \"PRINTER\"`",
+        "the next print dialog prints to the printer of that name, as its list names it"},
+       {"`answer print ... pages \"PAGES\"`",
+        "any of these, with PAGES typed in the dialog's **Páginas** box: `answer print pdf "
+        "\"FILE\" pages \"1,3-5\"` prints pages 1, 3, 4 and 5"}},
       [&runner](const TScriptTokens& t) {
         const TExportKind* kind = ExportKindNamed(t, 2);
-        if (t.size() != 4 || !kind || !IsQuoted(t, 3)) {
-          StepFailed("answer print pdf|xlsx|csv \"FILE\"", Written(t));
+        const bool printer = IsWord(t, 2, "printer");
+        const bool paged = t.size() == 6 && IsWord(t, 4, "pages") && IsQuoted(t, 5);
+        if (!(t.size() == 4 || paged) || !(kind || printer) || !IsQuoted(t, 3)) {
+          StepFailed("answer print pdf|xlsx|csv|printer \"FILE|PRINTER\" [pages \"PAGES\"]",
+                     Written(t));
+        }
+        const QString pages = paged ? QString::fromStdString(t[5].text) : QString();
+        if (printer) {
+          const QString name = QString::fromStdString(t[3].text);
+          runner.AwaitDialog("qrPrintDialog", [&runner, name, pages](QWidget* dialog) {
+            PrintToPrinter(runner, dialog, name, pages);
+          });
+          return;
         }
         const QString file = FileOf(t[3]);
-        runner.AwaitDialog("qrPrintDialog", [&runner, kind, file](QWidget* dialog) {
-          PrintToFile(runner, dialog, *kind, file);
+        runner.AwaitDialog("qrPrintDialog", [&runner, kind, file, pages](QWidget* dialog) {
+          PrintToFile(runner, dialog, *kind, file, pages);
         });
       });
   runner.AddStep(

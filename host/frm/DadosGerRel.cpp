@@ -17,6 +17,7 @@
 #include "qsl/Routines.h"
 #include "rtl/Clock.h"
 #include "rtl/Exceptions.h"
+#include "rtl/QtText.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
 #include "vcl/KeyShortcuts.h"
@@ -74,11 +75,37 @@ std::string FiltersFile(const TLabel& screenCode) {
   return FilterSetFile(screenCode.Caption().ToUtf8());
 }
 
-std::string PeriodLabel(const std::string& name, const TPeriod& period) {
+std::string PeriodLabel(const std::string& name, const std::string& start, const std::string& end) {
   QString label = QString::fromStdString(name);
   label[0] = label[0].toUpper();
-  return label.toStdString() + " (" + period.start.DateString().ToUtf8() + " a " +
-         period.end.DateString().ToUtf8() + ")";
+  return label.toStdString() + " (" + start + " a " + end + ")";
+}
+
+std::string PeriodLabel(const std::string& name, const TPeriod& period) {
+  return PeriodLabel(name, period.start.DateString().ToUtf8(), period.end.DateString().ToUtf8());
+}
+
+const char* const kFixedDates = "datas fixas";
+
+std::string FieldText(const TFilterSet& set, const TDateEditPlus* field) {
+  for (const auto& [name, text] : set.fields) {
+    if (name == field->Name().ToUtf8()) return text;
+  }
+  return {};
+}
+
+// The period that the set gives today, labelled as the save prompt offers it; empty when the set
+// holds neither a period relative to today nor the screen's two dates.
+std::string SetPeriodLabel(const TFilterSet& set, const TPeriodFields& fields) {
+  if (!set.period.empty()) {
+    const std::optional<TPeriod> period = RelativePeriod(set.period, Today());
+    return period ? PeriodLabel(set.period, *period) : set.period;
+  }
+  if (!fields.start || !fields.end) return {};
+  const std::string start = FieldText(set, fields.start);
+  const std::string end = FieldText(set, fields.end);
+  if (start.empty() && end.empty()) return {};
+  return PeriodLabel(kFixedDates, start, end);
 }
 }  // namespace
 
@@ -89,8 +116,8 @@ void TfrmDadosGerRel::SaveFilters() {
   const TPeriodFields period = PeriodFieldsOf(*this);
   std::vector<TPeriodChoice> periods;
   if (period.start && period.end) {
-    periods.push_back({"Datas fixas (" + period.start->EditText().ToUtf8() + " a " +
-                           period.end->EditText().ToUtf8() + ")",
+    periods.push_back({PeriodLabel(kFixedDates, period.start->EditText().ToUtf8(),
+                                   period.end->EditText().ToUtf8()),
                        std::string()});
     for (const std::string& name : RelativePeriodNames()) {
       periods.push_back({PeriodLabel(name, *RelativePeriod(name, Today())), name});
@@ -126,8 +153,12 @@ void TfrmDadosGerRel::LoadFilters() {
                 ".");
     return;
   }
+  const TPeriodFields period = PeriodFieldsOf(*this);
+  std::vector<std::string> periods;
+  periods.reserve(sets.size());
+  for (const TFilterSet& set : sets) periods.push_back(SetPeriodLabel(set, period));
   std::string name;
-  if (!AskFilterSetToLoad(sets, name)) return;
+  if (!AskFilterSetToLoad(sets, periods, name)) return;
   const std::string text = PlayFilterSet(*std::find_if(
       sets.begin(), sets.end(), [&](const TFilterSet& saved) { return saved.name == name; }));
   if (!text.empty()) ShowMessageBox(AnsiString::FromUtf8(text), TMsgDlgType::mtWarning);
@@ -239,11 +270,24 @@ int TfrmDadosGerRel::ExportReport(const std::string& path, TExportFormat format)
   return exportTarget_->pages;
 }
 
+void TfrmDadosGerRel::RefuseListedTitle(const AnsiString& title) const {
+  // The directory is read afresh: another desktop may have saved a copy since the list was shown.
+  const TReportListing listing =
+      ListReports(Session().reportDirectory.ToUtf8(), lblCodRel->Caption());
+  const QString wanted = ToQString(title);
+  for (const TReportEntry& report : listing.reports) {
+    if (ToQString(report.title.Trim()).compare(wanted, Qt::CaseInsensitive) == 0) {
+      MensErro(Format(msgPadrao->Msg("TituloRepetido"), {title}), true);
+    }
+  }
+}
+
 void TfrmDadosGerRel::sbtSalvarComoClick(TObject*) {
   const std::string file = RequireChosenReport();
   AnsiString title = cbbReportNames->Text();
   if (!InputQuery(msgPadrao->Msg("NovoCaption"), msgPadrao->Msg("NovoPrompt"), title)) return;
   if (title.Trim().IsEmpty()) return;
+  RefuseListedTitle(title.Trim());
   const int before = cbbReportNames->ItemIndex();
   ListReportsSelecting(rpddPadrao->SaveAs(file, title));
   // The copy is now the chosen report, as if the person had picked it.

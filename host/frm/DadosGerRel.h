@@ -95,6 +95,9 @@ class TfrmDadosGerRel : public TForm {
   std::string PlayFilterSet(const TFilterSet& set);
   // The chosen report's file; shows "Arq_Rel_Err" and aborts when it is gone.
   std::string RequireChosenReport() const;
+  // Shows "TituloRepetido" and aborts when a definition of the report code has that title, letters
+  // compared without their case.
+  void RefuseListedTitle(const AnsiString& title) const;
   // Lists the definitions of the report code and selects the one of that file, else the first.
   void ListReportsSelecting(const std::string& file);
 };

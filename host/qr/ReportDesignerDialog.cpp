@@ -46,7 +46,7 @@ int TReportDesignerDialog::Export(const std::string& file, TExportFormat format,
                                   const std::string& path) {
   auto definition = TReportDefinition::Load(file);
   const TReportPages pages = Run(*definition);
-  WriteReport(format, pages, path, 1, pages.Count());
+  WriteReport(format, pages, path, TPageSelection::All(pages.Count()));
   return pages.Count();
 }
 
