@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
         return ms;
       },
       runs, 2);
-  times.Print("The designer opened against the screen opened, large sample, goal: ratio at most 1.5");
+  times.Print(
+      "The designer opened against the screen opened, large sample, goal: ratio at most 1.5");
   return 0;
 }
