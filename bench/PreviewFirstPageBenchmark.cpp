@@ -53,7 +53,7 @@ class TPaintWatch : public QObject {
     // What the label says is what the page painted shows: the time is taken after the paint.
     QTimer::singleShot(0, preview, [this, preview, label] {
       if (whole >= 0) return;
-      const double now = clock.nsecsElapsed() / 1e6;
+      const double now = static_cast<double>(clock.nsecsElapsed()) / 1e6;
       if (first < 0) {
         first = now;
         if (!shot.isEmpty()) preview->grab().save(shot, "PNG");

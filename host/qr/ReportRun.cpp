@@ -54,6 +54,7 @@ TADOIBQuery& PrepareQuery(TReportDefinition& definition, const TBeforeGetQueryPa
 
 std::vector<TQueryColumn> ColumnsOf(const TDataSet& rows) {
   std::vector<TQueryColumn> columns;
+  columns.reserve(static_cast<std::size_t>(rows.FieldCount()));
   for (int i = 0; i < rows.FieldCount(); ++i) {
     columns.push_back({rows.Fields(i)->FieldName(), rows.Fields(i)->DataType()});
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <cctype>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -51,9 +52,13 @@ class DesignerFields : public ReportFixture, public ::testing::WithParamInterfac
     ReportFixture::SetUp();
     if (!EngineAvailable(GetParam()))
       GTEST_SKIP() << "the test script starts " << TestEngineName(GetParam());
-    options_.db = MakeEngineDatabase(GetParam(), "designer_fields",
-                                     [](QSqlDatabase& db) { sample::MakeEmptySchema(db); });
+    options_.db = Database();
     ASSERT_NO_FATAL_FAILURE(StartHost());
+  }
+  // The host's address of the database the designer reads.
+  virtual std::string Database() {
+    return MakeEngineDatabase(GetParam(), "designer_fields",
+                              [](QSqlDatabase& db) { sample::MakeEmptySchema(db); });
   }
 
   // Opens the designer on a definition of that query and hands it to act as it shows; the
@@ -79,6 +84,7 @@ class DesignerFields : public ReportFixture, public ::testing::WithParamInterfac
   static std::vector<std::string> Listed(TDesignerWindow& designer) {
     std::vector<std::string> items;
     const TFieldList& list = designer.Page().Fields();
+    items.reserve(static_cast<std::size_t>(list.count()));
     for (int i = 0; i < list.count(); ++i) items.push_back(list.item(i)->text().toStdString());
     return items;
   }
@@ -114,7 +120,7 @@ TEST_P(DesignerFields, ListTheColumnsARunGivesWithoutRunningTheQuery) {
     ClickButton(&designer, "btnTryOut");
   });
   ASSERT_EQ(failing.size(), 4u);
-  EXPECT_EQ(failing[0].rfind("N", 0) == 0 || failing[0].rfind("n", 0) == 0, true) << failing[0];
+  EXPECT_EQ(std::toupper(static_cast<unsigned char>(failing[0][0])), 'N') << failing[0];
   EXPECT_EQ(messages.size(), 1u) << "Testar ran the failing query without an error";
 }
 
@@ -122,13 +128,7 @@ TEST_P(DesignerFields, ListTheColumnsARunGivesWithoutRunningTheQuery) {
 // it, and the row stays as it was.
 class DesignerWritingQuery : public DesignerFields {
  protected:
-  void SetUp() override {
-    ReportFixture::SetUp();
-    if (!EngineAvailable(GetParam()))
-      GTEST_SKIP() << "the test script starts " << TestEngineName(GetParam());
-    options_.db = GuardedWriterUrl(GetParam());
-    ASSERT_NO_FATAL_FAILURE(StartHost());
-  }
+  std::string Database() override { return GuardedWriterUrl(GetParam()); }
 };
 
 TEST_P(DesignerWritingQuery, IsRefusedAsTheDesignerOpens) {
