@@ -14,8 +14,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "Interleaved.h"
 #include "LargeSample.h"
-#include "PairedTimes.h"
 #include "PlainWindow.h"
 #include "TinyHost.h"
 #include "app/Host.h"
@@ -73,7 +73,6 @@ int main(int argc, char** argv) {
         return ms;
       },
       runs, 2);
-  times.Print(
-      "The designer opened against the screen opened, large sample, goal: ratio at most 1.5");
+  times.Print("The designer opened against the screen opened, large sample", "ratio at most 1.5");
   return 0;
 }

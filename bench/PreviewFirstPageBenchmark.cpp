@@ -18,8 +18,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "Interleaved.h"
 #include "LargeSample.h"
-#include "PairedTimes.h"
 #include "PlainWindow.h"
 #include "TinyHost.h"
 #include "app/Host.h"
@@ -82,20 +82,21 @@ int main(int argc, char** argv) {
       runs = std::max(1, std::atoi(argv[i]));
     }
   }
-  const int times = std::max(1, customers / 200000);
+  const int multiple = std::max(1, customers / 200000);
 
   QTemporaryDir dir;
   THostOptions options = TinyHostOptions(dir);
-  options.db = "sqlite:" + LargeSample(times);
+  options.db = "sqlite:" + LargeSample(multiple);
   THost host(options, QCoreApplication::applicationDirPath().toStdString());
   ShowHostWindows(host);
   Play(host,
        "open Pkg_Svc47100\nclick depDataIni\nkey Home\ntype \"01012017\"\n"
        "click depDataFim\nkey Home\ntype \"31122026\"\nselect cbbReportNames 2\n");
 
-  TPairedTimes times2;
-  times2.a.name = "first page shown";
-  times2.b.name = "whole report shown";
+  TPairedTimes times;
+  times.unit = "ms";
+  times.a.name = "first page shown";
+  times.b.name = "whole report shown";
   for (int run = 0; run < runs + 1; ++run) {
     TPaintWatch watch;
     if (run == 0) watch.shot = shot;
@@ -113,9 +114,9 @@ int main(int argc, char** argv) {
                   watch.pages);
       continue;  // the first run warms the caches up
     }
-    times2.a.millis.push_back(watch.first);
-    times2.b.millis.push_back(watch.whole);
+    times.a.times.push_back(watch.first);
+    times.b.times.push_back(watch.whole);
   }
-  times2.Print("The preview's first page against the whole report, goal: ratio at most 0.2");
+  times.Print("The preview's first page against the whole report", "ratio at most 0.2");
   return 0;
 }

@@ -20,6 +20,9 @@ constexpr std::size_t kMostStatements = 64;
 constexpr int kDaysTo1899 = 15018;
 // The engine counts the time of day in tenths of a millisecond.
 constexpr ISC_TIME kTicksPerMsec = 10;
+// The engine's number of the character set OCTETS, bytes as they are, in the low byte of a text's
+// subtype.
+constexpr int kOctetsCharacterSet = 1;
 
 // A value of type T as the client library stored it in a column's buffer, which need not be
 // aligned for T.
@@ -412,10 +415,15 @@ class TFirebirdReader::TStatement {
         Put(place, SQL_BOOLEAN, scalar, &flag, sizeof flag);
       } else {
         std::string& text = texts_[i];
+        const bool textPlace = described == SQL_TEXT || described == SQL_VARYING;
         if (dateValue) {
           text = v.AsDateTime().IsoText(bound.dataType == TFieldType::ftDateTime);
         } else if (bound.dataType == TFieldType::ftBoolean) {
           text = v.AsBool() ? "true" : "false";
+        } else if (textPlace && (placeSubtypes_[i] & 0xFF) == kOctetsCharacterSet) {
+          // A place of bytes takes the text as the host holds it, in its code page, which the
+          // statement names (ValuePlaceholder).
+          text = v.AsText().bytes();
         } else {
           text = Win1252::ToUtf8(v.AsText().bytes());
         }
@@ -425,7 +433,7 @@ class TFirebirdReader::TStatement {
               std::to_string(text.size()) + " bytes; o Firebird aceita até 32765."));
         }
         place.sqltype = SQL_TEXT;
-        if (described == SQL_TEXT || described == SQL_VARYING) place.sqlsubtype = placeSubtypes_[i];
+        if (textPlace) place.sqlsubtype = placeSubtypes_[i];
         place.sqllen = static_cast<ISC_SHORT>(text.size());
         place.sqldata = text.data();
       }

@@ -26,11 +26,15 @@
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
+#include "vcl/KeyNames.h"
 #include "vcl/ModalScope.h"
 #include "vcl/UserSettings.h"
+#include "vcl/WrapLayout.h"
 
 namespace {
 constexpr double kZoomStep = 1.25;
+// The room between the toolbar's groups: pages, zoom, search.
+constexpr int kGroupGap = 16;
 const int kZoomPercents[] = {50, 75, 100, 125, 150, 200, 300, 400};
 const char* const kPageWidth = "Largura da página";
 const char* const kWholePage = "Página inteira";
@@ -62,6 +66,23 @@ std::string AskFile(QWidget* parent, const TExportKind& kind, const AnsiString& 
   dialog.selectFile(QFileInfo(proposed).fileName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first().toStdString();
+}
+
+// The first key that does the action.
+const char* KeysOf(TPreviewAction action) {
+  for (const TPreviewKey& key : kPreviewKeys) {
+    if (key.does == action) return key.keys;
+  }
+  return "";
+}
+
+// A tooltip's text followed by the keys that do the same, as the list of keys names them.
+QString WithKeys(const char* text, TPreviewAction action) {
+  QStringList keys;
+  for (const TPreviewKey& key : kPreviewKeys) {
+    if (key.does == action) keys << KeyNames(key.keys);
+  }
+  return QString::fromUtf8("%1 (%2)").arg(QString::fromUtf8(text), keys.join(", "));
 }
 
 // A width that the widest text of that pattern fits, so the toolbar keeps its place.
@@ -156,10 +177,24 @@ void TPreviewWindow::ShowState() {
 }
 
 void TPreviewWindow::MakeToolbar() {
-  auto* bar = new QHBoxLayout;
-  static_cast<QVBoxLayout*>(layout())->addLayout(bar);
-  first_ = AddSign(bar, this, "btnFirst", "|<", QString::fromUtf8("Primeira página (Home)"));
-  prior_ = AddSign(bar, this, "btnPrior", "<", QString::fromUtf8("Página anterior (Page Up)"));
+  // Its groups go on in a new line where the window is too narrow for them.
+  auto* wrapped = new QWidget(this);
+  auto* groups = new TWrapLayout(wrapped);
+  groups->setContentsMargins(0, 0, 0, 0);
+  groups->setSpacing(kGroupGap);
+  static_cast<QVBoxLayout*>(layout())->addWidget(wrapped);
+  const auto group = [wrapped, groups] {
+    auto* box = new QWidget(wrapped);
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    groups->addWidget(box);
+    return line;
+  };
+  QHBoxLayout* bar = group();
+  first_ = AddSign(bar, this, "btnFirst", "|<",
+                   WithKeys("Primeira página", TPreviewAction::paFirstPage));
+  prior_ =
+      AddSign(bar, this, "btnPrior", "<", WithKeys("Página anterior", TPreviewAction::paPriorPage));
   pageEntry_ = new QSpinBox(this);
   pageEntry_->setObjectName("edtPage");
   pageEntry_->setToolTip(QString::fromUtf8("Ir para a página"));
@@ -172,13 +207,17 @@ void TPreviewWindow::MakeToolbar() {
   pageLabel_->setObjectName("lblPage");
   pageLabel_->setAlignment(Qt::AlignCenter);
   bar->addWidget(pageLabel_);
-  next_ = AddSign(bar, this, "btnNext", ">", QString::fromUtf8("Próxima página (Page Down)"));
-  last_ = AddSign(bar, this, "btnLast", ">|", QString::fromUtf8("Última página (End)"));
-  bar->addSpacing(16);
+  next_ =
+      AddSign(bar, this, "btnNext", ">", WithKeys("Próxima página", TPreviewAction::paNextPage));
+  last_ =
+      AddSign(bar, this, "btnLast", ">|", WithKeys("Última página", TPreviewAction::paLastPage));
+  bar = group();
 
   zoomBox_ = new QComboBox(this);
   zoomBox_->setObjectName("cbbZoom");
-  zoomBox_->setToolTip(QString::fromUtf8("Zoom (Ctrl++, Ctrl+−)"));
+  zoomBox_->setToolTip(QString::fromUtf8("Zoom (%1, %2)")
+                           .arg(KeyNames(KeysOf(TPreviewAction::paZoomIn)),
+                                KeyNames(KeysOf(TPreviewAction::paZoomOut))));
   zoomBox_->setEditable(true);
   zoomBox_->setInsertPolicy(QComboBox::NoInsert);
   for (int percent : kZoomPercents) zoomBox_->addItem(QString("%1%").arg(percent), percent);
@@ -187,28 +226,27 @@ void TPreviewWindow::MakeToolbar() {
   zoomBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   bar->addWidget(zoomBox_);
   QPushButton* zoomOut =
-      AddSign(bar, this, "btnZoomOut", "-", QString::fromUtf8("Diminuir (Ctrl+−)"));
+      AddSign(bar, this, "btnZoomOut", "-", WithKeys("Diminuir", TPreviewAction::paZoomOut));
   QPushButton* zoomIn =
-      AddSign(bar, this, "btnZoomIn", "+", QString::fromUtf8("Aumentar (Ctrl++)"));
-  bar->addSpacing(16);
+      AddSign(bar, this, "btnZoomIn", "+", WithKeys("Aumentar", TPreviewAction::paZoomIn));
+  bar = group();
 
   search_ = new QLineEdit(this);
   search_->setObjectName("edtSearch");
   search_->setPlaceholderText(QString::fromUtf8("Procurar texto"));
-  search_->setToolTip(QString::fromUtf8("Procurar texto nas páginas (Ctrl+F)"));
+  search_->setToolTip(WithKeys("Procurar texto nas páginas", TPreviewAction::paFind));
   search_->setClearButtonEnabled(true);
   search_->setMinimumWidth(WidthFor(search_, QString::fromUtf8("Procurar texto nas páginas")));
   bar->addWidget(search_);
   QPushButton* findPrior = AddSign(bar, this, "btnFindPrior", QString::fromUtf8("▲"),
-                                   QString::fromUtf8("Ocorrência anterior (Shift+F3)"));
+                                   WithKeys("Ocorrência anterior", TPreviewAction::paFindPrior));
   QPushButton* findNext = AddSign(bar, this, "btnFindNext", QString::fromUtf8("▼"),
-                                  QString::fromUtf8("Próxima ocorrência (F3)"));
+                                  WithKeys("Próxima ocorrência", TPreviewAction::paFindNext));
   found_ = new QLabel(this);
   found_->setObjectName("lblFound");
   found_->setFixedWidth(std::max(WidthFor(found_, QString::fromUtf8("Não encontrado")),
                                  WidthFor(found_, "888888 de 888888")));
   bar->addWidget(found_);
-  bar->addStretch();
   wholeOnly_ = {search_, findPrior, findNext};
 
   connect(first_, &QPushButton::clicked, this, [this] { GoTo(0); });
@@ -233,7 +271,8 @@ void TPreviewWindow::MakeButtons() {
   auto* bar = new QHBoxLayout;
   static_cast<QVBoxLayout*>(layout())->addLayout(bar);
   bar->addStretch();
-  QPushButton* print = AddButton(bar, this, "btnPrint", QString::fromUtf8("Imprimir..."), "Ctrl+P");
+  QPushButton* print = AddButton(bar, this, "btnPrint", QString::fromUtf8("Imprimir..."),
+                                 KeyNames(KeysOf(TPreviewAction::paPrint)));
   connect(print, &QPushButton::clicked, this, [this] { Act(TPreviewAction::paPrint); });
   wholeOnly_.push_back(print);
   for (const TExportKind& kind : ExportKinds()) {

@@ -516,10 +516,10 @@ class DesignerOnEngine : public DesignerWindow, public ::testing::WithParamInter
 
 TEST_P(DesignerOnEngine, TheFieldListNamesTheColumnsAsTheDefinitionWritesThemAndSoDoesADrop) {
   Design(0, [](TDesignerWindow& designer) {
-    // A column that no field names yet, written in small letters: it keeps the query's spelling.
-    auto* sql = designer.findChild<QPlainTextEdit*>("edtSql");
-    auto* sqlIb = designer.findChild<QPlainTextEdit*>("edtSqlIb");
-    for (QPlainTextEdit* text : {sql, sqlIb}) {
+    // A column that no field names yet, written in small letters in the text of each engine's
+    // dialect: it keeps the query's spelling.
+    for (const char* name : {"edtSql", "edtSqlIb", "edtSqlPg"}) {
+      auto* text = designer.findChild<QPlainTextEdit*>(name);
       text->setPlainText(text->toPlainText().replace(
           "F.NMFILIAL\nFROM", "F.NMFILIAL, MIN(V.CDFILIAL) AS filialDaVenda\nFROM"));
     }
