@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "frm/ReportKeys.h"
-#include "qr/PreviewKeys.h"
-#include "qr/designer/DesignerKeys.h"
+#include "qr/WindowKeys.h"
 #include "qsl/BtnPesquisa.h"
 #include "vcl/KeyNames.h"
 
@@ -25,10 +24,7 @@ std::vector<TKeyLine> KeyLines() {
   for (const TReportKey& key : kReportKeys) {
     lines.push_back({KeyNames(key.keys), QString::fromUtf8(key.action)});
   }
-  for (const TPreviewKey& key : kPreviewKeys) {
-    lines.push_back({KeyNames(key.keys), QString::fromUtf8(key.action)});
-  }
-  for (const TDesignerKey& key : kDesignerKeys) {
+  for (const TWindowKey& key : kWindowKeys) {
     lines.push_back({KeyNames(key.keys), QString::fromUtf8(key.action)});
   }
   lines.push_back({KeyNames(kSearchKeys),

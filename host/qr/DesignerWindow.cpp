@@ -15,9 +15,9 @@
 
 #include "qr/PageView.h"
 #include "qr/ReportDefinition.h"
+#include "qr/WindowKeys.h"
 #include "qr/designer/CodeEditor.h"
 #include "qr/designer/DesignView.h"
-#include "qr/designer/DesignerKeys.h"
 #include "qr/designer/DesignerModel.h"
 #include "qr/designer/EditedText.h"
 #include "qr/designer/PageTab.h"
@@ -128,9 +128,9 @@ TDesignerWindow::~TDesignerWindow() {
 }
 
 void TDesignerWindow::MakeKeys() {
-  for (const TDesignerKey& key : kDesignerKeys) {
+  for (const auto& [does, keys] : KeysOfWindow<TDesignerAction>()) {
     std::function<void()> act;
-    switch (key.does) {
+    switch (does) {
       case TDesignerAction::daSave:
         act = [this] { Save(); };
         break;
@@ -144,7 +144,7 @@ void TDesignerWindow::MakeKeys() {
         continue;  // the page takes its own keys
     }
     auto* action = new QAction(this);
-    action->setShortcut(QKeySequence(QString::fromLatin1(key.keys), QKeySequence::PortableText));
+    action->setShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText));
     connect(action, &QAction::triggered, this, act);
     addAction(action);
   }

@@ -21,8 +21,8 @@
 #include "qr/ExportFile.h"
 #include "qr/PageRenderer.h"
 #include "qr/PageView.h"
-#include "qr/PreviewKeys.h"
 #include "qr/ReportPrinting.h"
+#include "qr/WindowKeys.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
@@ -68,20 +68,10 @@ std::string AskFile(QWidget* parent, const TExportKind& kind, const AnsiString& 
   return dialog.selectedFiles().first().toStdString();
 }
 
-// The first key that does the action.
-const char* KeysOf(TPreviewAction action) {
-  for (const TPreviewKey& key : kPreviewKeys) {
-    if (key.does == action) return key.keys;
-  }
-  return "";
-}
-
 // A tooltip's text followed by the keys that do the same, as the list of keys names them.
 QString WithKeys(const char* text, TPreviewAction action) {
   QStringList keys;
-  for (const TPreviewKey& key : kPreviewKeys) {
-    if (key.does == action) keys << KeyNames(key.keys);
-  }
+  for (const TWindowKey* key : KeysDoing(action)) keys << KeyNames(key->keys);
   return QString::fromUtf8("%1 (%2)").arg(QString::fromUtf8(text), keys.join(", "));
 }
 
@@ -216,8 +206,8 @@ void TPreviewWindow::MakeToolbar() {
   zoomBox_ = new QComboBox(this);
   zoomBox_->setObjectName("cbbZoom");
   zoomBox_->setToolTip(QString::fromUtf8("Zoom (%1, %2)")
-                           .arg(KeyNames(KeysOf(TPreviewAction::paZoomIn)),
-                                KeyNames(KeysOf(TPreviewAction::paZoomOut))));
+                           .arg(KeyNames(FirstKeysOf(TPreviewAction::paZoomIn)),
+                                KeyNames(FirstKeysOf(TPreviewAction::paZoomOut))));
   zoomBox_->setEditable(true);
   zoomBox_->setInsertPolicy(QComboBox::NoInsert);
   for (int percent : kZoomPercents) zoomBox_->addItem(QString("%1%").arg(percent), percent);
@@ -272,7 +262,7 @@ void TPreviewWindow::MakeButtons() {
   static_cast<QVBoxLayout*>(layout())->addLayout(bar);
   bar->addStretch();
   QPushButton* print = AddButton(bar, this, "btnPrint", QString::fromUtf8("Imprimir..."),
-                                 KeyNames(KeysOf(TPreviewAction::paPrint)));
+                                 KeyNames(FirstKeysOf(TPreviewAction::paPrint)));
   connect(print, &QPushButton::clicked, this, [this] { Act(TPreviewAction::paPrint); });
   wholeOnly_.push_back(print);
   for (const TExportKind& kind : ExportKinds()) {
@@ -287,10 +277,10 @@ void TPreviewWindow::MakeButtons() {
 }
 
 void TPreviewWindow::MakeShortcuts() {
-  for (const TPreviewKey& key : kPreviewKeys) {
-    auto* shortcut = new QShortcut(
-        QKeySequence(QString::fromLatin1(key.keys), QKeySequence::PortableText), this);
-    connect(shortcut, &QShortcut::activated, this, [this, does = key.does] { Act(does); });
+  for (const auto& [does, keys] : KeysOfWindow<TPreviewAction>()) {
+    auto* shortcut =
+        new QShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText), this);
+    connect(shortcut, &QShortcut::activated, this, [this, does = does] { Act(does); });
   }
 }
 

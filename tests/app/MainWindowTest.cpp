@@ -28,7 +28,7 @@
 #include "HostFixture.h"
 #include "app/GuideWindow.h"
 #include "frm/ReportKeys.h"
-#include "qr/PreviewKeys.h"
+#include "qr/WindowKeys.h"
 #include "vcl/UserSettings.h"
 
 namespace {

@@ -13,9 +13,9 @@
 
 #include "db/Params.h"
 #include "qr/ReportDefinition.h"
+#include "qr/WindowKeys.h"
 #include "qr/designer/DefinitionSource.h"
 #include "qr/designer/DesignView.h"
-#include "qr/designer/DesignerKeys.h"
 #include "qr/designer/DesignerModel.h"
 #include "qr/designer/ElementKinds.h"
 #include "qr/designer/FieldList.h"
@@ -64,12 +64,6 @@ QScrollArea* Scrolled(QWidget* panel) {
   return scroll;
 }
 
-const char* KeysOf(TDesignerAction action) {
-  for (const TDesignerKey& key : kDesignerKeys) {
-    if (key.does == action) return key.keys;
-  }
-  return "";
-}
 }  // namespace
 
 TPageTab::TPageTab(TDesignerModel& model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -103,7 +97,7 @@ TPageTab::TPageTab(TDesignerModel& model, QWidget* parent) : QWidget(parent), mo
   for (const auto& [does, method] : clipboard) {
     auto* action = new QAction(view_);
     action->setShortcut(
-        QKeySequence(QString::fromLatin1(KeysOf(does)), QKeySequence::PortableText));
+        QKeySequence(QString::fromLatin1(FirstKeysOf(does)), QKeySequence::PortableText));
     action->setShortcutContext(Qt::WidgetShortcut);
     connect(action, &QAction::triggered, this,
             [this, m = method] { Dispatch([this, m] { (this->*m)(); }); });
