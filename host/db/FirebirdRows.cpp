@@ -1,6 +1,7 @@
 #include "db/FirebirdRows.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +94,17 @@ bool Reads(int kind) {
          kind == isc_info_sql_stmt_exec_procedure;
 }
 
+bool WritesByItsFirstWord(const std::string& sql) {
+  const std::size_t begin = sql.find_first_not_of(" \t\r\n(");
+  if (begin == std::string::npos) return false;
+  std::string word;
+  for (std::size_t i = begin; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i]));
+       ++i) {
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+  }
+  return word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "MERGE";
+}
+
 bool IsNumber(int type) {
   switch (type) {
     case SQL_SHORT:
@@ -131,6 +143,21 @@ class TFirebirdReader::TStatement {
   TStatement& operator=(const TStatement&) = delete;
 
   const std::string& Sql() const { return sql_; }
+
+  // The columns that Run gives, as the statement was described when it was prepared. The engine
+  // says that a write with RETURNING is of the kind of a procedure's call: one is refused by its
+  // first word, as the read-only transaction refuses it when it runs.
+  TResultRows Columns() const {
+    if (kind_ == isc_info_sql_stmt_exec_procedure && WritesByItsFirstWord(sql_)) {
+      RefuseWritingStatement();
+    }
+    TResultRows rows;
+    if (kind_ == isc_info_sql_stmt_select || kind_ == isc_info_sql_stmt_select_for_upd ||
+        kind_ == isc_info_sql_stmt_exec_procedure) {
+      AddColumns(rows);
+    }
+    return rows;
+  }
 
   void Run(isc_db_handle* database, isc_tr_handle* transaction,
            const std::vector<TBoundValue>& values, int maxRecords, TRowSink& sink) {
@@ -456,6 +483,22 @@ void TFirebirdReader::Forget(const TStatement& statement) {
 
 void TFirebirdReader::Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
                            int maxRecords, TRowSink& sink) {
+  Begin();
+  TStatement& statement = Prepared(sql.bytes());
+  try {
+    statement.Run(&database_, &transaction_, values, maxRecords, sink);
+  } catch (...) {
+    Forget(statement);
+    throw;
+  }
+}
+
+TResultRows TFirebirdReader::Describe(const AnsiString& sql, const std::vector<TBoundValue>&) {
+  Begin();
+  return Prepared(sql.bytes()).Columns();
+}
+
+void TFirebirdReader::Begin() {
   if (!transaction_) {
     // Reads only, sees each committed change, never waits for a writer.
     static const char kReadCommitted[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
@@ -466,12 +509,5 @@ void TFirebirdReader::Read(const AnsiString& sql, const std::vector<TBoundValue>
       transaction_ = 0;
       Fail(status);
     }
-  }
-  TStatement& statement = Prepared(sql.bytes());
-  try {
-    statement.Run(&database_, &transaction_, values, maxRecords, sink);
-  } catch (...) {
-    Forget(statement);
-    throw;
   }
 }

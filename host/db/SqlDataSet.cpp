@@ -41,6 +41,18 @@ TResultRows TSqlDataSet::ReadRows() {
   return std::move(sink->rows);
 }
 
+TResultRows TSqlDataSet::ReadColumns() {
+  auto columns = std::make_shared<TResultRows>();
+  connection_->Run(busyCaption_, [columns, read = Reading()](const std::string& name) {
+    if (TEngineReader* reader = read.connection->Reader()) {
+      *columns = reader->Describe(read.sql, read.values);
+    } else {
+      *columns = DescribeDriverStatement(name, read.sql, read.values);
+    }
+  });
+  return std::move(*columns);
+}
+
 namespace {
 // The rows of a statement as the connection's thread reads them: the first wait is the
 // statement's, the later ones go on with the walk's step and keep what its busy window says.

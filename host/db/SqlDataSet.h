@@ -41,6 +41,8 @@ class TSqlDataSet : public TDataSet {
   TResultRows ReadRows() override;
   // The connection's thread reads the rows and hands them over in chunks as it goes (RowChannel.h).
   std::unique_ptr<TRowFeed> ReadForward() override;
+  // The engine prepares the statement and describes its result (TEngineReader::Describe).
+  TResultRows ReadColumns() override;
 
  private:
   TCustomConnection* connection_ = nullptr;

@@ -98,7 +98,7 @@ TDesignerWindow::TDesignerWindow(const std::string& file, TRuns runs, QWidget* p
   buttons->addWidget(save);
   buttons->addWidget(close);
   layout->addLayout(buttons);
-  connect(tryOut, &QPushButton::clicked, this, [this] { TryOut(true); });
+  connect(tryOut, &QPushButton::clicked, this, [this] { TryOut(); });
   connect(save, &QPushButton::clicked, this, [this] { Save(); });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(undo_, &QPushButton::clicked, this, [this] {
@@ -258,8 +258,8 @@ void TDesignerWindow::CommitEditors() {
   model_->Apply(edit, QString::fromUtf8("Editar os textos"));
 }
 
-void TDesignerWindow::TryOut(bool show) {
-  Dispatch([this, show] {
+void TDesignerWindow::TryOut() {
+  Dispatch([this] {
     CommitEditors();
     auto definition = TReportDefinition::Read(model_->Text(), model_->File());
     std::vector<TQueryColumn> columns;
@@ -268,7 +268,14 @@ void TDesignerWindow::TryOut(bool show) {
     page_->SetTried(pages_);
     view_->SetPages(&pages_);
     GoTo(0);
-    if (show) tabs_->setCurrentIndex(tabs_->count() - 1);
+    tabs_->setCurrentIndex(tabs_->count() - 1);
+  });
+}
+
+void TDesignerWindow::ShowColumns() {
+  Dispatch([this] {
+    auto definition = TReportDefinition::Read(model_->Text(), model_->File());
+    page_->SetColumns(runs_.columns(*definition));
   });
 }
 
@@ -326,8 +333,8 @@ void TDesignerWindow::GoTo(int index) {
 bool RunDesigner(const std::string& file, const TDesignerWindow::TRuns& runs) {
   TModalScope scope;
   TDesignerWindow window(file, runs, scope.Parent());
-  // The designer runs the report as it opens, before the person sees it: its fields fill the list.
-  window.TryOut(false);
+  // The query's columns fill the field list as the designer opens; the report runs on Testar.
+  window.ShowColumns();
   window.exec();
   return window.Saved();
 }

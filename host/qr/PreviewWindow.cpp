@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -22,6 +23,7 @@
 #include "qr/PageView.h"
 #include "qr/ReportPrinting.h"
 #include "qr/WindowKeys.h"
+#include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/KeyNames.h"
@@ -87,10 +89,18 @@ QPushButton* AddSign(QHBoxLayout* bar, QWidget* owner, const char* name, const Q
 }
 }  // namespace
 
-TPreviewWindow::TPreviewWindow(TReportPages pages, QWidget* parent)
-    : QDialog(parent), pages_(std::move(pages)) {
-  setObjectName("qrPreview");
+TPreviewWindow::TPreviewWindow(TReportPages pages, QWidget* parent) : TPreviewWindow(parent) {
+  pages_ = std::move(pages);
+  whole_ = true;
+  view_->SetPages(&pages_);
   setWindowTitle(QString::fromUtf8("Visualização - ") + ToQString(pages_.title));
+  ShowState();
+  GoTo(0);
+}
+
+TPreviewWindow::TPreviewWindow(QWidget* parent) : QDialog(parent) {
+  setObjectName("qrPreview");
+  connect(this, &QDialog::finished, this, [this] { closed_ = true; });
   auto* layout = new QVBoxLayout(this);
   view_ = new TPageView(this);
   view_->SetPages(&pages_);
@@ -113,8 +123,47 @@ TPreviewWindow::TPreviewWindow(TReportPages pages, QWidget* parent)
                               : TFit::fNone;
   view_->SetZoom(settings->value(kZoomKey, 1.0).toDouble());
   ShowZoom();
+  ShowState();
   GoTo(0);
   scroll_->setFocus();
+}
+
+void TPreviewWindow::ShowLaidOut(const TReportPages& pages, int done) {
+  if (closed_) Abort();
+  if (!isVisible()) {
+    setWindowTitle(QString::fromUtf8("Visualização - ") + ToQString(pages.title));
+    view_->SetPages(&pages, done);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+  } else {
+    view_->SetShown(done);
+  }
+  GoTo(view_->PageIndex());
+}
+
+void TPreviewWindow::ShowWhole(TReportPages pages) {
+  const int index = view_->PageIndex();
+  pages_ = std::move(pages);
+  whole_ = true;
+  view_->SetPages(&pages_);
+  view_->SetPageIndex(index);
+  setWindowTitle(QString::fromUtf8("Visualização - ") + ToQString(pages_.title));
+  ShowState();
+  GoTo(index);
+  for (std::function<void()>& act : whenWhole_) QTimer::singleShot(0, this, std::move(act));
+  whenWhole_.clear();
+}
+
+void TPreviewWindow::WhenWhole(std::function<void()> act) {
+  if (whole_) return act();
+  whenWhole_.push_back(std::move(act));
+}
+
+void TPreviewWindow::ShowState() {
+  const QString digits(whole_ ? QString::number(pages_.Count()).size() : 5, '8');
+  pageLabel_->setFixedWidth(
+      WidthFor(pageLabel_, QString::fromUtf8("Página %1 de %1...").arg(digits)));
+  for (QWidget* widget : wholeOnly_) widget->setEnabled(whole_);
 }
 
 void TPreviewWindow::MakeToolbar() {
@@ -139,7 +188,6 @@ void TPreviewWindow::MakeToolbar() {
   pageEntry_ = new QSpinBox(this);
   pageEntry_->setObjectName("edtPage");
   pageEntry_->setToolTip(QString::fromUtf8("Ir para a página"));
-  pageEntry_->setRange(1, std::max(1, pages_.Count()));
   pageEntry_->setKeyboardTracking(false);
   pageEntry_->setButtonSymbols(QAbstractSpinBox::NoButtons);
   pageEntry_->setAlignment(Qt::AlignRight);
@@ -147,8 +195,6 @@ void TPreviewWindow::MakeToolbar() {
   bar->addWidget(pageEntry_);
   pageLabel_ = new QLabel(this);
   pageLabel_->setObjectName("lblPage");
-  const QString digits(QString::number(pages_.Count()).size(), '8');
-  pageLabel_->setFixedWidth(WidthFor(pageLabel_, QString::fromUtf8("Página %1 de %1").arg(digits)));
   pageLabel_->setAlignment(Qt::AlignCenter);
   bar->addWidget(pageLabel_);
   next_ =
@@ -191,6 +237,7 @@ void TPreviewWindow::MakeToolbar() {
   found_->setFixedWidth(std::max(WidthFor(found_, QString::fromUtf8("Não encontrado")),
                                  WidthFor(found_, "888888 de 888888")));
   bar->addWidget(found_);
+  wholeOnly_ = {search_, findPrior, findNext};
 
   connect(first_, &QPushButton::clicked, this, [this] { GoTo(0); });
   connect(prior_, &QPushButton::clicked, this, [this] { GoTo(view_->PageIndex() - 1); });
@@ -217,11 +264,13 @@ void TPreviewWindow::MakeButtons() {
   QPushButton* print = AddButton(bar, this, "btnPrint", QString::fromUtf8("Imprimir..."),
                                  KeyNames(FirstKeysOf(TPreviewAction::paPrint)));
   connect(print, &QPushButton::clicked, this, [this] { Act(TPreviewAction::paPrint); });
+  wholeOnly_.push_back(print);
   for (const TExportKind& kind : ExportKinds()) {
     QPushButton* button =
         AddButton(bar, this, QString("btnExport%1").arg(kind.id).toLatin1().constData(),
                   QString::fromUtf8("Exportar %1...").arg(kind.name));
     connect(button, &QPushButton::clicked, this, [this, &kind] { Export(kind); });
+    wholeOnly_.push_back(button);
   }
   QPushButton* close = AddButton(bar, this, "btnClose", QString::fromUtf8("Fechar"));
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -238,7 +287,7 @@ void TPreviewWindow::MakeShortcuts() {
 void TPreviewWindow::Act(TPreviewAction action) {
   switch (action) {
     case TPreviewAction::paPrint:
-      Dispatch([this] { PrintPages(pages_); });
+      if (whole_) Dispatch([this] { PrintPages(pages_); });
       return;
     case TPreviewAction::paZoomIn:
       return ZoomBy(kZoomStep);
@@ -253,17 +302,19 @@ void TPreviewWindow::Act(TPreviewAction action) {
     case TPreviewAction::paNextPage:
       return GoTo(view_->PageIndex() + 1);
     case TPreviewAction::paFind:
+      if (!whole_) return;
       search_->setFocus();
       search_->selectAll();
       return;
     case TPreviewAction::paFindNext:
-      return Find(1);
+      return whole_ ? Find(1) : void();
     case TPreviewAction::paFindPrior:
-      return Find(-1);
+      return whole_ ? Find(-1) : void();
   }
 }
 
 void TPreviewWindow::Export(const TExportKind& kind) {
+  if (!whole_) return;
   Dispatch([this, &kind] {
     const std::string file = AskFile(this, kind, pages_.title);
     if (file.empty()) return;
@@ -278,9 +329,12 @@ void TPreviewWindow::GoTo(int index) {
   view_->SetPageIndex(index);
   const int page = view_->PageIndex();
   const int count = view_->PageCount();
-  pageLabel_->setText(QString::fromUtf8("Página %1 de %2").arg(page + 1).arg(count));
+  pageLabel_->setText(QString::fromUtf8(whole_ ? "Página %1 de %2" : "Página %1 de %2...")
+                          .arg(page + 1)
+                          .arg(count));
   {
     const QSignalBlocker quiet(pageEntry_);
+    pageEntry_->setRange(1, std::max(1, count));
     pageEntry_->setValue(page + 1);
   }
   pageEntry_->setEnabled(count > 1);
@@ -403,5 +457,15 @@ void TPreviewWindow::MarkHit() {
 void ShowPreview(TReportPages pages) {
   TModalScope scope;
   TPreviewWindow window(std::move(pages), scope.Parent());
+  window.exec();
+}
+
+void ShowPreviewWhileRunning(
+    const std::function<TReportPages(const std::function<void(const TReportPages&, int)>&)>& run) {
+  TModalScope scope;
+  TPreviewWindow window(scope.Parent());
+  window.ShowWhole(
+      run([&window](const TReportPages& pages, int done) { window.ShowLaidOut(pages, done); }));
+  if (window.Closed()) return;
   window.exec();
 }

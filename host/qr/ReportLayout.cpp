@@ -65,12 +65,13 @@ enum class TTableUse { tuNothing, tuTitle, tuCaptions, tuRow };
 class TLayout final : public TReportContext {
  public:
   TLayout(const TReportDefinition& definition, TDataSet& rows, const TParams& params,
-          TDateTime printedAt, TReportProgress* progress)
+          TDateTime printedAt, TReportProgress* progress, const TPagesLaidOut& laidOut)
       : definition_(definition),
         rows_(rows),
         params_(params),
         printedAt_(printedAt),
         progress_(progress),
+        laidOut_(laidOut),
         margin_(definition.Margin()),
         title_(definition.BandOf(TBandType::rbTitle)),
         columns_(definition.BandOf(TBandType::rbColumnHeader)),
@@ -166,6 +167,7 @@ class TLayout final : public TReportContext {
   const TParams& params_;
   TDateTime printedAt_;
   TReportProgress* progress_;
+  const TPagesLaidOut& laidOut_;
   double margin_;
   const TReportBand* title_;
   const TReportBand* columns_;
@@ -334,6 +336,7 @@ class TLayout final : public TReportContext {
   }
 
   void StartPage() {
+    if (laidOut_ && pages_.Count() > 0) laidOut_(pages_, pages_.Count());
     pages_.StartPage();
     pageNumber_ = pages_.Count();
     if (progress_) progress_->Step(pageNumber_, 0);
@@ -465,6 +468,7 @@ TPageText PlacedText(const TReportElement& element, double left, double top, Ans
 }
 
 TReportPages LayOutReport(const TReportDefinition& definition, TDataSet& rows,
-                          const TParams& params, TDateTime printedAt, TReportProgress* progress) {
-  return TLayout(definition, rows, params, printedAt, progress).Run();
+                          const TParams& params, TDateTime printedAt, TReportProgress* progress,
+                          const TPagesLaidOut& laidOut) {
+  return TLayout(definition, rows, params, printedAt, progress, laidOut).Run();
 }

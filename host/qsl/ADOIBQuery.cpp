@@ -285,6 +285,10 @@ void TADOIBQuery::OpenForward() {
   OpenWith(&TDataSet::OpenForward);
 }
 
+void TADOIBQuery::OpenColumns() {
+  OpenWith(&TDataSet::OpenColumns);
+}
+
 void TADOIBQuery::OpenWith(void (TDataSet::*open)()) {
   if (query_->Active()) return;
   TCustomConnection* connection = ConnectionInUse();

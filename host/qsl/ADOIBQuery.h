@@ -91,6 +91,9 @@ class TADOIBQuery : public TComponent, public TFieldsHolder {
   // The same for one walk from the first row to the last, the rows read as the walk goes on
   // (TDataSet::OpenForward); the errors of the rows read later name the query as well.
   void OpenForward();
+  // The same for the result's columns alone, the statement prepared and not run
+  // (TDataSet::OpenColumns).
+  void OpenColumns();
   void Close() { query_->Close(); }
   bool Active() const { return query_->Active(); }
   void SetActive(bool value);

@@ -174,12 +174,7 @@ void TQueryTab::Test() {
 
 void TQueryTab::ShowRows(TReportDefinition& definition) {
   TDataSet& rows = *definition.Query()->Query();
-  std::vector<TQueryColumn> columns;
-  columns.reserve(static_cast<std::size_t>(rows.FieldCount()));
-  for (int i = 0; i < rows.FieldCount(); ++i) {
-    columns.push_back({rows.Fields(i)->FieldName(), rows.Fields(i)->DataType()});
-  }
-  columns = SpelledAsDefinition(std::move(columns), definition);
+  const std::vector<TQueryColumn> columns = SpelledAsDefinition(ColumnsOf(rows), definition);
   QStringList headers;
   for (const TQueryColumn& column : columns) headers << ToQString(column.name);
   rows_->clear();
