@@ -54,7 +54,9 @@ with_display() {
   # for its display's own, added once the number is known.
   xauth -q -f "$folder/auth" add :0 . "$cookie" 2>/dev/null
   : >"$folder/display"
-  Xvfb -displayfd 3 -auth "$folder/auth" -nolisten tcp -screen 0 1280x1024x24 \
+  # -noreset: the server would reset each time its last client goes (a host stopped, an xdotool
+  # look), and a program that connects while it resets cannot open the display.
+  Xvfb -displayfd 3 -auth "$folder/auth" -nolisten tcp -noreset -screen 0 1280x1024x24 \
     3>"$folder/display" >"$folder/server.log" 2>&1 &
   server=$!
   # The number is written, with its line end, once the server takes clients.
@@ -74,6 +76,11 @@ with_display() {
   env -u QT_QPA_PLATFORM DISPLAY=":$display" XAUTHORITY="$folder/auth" "$@" || status=$?
   kill "$server" 2>/dev/null || true
   wait "$server" 2>/dev/null || true
+  # What the server said, for a run that failed on it.
+  if ((status != 0)) && [[ -s "$folder/server.log" ]]; then
+    echo "e2e: the virtual X server :$display said:" >&2
+    cat "$folder/server.log" >&2
+  fi
   rm -rf "$folder"
   return "$status"
 }
