@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 double At(std::vector<double> values, double fraction) {
   std::sort(values.begin(), values.end());
   const auto last = static_cast<double>(values.size() - 1);
-  return values[static_cast<std::size_t>(fraction * last + 0.5)];
+  return values[static_cast<std::size_t>(std::lround(fraction * last))];
 }
 
 double Median(const std::vector<double>& values) {

@@ -40,6 +40,7 @@ class ConnectionWindow : public ::testing::Test {
 enum { kDemo, kSqlite, kPostgres, kFirebird };
 
 TEST_F(ConnectionWindow, EachKindOfDatabaseMakesItsAddress) {
+  // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): a table, its fields in reading order
   struct Case {
     int kind;
     std::vector<std::pair<const char*, const char*>> fields;
