@@ -718,6 +718,7 @@ inherited frmConsumoServ: TfrmConsumoServ
       'Arq_Rel_Err|O arquivo contendo a defini'#231#227'o do relat'#243'rio de c'#243'digo ''%s'' n'#227'o foi encontrado no diret'#243'rio ''%s''.'
       'NovoCaption|T'#237'tulo do relat'#243'rio'
       'NovoPrompt|Informe o t'#237'tulo do relat'#243'rio:'
+      'TituloRepetido|J'#225' h'#225' um relat'#243'rio com o t'#237'tulo ''%s''.'
       'DataIni_Dv_Inf|Data inicial deve ser informada.'
       'Data_Inv| n'#227'o '#233' uma data v'#225'lida.'
       'DataFim_Dv_Inf|Data final deve ser informada.'

@@ -23,6 +23,7 @@
 #include "qr/ReportDefinition.h"
 #include "qr/ReportRun.h"
 #include "qr/XlsxOutput.h"
+#include "rtl/BrazilianFormat.h"
 
 namespace {
 constexpr int kRepetitions = 7;
@@ -157,7 +158,8 @@ void WriteRawCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const T
       Check(worksheet_write_string(sheet, row, column, cell.text.c_str(), format));
       return;
     case TKind::vkNumber:
-      Check(worksheet_write_number(sheet, row, column, cell.number, format));
+      Check(worksheet_write_number(sheet, row, column, RoundedAsPrinted(cell.number, cell.decimals),
+                                   format));
       return;
     case TKind::vkDate: {
       lxw_datetime when = cell.when;
@@ -215,7 +217,9 @@ void AddRawField(std::string& out, const TRawCell& cell) {
     case TKind::vkEmpty:
       return;
     case TKind::vkText:
-      if (cell.text.find_first_of(";\"\r\n") == std::string::npos) {
+      if (cell.text.find_first_of(";\"\r\n") == std::string::npos &&
+          !(cell.text.find_first_of("0123456789") != std::string::npos &&
+            cell.text.find_first_not_of("0123456789.,+-/: ") == std::string::npos)) {
         out += cell.text;
       } else {
         out += '"';

@@ -36,6 +36,18 @@ target_compile_definitions(host_app PRIVATE
   BACKOFFICE_INSTALLED_GUIDE="${guide_from_program}/guia-do-usuario.md"
   BACKOFFICE_BUILD_PROGRAM_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
   BACKOFFICE_SOURCE_GUIDE="${PROJECT_SOURCE_DIR}/docs/guia-do-usuario.md")
+# The example units of a monthly unattended export, for the user's own systemd: the service starts
+# the command of the prefix installed into, which is known only as the files are installed. Made
+# there, it is added to the install's manifest by hand.
+set(BACKOFFICE_USER_UNIT_DIR lib/systemd/user)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/backoffice-export.timer
+  DESTINATION ${BACKOFFICE_USER_UNIT_DIR})
+install(CODE "
+  set(BACKOFFICE_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/backoffice\")
+  set(unit \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${BACKOFFICE_USER_UNIT_DIR}/backoffice-export.service\")
+  message(STATUS \"Installing: \${unit}\")
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/backoffice-export.service.in \"\${unit}\" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit}\")")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};backoffice;backoffice;/")

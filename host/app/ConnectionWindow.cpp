@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/Demo.h"
+#include "db/Connection.h"
 #include "db/TlsSettings.h"
 #include "vcl/UserSettings.h"
 
@@ -203,7 +205,48 @@ void TConnectionWindow::Load() {
   fbFile_->setText(settings->value("firebird/file").toString());
   fbUser_->setText(settings->value("firebird/user").toString());
   reports_->setText(settings->value("reports").toString());
+  // A first start offers the shipped reports, in a copy of the person's own.
+  if (Text(reports_).isEmpty()) reports_->setText(QString::fromStdString(ShippedReportsCopy()));
   branch_->setText(settings->value("branch").toString());
+}
+
+void TConnectionWindow::Offer(const THostOptions& options) {
+  if (options.demo) kind_->setCurrentIndex(kDemo);
+  TDbLocation location;
+  try {
+    location = DatabaseLocation(options);
+  } catch (const std::exception&) {
+    location.engine = TDbEngine::None;
+  }
+  const QString path = QString::fromStdString(location.path);
+  const QString user = QString::fromStdString(location.user);
+  switch (location.engine) {
+    case TDbEngine::SQLite:
+      kind_->setCurrentIndex(kSqlite);
+      sqliteFile_->setText(path);
+      break;
+    case TDbEngine::PostgreSQL:
+      kind_->setCurrentIndex(kPostgres);
+      pgHost_->setText(QString::fromStdString(location.host));
+      if (location.port > 0) pgPort_->setValue(location.port);
+      pgDatabase_->setText(path);
+      pgUser_->setText(user);
+      pgTlsMode_->setCurrentIndex(
+          std::max(0, pgTlsMode_->findData(QString::fromStdString(location.tls.mode))));
+      pgRootCert_->setText(QString::fromStdString(location.tls.rootCert));
+      break;
+    case TDbEngine::Firebird:
+      kind_->setCurrentIndex(kFirebird);
+      fbHost_->setText(QString::fromStdString(location.host));
+      fbPort_->setValue(location.port > 0 ? location.port : kFirebirdPort);
+      fbFile_->setText(path);
+      fbUser_->setText(user);
+      break;
+    default:
+      break;
+  }
+  if (!options.reports.empty()) reports_->setText(QString::fromStdString(options.reports));
+  if (!options.branch.empty()) branch_->setText(QString::fromStdString(options.branch));
 }
 
 void TConnectionWindow::Remember() const {

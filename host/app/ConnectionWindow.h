@@ -17,6 +17,9 @@ class TConnectionWindow : public QDialog {
  public:
   explicit TConnectionWindow(QWidget* parent = nullptr);
 
+  // Shows the connection that the options name (their database, reports and branch) in place of
+  // the last one; a database address that does not read leaves the database's fields as they are.
+  void Offer(const THostOptions& options);
   // Fills the options with the connection chosen.
   void Apply(THostOptions& options) const;
   // Keeps the connection for the next start, without its password.

@@ -1,10 +1,13 @@
 #include "app/Demo.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "qr/WholeFile.h"
 #include "rtl/ReplacedFile.h"
@@ -51,6 +54,26 @@ void InstallShippedReports(const std::string& directory) {
       throw std::runtime_error(std::string("Falta o relatório de exemplo ") + report.file + ".");
     WriteWholeFile(target, *text);
   }
+}
+
+std::string ShippedReportsCopy() {
+  std::string folder =
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString() + "/reports";
+  std::error_code error;
+  if (std::filesystem::exists(folder, error)) return folder;
+  // Made beside it and renamed whole, so that a copy cut short is never taken for the person's;
+  // when another start made it first, that one stays.
+  const std::string making = folder + ".making-" + std::to_string(getpid());
+  try {
+    std::filesystem::remove_all(making);
+    InstallShippedReports(making);
+  } catch (const std::exception&) {
+    std::filesystem::remove_all(making, error);
+    return {};
+  }
+  std::filesystem::rename(making, folder, error);
+  std::filesystem::remove_all(making, error);
+  return std::filesystem::is_directory(folder, error) ? folder : std::string();
 }
 
 void SetUpDemo(THostOptions& options) {

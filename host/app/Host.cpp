@@ -1,16 +1,22 @@
 #include "app/Host.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/ConnectionWindow.h"
 #include "app/Demo.h"
 #include "app/SampleMaker.h"
 #include "app/ScriptRunner.h"
+#include "app/ToolkitMessages.h"
+#include "app/UnattendedExport.h"
 #include "db/EngineShutdown.h"
 #include "ger/Session.h"
 #include "icon/ProductIcon.h"
@@ -22,6 +28,16 @@
 #include "vcl/UserSettings.h"
 
 namespace {
+// The login name of the account the program runs as. $USER is only a hint that any caller may set,
+// so the account database decides; $USER serves where the account has no entry there.
+std::string LoginName() {
+  if (const passwd* account = getpwuid(geteuid()); account && account->pw_name) {
+    return account->pw_name;
+  }
+  const char* user = std::getenv("USER");
+  return user ? user : "";
+}
+
 TSqlDialect ParseDialect(const std::string& name) {
   if (name == "default") return TSqlDialect::Default;
   if (name == "oracle") return TSqlDialect::Oracle;
@@ -63,8 +79,7 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
   data_->Connect(location, ReadPassword(options));
   if (!options.dialect.empty()) data_->ForceDialect(ParseDialect(options.dialect));
   THostSession& session = Session();
-  const char* loginName = std::getenv("USER");
-  session.user = AnsiString::FromUtf8(options.user.empty() && loginName ? loginName : options.user);
+  session.user = AnsiString::FromUtf8(options.user.empty() ? LoginName() : options.user);
   session.branch = SessionText(options.branch, "--branch");
   session.fixedBranch = options.fixedBranch;
   session.database = AnsiString::FromUtf8(location.Describe());
@@ -102,6 +117,13 @@ bool NeedsWindows(int argc, char** argv) {
   return true;
 }
 
+// Whether the command line holds the option, read before the toolkit takes its own.
+bool Given(int argc, char** argv, const char* option) {
+  return std::find_if(argv + 1, argv + argc, [option](const char* arg) {
+           return std::string(arg) == option;
+         }) != argv + argc;
+}
+
 // A person sees the windows: a window system that shows them, and no scripted session, which
 // runs unattended.
 bool Interactive(const std::vector<std::string>& args) {
@@ -129,6 +151,17 @@ void ReportStartupError(const std::string& message, bool withUsage, bool interac
   box.exec();
 }
 
+// The options less a password file that cannot be read, so that the password typed in the
+// connection window, or none, serves in its place.
+THostOptions WithoutFailingPasswordFile(THostOptions options) {
+  try {
+    ReadPassword(options);
+  } catch (const std::exception&) {
+    options.passwordFile.clear();
+  }
+  return options;
+}
+
 std::unique_ptr<THost> StartHost(THostOptions options, const std::string& packageDirectory) {
   if (options.demo) SetUpDemo(options);
   return std::make_unique<THost>(options, packageDirectory);
@@ -136,8 +169,9 @@ std::unique_ptr<THost> StartHost(THostOptions options, const std::string& packag
 }  // namespace
 
 std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
-                                            const std::string& packageDirectory) {
+                                            const std::string& packageDirectory, bool offerGiven) {
   TConnectionWindow window;
+  if (offerGiven) window.Offer(given);
   while (window.exec() == QDialog::Accepted) {
     THostOptions options = given;
     window.Apply(options);
@@ -155,9 +189,16 @@ std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
 int RunHost(int argc, char** argv) {
   // Declared first, so it goes last: after the host has closed its connections.
   const TDatabaseEnginesScope engines;
+  // An export shows no window to anyone, so it needs no display, whatever the session has; an
+  // explicit -platform still wins.
+  const bool exporting = Given(argc, argv, "--export");
+  if (exporting) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Runs that nobody watches (exports, scripted sessions) write only their own messages.
+  TToolkitMessages toolkitMessages(exporting || Given(argc, argv, "--script"));
   const std::unique_ptr<QCoreApplication> qt = NeedsWindows(argc, argv)
                                                    ? std::make_unique<QApplication>(argc, argv)
                                                    : std::make_unique<QCoreApplication>(argc, argv);
+  toolkitMessages.Started();
   QCoreApplication::setApplicationName("backoffice");
   std::vector<std::string> args;
   for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());
@@ -175,6 +216,9 @@ int RunHost(int argc, char** argv) {
       }
       return MakeSampleDatabase(options);
     }
+    // A database that the command line names is the caller's to mend; one from the settings file
+    // a person started from the desktop mends in the connection window.
+    const bool databaseGiven = !options.db.empty() || options.demo;
     ApplySettingsFile(options, DefaultSettingsFile());
     CheckUserSettingsFile();
     // The connection window speaks the product's language and marks its focus as the screens do;
@@ -185,8 +229,24 @@ int RunHost(int argc, char** argv) {
     const std::string packageDirectory = QCoreApplication::applicationDirPath().toStdString();
     // Without a database a person chooses one; a scripted or unseen run cannot.
     const bool choose = options.db.empty() && !options.demo && interactive;
-    std::unique_ptr<THost> host = choose ? ConnectThroughWindow(options, packageDirectory)
-                                         : StartHost(options, packageDirectory);
+    // Declared before the host, whose windows write their places as they close.
+    std::optional<TUnseenRunSettings> unseen;
+    if (!options.exportFile.empty()) unseen.emplace();
+    // An export runs unattended: what fails ends it, as in a scripted run.
+    const bool mendable = interactive && !databaseGiven && options.exportFile.empty();
+    std::unique_ptr<THost> host;
+    if (choose) {
+      host = ConnectThroughWindow(options, packageDirectory);
+    } else if (!mendable) {
+      host = StartHost(options, packageDirectory);
+    } else {
+      try {
+        host = StartHost(options, packageDirectory);
+      } catch (const std::exception& e) {
+        ReportStartupError(MessageOf(e), false, true);
+        host = ConnectThroughWindow(WithoutFailingPasswordFile(options), packageDirectory, true);
+      }
+    }
     if (!host) return 0;
     TMainWindow& window = host->Window();
     window.show();
@@ -195,6 +255,9 @@ int RunHost(int argc, char** argv) {
     if (!options.script.empty()) {
       TScriptRunner runner(window);
       return runner.RunFile(options.script, std::cerr);
+    }
+    if (!options.exportFile.empty()) {
+      return RunExport(window, options, std::cerr, isatty(STDERR_FILENO) == 1);
     }
     return QApplication::exec();
   } catch (const std::invalid_argument& e) {

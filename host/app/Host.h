@@ -24,10 +24,12 @@ class THost {
 };
 
 // The connection window until a host starts on the connection chosen, with what given holds
-// besides; a connection that fails says why in a message box and the window comes back. Null
+// besides; a connection that fails says why in a message box and the window comes back. With
+// offerGiven the window first shows the connection that given names, else the last one. Null
 // when the person cancels.
 std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
-                                            const std::string& packageDirectory);
+                                            const std::string& packageDirectory,
+                                            bool offerGiven = false);
 
 // The host's whole run from the command line; returns the process's exit code.
 int RunHost(int argc, char** argv);

@@ -25,6 +25,8 @@ namespace {
 const char* const kGeometryKey = "mainWindow/geometry";
 // How often a close asked while actions end looks again.
 constexpr int kCloseRetryMs = 50;
+// The package of the report screen "Consumo por Serviço".
+const char* const kReportScreenPackage = "Pkg_Svc47100";
 }  // namespace
 
 TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
@@ -33,7 +35,7 @@ TMainWindow::TMainWindow(TPackageLoader& loader) : loader_(loader) {
   Application->SetMdiArea(&area_);
   QMenu* reports = menuBar()->addMenu(QString::fromUtf8("&Relatórios"));
   reports->setObjectName("mnuRelatorios");
-  AddPackageEntry(reports, QString::fromUtf8("Consumo por Serviço"), "Pkg_Svc47100");
+  AddPackageEntry(reports, QString::fromUtf8("Consumo por Serviço"), kReportScreenPackage);
   AddFilterSetMenu(*menuBar(), area_);
   AddWindowMenu();
   QMenu* help = menuBar()->addMenu(QString::fromUtf8("&Ajuda"));
@@ -159,6 +161,10 @@ QAction* TMainWindow::PackageAction(const std::string& package) const {
 void TMainWindow::OpenPackage(const std::string& package) {
   loader_.Load(package);
   loader_.Entry(package, "IniProc")();
+}
+
+void TMainWindow::OpenReportScreen() {
+  OpenPackage(kReportScreenPackage);
 }
 
 void TMainWindow::ShowSession() {

@@ -16,6 +16,8 @@ class TMainWindow : public QMainWindow {
 
   // Enters a package through its menu entry: loads it if needed and calls its IniProc.
   void OpenPackage(const std::string& package);
+  // Enters the report screen whose saved filters an unattended export loads (--export).
+  void OpenReportScreen();
   // The menu entry that opens the package, or null.
   QAction* PackageAction(const std::string& package) const;
   void ShowSession();

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "db/Connection.h"
+#include "qr/ReportExport.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
@@ -38,6 +39,9 @@ const char* const kUsage =
     "                     a partir desse dia, e não de hoje\n"
     "  --demo             usa o banco e os relatórios de demonstração (criados uma vez)\n"
     "  --script ARQUIVO   executa uma sessão roteirizada e termina com o seu resultado\n"
+    "  --export ARQUIVO   com --filters NOME: carrega os filtros salvos NOME, gera o seu\n"
+    "                     relatório em ARQUIVO (.pdf, .xlsx ou .csv) e termina, sem tela\n"
+    "  --filters NOME     os filtros salvos que --export carrega\n"
     "  --make-sample      cria um banco de exemplo em --db ([--size tiny|demo|large] [--seed N]);\n"
     "                     --db indica uma conta que pode gravar, com a senha como acima\n"
     "  --customers N      com --make-sample: N clientes (até 10000000) no lugar dos do tamanho,\n"
@@ -46,6 +50,20 @@ const char* const kUsage =
     "                     (PostgreSQL: um papel de login, criado se faltar; Firebird: um usuário)\n"
     "  -platform NOME     o sistema de janelas (offscreen, xcb, ...)\n"
     "  --help             este texto\n";
+
+namespace {
+// --export and --filters go together, and with no scripted session, which has its own exports.
+void CheckExportOptions(const THostOptions& o) {
+  if (o.exportFile.empty() && o.filters.empty()) return;
+  if (o.filters.empty()) throw std::invalid_argument("--export precisa de --filters NOME");
+  if (o.exportFile.empty()) throw std::invalid_argument("--filters precisa de --export ARQUIVO");
+  if (!o.script.empty()) throw std::invalid_argument("--export não se usa com --script");
+  if (!ExportKindOfFile(o.exportFile)) {
+    throw std::invalid_argument("--export: " + o.exportFile +
+                                " não termina em .pdf, .xlsx ou .csv, os formatos que gera.");
+  }
+}
+}  // namespace
 
 THostOptions ParseOptions(const std::vector<std::string>& args) {
   THostOptions o;
@@ -74,6 +92,10 @@ THostOptions ParseOptions(const std::vector<std::string>& args) {
       o.demo = true;
     else if (a == "--script")
       o.script = value(i);
+    else if (a == "--export")
+      o.exportFile = value(i);
+    else if (a == "--filters")
+      o.filters = value(i);
     else if (a == "--make-sample")
       o.makeSample = true;
     else if (a == "--size")
@@ -118,6 +140,7 @@ THostOptions ParseOptions(const std::vector<std::string>& args) {
     else
       throw std::invalid_argument("Opção desconhecida: " + a);
   }
+  CheckExportOptions(o);
   return o;
 }
 

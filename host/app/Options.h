@@ -24,6 +24,10 @@ struct THostOptions {
   std::string today;  // --query-timeout SECONDS: the longest a statement runs; 0 sets no limit
   bool demo = false;
   std::string script;
+  // --export FILE --filters NAME: the saved filters NAME loaded, their report written to FILE in
+  // the format its ending names, with no window shown.
+  std::string exportFile;
+  std::string filters;
   bool help = false;
   // --make-sample: create a sample database at db instead of running.
   bool makeSample = false;

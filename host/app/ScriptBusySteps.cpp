@@ -47,13 +47,21 @@ void Words(const TScriptTokens& tokens, std::size_t count) {
 
 void AddBusySteps(TScriptRunner& runner) {
   auto* watch = new TBusyWatch(runner);
-  runner.AddStep("answer busy", [watch](const TScriptTokens& t) {
-    Words(t, 3);
-    if (t[2].quoted || t[2].text != "cancel") StepFailed("answer busy cancel", t[2].text);
-    watch->CancelNext();
-  });
-  runner.AddStep("expect busy", [watch](const TScriptTokens& t) {
-    Words(t, 2);
-    if (!watch->ShownInStepBefore()) StepFailed("the busy window in the step before", "none");
-  });
+  runner.AddStep("answer busy",
+                 {{"`answer busy cancel`",
+                   "the next busy window (a query that runs longer than half a second, or a "
+                   "report run past 20 pages) is cancelled with **Cancelar** as soon as it shows"}},
+                 [watch](const TScriptTokens& t) {
+                   Words(t, 3);
+                   if (t[2].quoted || t[2].text != "cancel")
+                     StepFailed("answer busy cancel", t[2].text);
+                   watch->CancelNext();
+                 });
+  runner.AddStep("expect busy",
+                 {{"`expect busy`", "the step before this one showed the busy window"}},
+                 [watch](const TScriptTokens& t) {
+                   Words(t, 2);
+                   if (!watch->ShownInStepBefore())
+                     StepFailed("the busy window in the step before", "none");
+                 });
 }

@@ -1,9 +1,12 @@
 #include "app/ScriptDesignerSteps.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <memory>
 #include <optional>
 
@@ -26,6 +29,59 @@ bool Click(QWidget* window, const char* name) {
   if (!button || !button->isEnabled()) return false;
   MouseClick(button);
   return true;
+}
+
+// The tabs that hold the widget come forward, as a person brings them before clicking in them.
+void BringForward(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget()) {
+    QWidget* stack = w->parentWidget();
+    if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr) {
+      tabs->setCurrentWidget(w);
+    }
+  }
+}
+
+// Clicks the button inside the designer's tab that holds it; fails the step when it cannot.
+void ClickInTab(TDesignerWindow& designer, const char* name, const char* caption) {
+  auto* button = designer.findChild<QPushButton*>(name);
+  if (button) BringForward(button);
+  if (!Click(&designer, name)) StepFailed(std::string("a button ") + caption, "none enabled");
+}
+
+std::optional<long long> Count(const TScriptToken& token) {
+  return token.quoted ? std::nullopt : ParseInteger(token.text, 0, 1000000000);
+}
+
+// expect designer rows N, pages N and error "TEXT": what the last Testar a consulta or Testar
+// gave.
+void ExpectTestResult(TDesignerWindow& designer, const TScriptTokens& t) {
+  const std::string what = t[2].quoted ? "" : t[2].text;
+  if (what == "rows" || what == "pages") {
+    const std::optional<long long> expected = Count(t[3]);
+    if (!expected) StepFailed("expect designer " + what + " N, N a whole number", Written(t));
+    long long found = designer.Pages().Count();
+    if (what == "rows") {
+      auto* rows = designer.findChild<QTableWidget*>("tblRows");
+      found = rows ? rows->rowCount() : 0;
+    }
+    if (found != *expected) {
+      StepFailed(t[3].text + " " + what, std::to_string(found) + " " + what);
+    }
+    return;
+  }
+  if (what != "error" || !t[3].quoted) {
+    StepFailed("expect designer rows N, expect designer pages N or expect designer error \"TEXT\"",
+               Written(t));
+  }
+  auto* error = designer.findChild<QLabel*>("lblQueryError");
+  const std::string shown = error ? error->text().toStdString() : std::string();
+  const bool matches =
+      t[3].text.empty() ? shown.empty() : shown.find(t[3].text) != std::string::npos;
+  if (!matches) {
+    StepFailed(t[3].text.empty() ? "no error of the query"
+                                 : "an error of the query with \"" + t[3].text + "\"",
+               shown.empty() ? "none" : "\"" + shown + "\"");
+  }
 }
 
 void SendMove(QWidget* view, const QPointF& at) {
@@ -67,6 +123,7 @@ void Drag(TDesignerWindow& designer, const TScriptTokens& t) {
 }
 
 void ExpectDesigner(TDesignerWindow& designer, const TScriptTokens& t) {
+  if (t.size() == 4) return ExpectTestResult(designer, t);
   if (t.size() != 5 || !t[4].quoted) {
     StepFailed("expect designer NAME PROPERTY \"VALUE\"", Written(t));
   }
@@ -131,6 +188,10 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
     if (!designer.grab().save(QString::fromStdString(t[2].text), "PNG")) {
       StepFailed("a screenshot saved to " + t[2].text, "a file that cannot be written");
     }
+  } else if (verb == "test" && t.size() == 2) {
+    ClickInTab(designer, "btnTryOut", "Testar");
+  } else if (verb == "test" && t.size() == 3 && IsWord(t, 2, "query")) {
+    ClickInTab(designer, "btnTestQuery", "Testar a consulta");
   } else if (verb == "save" && t.size() == 2) {
     AwaitChangedAnswer(runner, session);
     Click(&designer, "btnSave");
@@ -148,61 +209,115 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
     session.unsaved.reset();
     Click(&designer, "btnClose");
   } else {
-    StepFailed("designer select|set|drag|add|undo|redo|save|close|screenshot with its words",
-               Written(t));
+    StepFailed(
+        "designer select|set|drag|add|undo|redo|test|test query|save|close|screenshot with its "
+        "words",
+        Written(t));
   }
 }
 }  // namespace
 
 void AddDesignerSteps(TScriptRunner& runner) {
   auto session = std::make_shared<TDesignerSession>();
-  runner.AddStep("answer designer", [&runner, session](const TScriptTokens& t) {
-    const bool stay = IsWord(t, 2, "stay");
-    if (t.size() != 3 || !(stay || IsWord(t, 2, "close"))) {
-      StepFailed("answer designer close or answer designer stay", Written(t));
-    }
-    runner.AwaitDialog("qrDesigner", [&runner, session, stay](QWidget* dialog) {
-      auto* designer = dynamic_cast<TDesignerWindow*>(dialog);
-      if (!stay) {
-        if (!Click(dialog, "btnClose"))
-          runner.DeferFailure("a designer with a close button", "none");
-        if (dialog->isVisible()) designer->done(QDialog::Rejected);
-        return;
-      }
-      session->designer = designer;
-      runner.PlayWhile([designer = QPointer<TDesignerWindow>(designer)] {
-        return designer && designer->isVisible();
+  runner.AddStep(
+      "answer designer",
+      {{"`answer designer close`", "the next report designer is closed"},
+       {"`answer designer stay`",
+        "the next report designer stays open: the `designer` steps that follow act on it, until "
+        "`designer close`"}},
+      [&runner, session](const TScriptTokens& t) {
+        const bool stay = IsWord(t, 2, "stay");
+        if (t.size() != 3 || !(stay || IsWord(t, 2, "close"))) {
+          StepFailed("answer designer close or answer designer stay", Written(t));
+        }
+        runner.AwaitDialog("qrDesigner", [&runner, session, stay](QWidget* dialog) {
+          auto* designer = dynamic_cast<TDesignerWindow*>(dialog);
+          if (!stay) {
+            if (!Click(dialog, "btnClose"))
+              runner.DeferFailure("a designer with a close button", "none");
+            if (dialog->isVisible()) designer->done(QDialog::Rejected);
+            return;
+          }
+          session->designer = designer;
+          runner.PlayWhile([designer = QPointer<TDesignerWindow>(designer)] {
+            return designer && designer->isVisible();
+          });
+          // A script that ended or failed with the designer open leaves it unsaved.
+          if (session->designer && session->designer->isVisible()) {
+            runner.DeferFailure("designer close before the end of the script", "the designer open");
+            session->designer->done(QDialog::Rejected);
+          }
+          session->designer = nullptr;
+        });
       });
-      // A script that ended or failed with the designer open leaves it unsaved.
-      if (session->designer && session->designer->isVisible()) {
-        runner.DeferFailure("designer close before the end of the script", "the designer open");
-        session->designer->done(QDialog::Rejected);
-      }
-      session->designer = nullptr;
-    });
-  });
-  runner.AddStep("answer unsaved", [session](const TScriptTokens& t) {
-    const bool save = IsWord(t, 2, "save");
-    if (t.size() != 3 || !(save || IsWord(t, 2, "discard"))) {
-      StepFailed("answer unsaved discard or answer unsaved save", Written(t));
-    }
-    session->unsaved = save ? TUnsavedAnswer::uaSave : TUnsavedAnswer::uaDiscard;
-  });
-  runner.AddStep("answer changed", [session](const TScriptTokens& t) {
-    static const std::pair<const char*, TChangedAnswer> kWords[] = {
-        {"reload", TChangedAnswer::caReload},
-        {"save", TChangedAnswer::caSave},
-        {"cancel", TChangedAnswer::caCancel}};
-    for (const auto& [word, answer] : kWords) {
-      if (t.size() == 3 && IsWord(t, 2, word)) {
-        session->changed = answer;
-        return;
-      }
-    }
-    StepFailed("answer changed reload, answer changed save or answer changed cancel", Written(t));
-  });
-  runner.AddStep("designer",
-                 [&runner, session](const TScriptTokens& t) { DesignerStep(runner, *session, t); });
+  runner.AddStep("answer unsaved",
+                 {{"`answer unsaved discard` / `answer unsaved save`",
+                   "the next `designer close` with unsaved edits answers **Descartar** / "
+                   "**Salvar**"}},
+                 [session](const TScriptTokens& t) {
+                   const bool save = IsWord(t, 2, "save");
+                   if (t.size() != 3 || !(save || IsWord(t, 2, "discard"))) {
+                     StepFailed("answer unsaved discard or answer unsaved save", Written(t));
+                   }
+                   session->unsaved = save ? TUnsavedAnswer::uaSave : TUnsavedAnswer::uaDiscard;
+                 });
+  runner.AddStep(
+      "answer changed",
+      {{"`answer changed reload` / `answer changed save` / `answer changed cancel`",
+        "the next `designer save` (or the save of a `designer close` answered `answer unsaved "
+        "save`), when the file was saved by someone else since the designer read it, answers "
+        "**Recarregar** / **Salvar mesmo assim** / **Cancelar**; without an answer that question "
+        "is cancelled and the step fails"}},
+      [session](const TScriptTokens& t) {
+        static const std::pair<const char*, TChangedAnswer> kWords[] = {
+            {"reload", TChangedAnswer::caReload},
+            {"save", TChangedAnswer::caSave},
+            {"cancel", TChangedAnswer::caCancel}};
+        for (const auto& [word, answer] : kWords) {
+          if (t.size() == 3 && IsWord(t, 2, word)) {
+            session->changed = answer;
+            return;
+          }
+        }
+        StepFailed("answer changed reload, answer changed save or answer changed cancel",
+                   Written(t));
+      });
+  runner.AddStep(
+      "designer",
+      {{"`designer select NAME`",
+        "selects the element or band NAME in the designer (`designer select \"\"` selects the "
+        "report)"},
+       {"`designer set PROPERTY \"VALUE\"`",
+        "gives the property that value in the property grid, on the selection (`Font.Style` as "
+        "`\"fsBold, fsItalic\"`)"},
+       {"`designer drag NAME DX DY`",
+        "drags the element NAME with the mouse, from its middle, by DX and DY points (snapping "
+        "as a person's drag does)"},
+       {"`designer add KIND BAND`",
+        "adds an element of the class KIND (`TReportLabel`, `TReportField`, `TReportTotal`, "
+        "`TReportParameter`, `TReportSystemData`: the page number) to the band BAND from the "
+        "palette; it is then the selection"},
+       {"`designer undo` / `designer redo`", "**Desfazer** / **Refazer**"},
+       {"`designer test`",
+        "**Testar**: runs the report and lays out its pages (a query that fails shows its "
+        "message, to expect)"},
+       {"`designer test query`",
+        "**Testar a consulta**: runs the query and shows its rows (the first 500) or its error "
+        "in the **Consulta** tab"},
+       {"`designer save`", "**Salvar**"},
+       {"`designer screenshot \"FILE\"`", "saves a picture (PNG) of the designer as it is"},
+       {"`designer close`",
+        "**Fechar**; fails while there are unsaved edits, unless `answer unsaved discard` or "
+        "`answer unsaved save` came before"}},
+      [&runner, session](const TScriptTokens& t) { DesignerStep(runner, *session, t); });
   runner.AddStep("expect designer",
+                 {{"`expect designer NAME PROPERTY \"VALUE\"`",
+                   "the property of the element, band or report NAME holds that value in the "
+                   "designer's definition"},
+                  {"`expect designer rows N`", "the last `designer test query` shows N rows"},
+                  {"`expect designer error \"TEXT\"`",
+                   "the error that the last `designer test query` shows holds TEXT; "
+                   "`expect designer error \"\"`: it shows none"},
+                  {"`expect designer pages N`", "the last `designer test` laid out N pages"}},
                  [session](const TScriptTokens& t) { ExpectDesigner(session->Open(), t); });
 }

@@ -83,21 +83,30 @@ void Answer(TScriptRunner& runner, QWidget* dialog, const std::string& text, boo
 }  // namespace
 
 void AddFilterSteps(TScriptRunner& runner) {
-  runner.AddStep("answer filters", [&runner](const TScriptTokens& t) {
-    const bool cancel = t.size() == 3 && !t[2].quoted && t[2].text == "cancel";
-    const bool named = (t.size() == 3 ||
-                        (t.size() == 5 && !t[3].quoted && t[3].text == "period" && t[4].quoted)) &&
-                       t[2].quoted;
-    if (!cancel && !named) {
-      StepFailed(
-          "answer filters \"NAME\", answer filters \"NAME\" period \"PERIOD\" or answer "
-          "filters cancel",
-          "another form");
-    }
-    const std::string text = t[2].text;
-    const std::string period = t.size() == 5 ? t[4].text : std::string();
-    runner.AwaitDialog("frmFiltros", [&runner, text, cancel, period](QWidget* dialog) {
-      Answer(runner, dialog, text, cancel, period);
-    });
-  });
+  runner.AddStep(
+      "answer filters",
+      {{"`answer filters \"NAME\"` / `answer filters cancel`",
+        "the next prompt of **Filtros** takes NAME and is confirmed (saving: NAME typed as the "
+        "name; loading: the saved filters of that name), or is cancelled; replacing saved filters "
+        "asks first, a message to expect"},
+       {"`answer filters \"NAME\" period \"PERIOD\"`",
+        "the same for saving, with the period kept as `datas fixas`, `mês atual`, `mês "
+        "anterior`, `últimos 7 dias` or `ano atual`"}},
+      [&runner](const TScriptTokens& t) {
+        const bool cancel = t.size() == 3 && !t[2].quoted && t[2].text == "cancel";
+        const bool named = (t.size() == 3 || (t.size() == 5 && !t[3].quoted &&
+                                              t[3].text == "period" && t[4].quoted)) &&
+                           t[2].quoted;
+        if (!cancel && !named) {
+          StepFailed(
+              "answer filters \"NAME\", answer filters \"NAME\" period \"PERIOD\" or answer "
+              "filters cancel",
+              "another form");
+        }
+        const std::string text = t[2].text;
+        const std::string period = t.size() == 5 ? t[4].text : std::string();
+        runner.AwaitDialog("frmFiltros", [&runner, text, cancel, period](QWidget* dialog) {
+          Answer(runner, dialog, text, cancel, period);
+        });
+      });
 }

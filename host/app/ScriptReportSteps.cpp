@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "app/ScriptRunner.h"
 #include "qr/ReportDesignerDialog.h"
@@ -57,10 +58,21 @@ const TExportKind* ExportKindNamed(const TScriptTokens& tokens, std::size_t i) {
   return nullptr;
 }
 
+// Types the pages into the print dialog's page box; nothing for an empty text (every page).
+bool ChoosePages(QWidget* dialog, const QString& pages) {
+  if (pages.isEmpty()) return true;
+  auto* choice = dialog->findChild<QRadioButton*>("pagesRadioButton");
+  auto* box = dialog->findChild<QLineEdit*>("pagesLineEdit");
+  if (!choice || !box || !choice->isEnabled()) return false;
+  choice->setChecked(true);
+  box->setText(pages);
+  return true;
+}
+
 // The print dialog's printer list ends with printing to a file, whose format is chosen below the
 // file's name (PDF unless another is chosen).
 void PrintToFile(TScriptRunner& runner, QWidget* dialog, const TExportKind& kind,
-                 const QString& file) {
+                 const QString& file, const QString& pages) {
   auto* printers = dialog->findChild<QComboBox*>("printers");
   auto* name = dialog->findChild<QLineEdit*>("filename");
   auto* formats = dialog->findChild<QComboBox*>("cbbFormato");
@@ -70,11 +82,28 @@ void PrintToFile(TScriptRunner& runner, QWidget* dialog, const TExportKind& kind
     printers->setCurrentIndex(printers->count() - 1);
     if (formats) formats->setCurrentIndex(formats->findData(static_cast<int>(kind.format)));
     name->setText(file);
-    runner.ReplacingFile(dialog, file, [dialog, &accepted] { accepted = ClickAccept(dialog); });
+    if (ChoosePages(dialog, pages)) {
+      runner.ReplacingFile(dialog, file, [dialog, &accepted] { accepted = ClickAccept(dialog); });
+    }
   }
   if (!accepted) {
     runner.DeferFailure(std::string("a print dialog that prints to a ") + kind.name + " file",
                         "a dialog without that choice");
+  }
+  CloseIfOpen(dialog);
+}
+
+// The printer of that name in the print dialog's list.
+void PrintToPrinter(TScriptRunner& runner, QWidget* dialog, const QString& printer,
+                    const QString& pages) {
+  auto* printers = dialog->findChild<QComboBox*>("printers");
+  const int index = printers ? printers->findText(printer) : -1;
+  bool accepted = false;
+  if (index >= 0) printers->setCurrentIndex(index);
+  if (index >= 0 && ChoosePages(dialog, pages)) accepted = ClickAccept(dialog);
+  if (!accepted) {
+    runner.DeferFailure("a print dialog offering the printer " + printer.toStdString(),
+                        "a dialog without it");
   }
   CloseIfOpen(dialog);
 }
@@ -142,44 +171,83 @@ void ExpectParam(TScriptRunner& runner, const TScriptTokens& t) {
 }  // namespace
 
 void AddReportSteps(TScriptRunner& runner) {
-  runner.AddStep("answer print", [&runner](const TScriptTokens& t) {
-    const TExportKind* kind = ExportKindNamed(t, 2);
-    if (t.size() != 4 || !kind || !IsQuoted(t, 3)) {
-      StepFailed("answer print pdf|xlsx|csv \"FILE\"", Written(t));
-    }
-    const QString file = FileOf(t[3]);
-    runner.AwaitDialog("qrPrintDialog", [&runner, kind, file](QWidget* dialog) {
-      PrintToFile(runner, dialog, *kind, file);
-    });
-  });
-  runner.AddStep("answer preview", [&runner](const TScriptTokens& t) {
-    const TExportKind* kind = ExportKindNamed(t, 2);
-    const bool picture = IsWord(t, 2, "screenshot");
-    if (t.size() != 4 || !(kind || picture) || !IsQuoted(t, 3)) {
-      StepFailed("answer preview pdf|xlsx|csv|screenshot \"FILE\"", Written(t));
-    }
-    const QString file = FileOf(t[3]);
-    runner.AwaitDialog("qrPreview", [&runner, kind, file](QWidget* preview) {
-      if (kind) {
-        ExportFromPreview(runner, preview, *kind, file);
-      } else {
-        Screenshot(runner, preview, file);
-      }
-    });
-  });
-  runner.AddStep("answer input", [&runner](const TScriptTokens& t) {
-    const bool cancel = IsWord(t, 2, "cancel");
-    if (t.size() != 3 || !(cancel || IsQuoted(t, 2))) {
-      StepFailed("answer input \"TEXT\" or answer input cancel", Written(t));
-    }
-    const QString text = QString::fromStdString(t[2].text);
-    runner.AwaitDialog("vclInputQuery", [&runner, cancel, text](QWidget* dialog) {
-      if (cancel) {
-        static_cast<QDialog*>(dialog)->reject();
-      } else {
-        AnswerInput(runner, dialog, text);
-      }
-    });
-  });
-  runner.AddStep("expect param", [&runner](const TScriptTokens& t) { ExpectParam(runner, t); });
+  runner.AddStep(
+      "answer print",
+      {{"`answer print pdf \"FILE\"`",
+        "the next print dialog prints to the PDF file FILE; a file of that name is replaced: the "
+        "question before replacing it is answered **Sim**, and the new file takes its place once "
+        "written whole. So for every `answer print` and `answer preview` step that names a FILE"},
+       {"`answer print xlsx \"FILE\"` / `answer print csv \"FILE\"`",
+        "the same, with XLSX or CSV chosen as the format"},
+       {"`answer print printer \"PRINTER\"`",
+        "the next print dialog prints to the printer of that name, as its list names it"},
+       {"`answer print ... pages \"PAGES\"`",
+        "any of these, with PAGES typed in the dialog's **Páginas** box: `answer print pdf "
+        "\"FILE\" pages \"1,3-5\"` prints pages 1, 3, 4 and 5"}},
+      [&runner](const TScriptTokens& t) {
+        const TExportKind* kind = ExportKindNamed(t, 2);
+        const bool printer = IsWord(t, 2, "printer");
+        const bool paged = t.size() == 6 && IsWord(t, 4, "pages") && IsQuoted(t, 5);
+        if (!(t.size() == 4 || paged) || !(kind || printer) || !IsQuoted(t, 3)) {
+          StepFailed("answer print pdf|xlsx|csv|printer \"FILE|PRINTER\" [pages \"PAGES\"]",
+                     Written(t));
+        }
+        const QString pages = paged ? QString::fromStdString(t[5].text) : QString();
+        if (printer) {
+          const QString name = QString::fromStdString(t[3].text);
+          runner.AwaitDialog("qrPrintDialog", [&runner, name, pages](QWidget* dialog) {
+            PrintToPrinter(runner, dialog, name, pages);
+          });
+          return;
+        }
+        const QString file = FileOf(t[3]);
+        runner.AwaitDialog("qrPrintDialog", [&runner, kind, file, pages](QWidget* dialog) {
+          PrintToFile(runner, dialog, *kind, file, pages);
+        });
+      });
+  runner.AddStep(
+      "answer preview",
+      {{"`answer preview pdf \"FILE\"`", "the next preview exports its pages to FILE and closes"},
+       {"`answer preview xlsx \"FILE\"` / `answer preview csv \"FILE\"`",
+        "the next preview exports the report to the spreadsheet or CSV file FILE and closes"},
+       {"`answer preview screenshot \"FILE\"`",
+        "the next preview is saved as a picture (PNG) as it opened, and closes"}},
+      [&runner](const TScriptTokens& t) {
+        const TExportKind* kind = ExportKindNamed(t, 2);
+        const bool picture = IsWord(t, 2, "screenshot");
+        if (t.size() != 4 || !(kind || picture) || !IsQuoted(t, 3)) {
+          StepFailed("answer preview pdf|xlsx|csv|screenshot \"FILE\"", Written(t));
+        }
+        const QString file = FileOf(t[3]);
+        runner.AwaitDialog("qrPreview", [&runner, kind, file](QWidget* preview) {
+          if (kind) {
+            ExportFromPreview(runner, preview, *kind, file);
+          } else {
+            Screenshot(runner, preview, file);
+          }
+        });
+      });
+  runner.AddStep("answer input",
+                 {{"`answer input \"TEXT\"` / `answer input cancel`",
+                   "the next text prompt (the title that **Salvar como** asks for) is answered, or "
+                   "cancelled"}},
+                 [&runner](const TScriptTokens& t) {
+                   const bool cancel = IsWord(t, 2, "cancel");
+                   if (t.size() != 3 || !(cancel || IsQuoted(t, 2))) {
+                     StepFailed("answer input \"TEXT\" or answer input cancel", Written(t));
+                   }
+                   const QString text = QString::fromStdString(t[2].text);
+                   runner.AwaitDialog("vclInputQuery", [&runner, cancel, text](QWidget* dialog) {
+                     if (cancel) {
+                       static_cast<QDialog*>(dialog)->reject();
+                     } else {
+                       AnswerInput(runner, dialog, text);
+                     }
+                   });
+                 });
+  runner.AddStep("expect param",
+                 {{"`expect param NAME \"VALUE\"` / `expect param NAME null`",
+                   "the value that the parameter NAME of the last report run's query took (dates "
+                   "as dd/mm/yyyy)"}},
+                 [&runner](const TScriptTokens& t) { ExpectParam(runner, t); });
 }

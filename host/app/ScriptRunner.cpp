@@ -65,8 +65,30 @@ bool IsReadOnlyStep(const std::vector<std::string>& words) {
 }
 }  // namespace
 
+namespace {
+// The word at i of the step; it fails when the step is shorter.
+const std::string& Word(const TScriptTokens& t, std::size_t i) {
+  if (i >= t.size()) StepFailed("more words in the step", "the end of the line");
+  return t[i].text;
+}
+
+const std::string& Quoted(const TScriptTokens& t, std::size_t i) {
+  if (i >= t.size() || !t[i].quoted) {
+    StepFailed("a quoted value", i < t.size() ? t[i].text : "nothing");
+  }
+  return t[i].text;
+}
+
+void Count(const TScriptTokens& t, std::size_t count) {
+  if (t.size() != count) {
+    StepFailed("a step of " + std::to_string(count) + " words", std::to_string(t.size()));
+  }
+}
+}  // namespace
+
 TScriptRunner::TScriptRunner(TMainWindow& window) : window_(window) {
   qApp->installEventFilter(this);
+  AddCoreSteps();
   AddListSteps(*this);
   AddReportSteps(*this);
   AddBusySteps(*this);
@@ -74,8 +96,151 @@ TScriptRunner::TScriptRunner(TMainWindow& window) : window_(window) {
   AddFilterSteps(*this);
 }
 
-void TScriptRunner::AddStep(const std::string& words, TStepHandler handler) {
-  steps_[words] = std::move(handler);
+void TScriptRunner::AddStep(const std::string& words, std::vector<TStepHelp> help,
+                            TStepHandler handler) {
+  if (steps_.count(words) == 0) stepOrder_.push_back(words);
+  steps_[words] = {std::move(handler), std::move(help)};
+}
+
+std::string TScriptRunner::StepTable() const {
+  std::string table = "| Step | What it does |\n|---|---|\n";
+  for (const std::string& words : stepOrder_) {
+    for (const TStepHelp& row : steps_.at(words).help) {
+      table += "| " + row.form + " | " + row.meaning + " |\n";
+    }
+  }
+  return table;
+}
+
+void TScriptRunner::AddCoreSteps() {
+  AddStep("open",
+          {{"`open PACKAGE`",
+            "chooses the package's menu entry: `open Pkg_Svc47100` opens the screen"}},
+          [this](const TScriptTokens& t) {
+            Count(t, 2);
+            QAction* action = window_.PackageAction(Word(t, 1));
+            if (!action) Failed("a menu entry for " + Word(t, 1), "none");
+            action->trigger();
+          });
+  AddStep("menu",
+          {{"`menu \"MENU > ENTRY\"`",
+            "chooses the main window's menu entry with those captions (the `&` of a key left "
+            "out), after opening each menu as a person does: `menu \"Filtros > Carregar "
+            "filtros...\"`; an entry that is not there or is disabled fails the step"}},
+          [this](const TScriptTokens& t) {
+            Count(t, 2);
+            ChooseMenuEntry(Quoted(t, 1));
+          });
+  AddStep("unload", {{"`unload PACKAGE`", "unloads the package"}}, [this](const TScriptTokens& t) {
+    Count(t, 2);
+    const std::string package = Word(t, 1);
+    Dispatch([this, package] { window_.Loader().Unload(package); });
+  });
+  AddStep("activate",
+          {{"`activate FORM`",
+            "clicks the title bar of the child window FORM (`frmConsumoServ`, `frmSessao`) and "
+            "checks that it became the active one"}},
+          [this](const TScriptTokens& t) {
+            Count(t, 2);
+            Activate(Word(t, 1));
+          });
+  AddStep("close", {{"`close FORM`", "closes the child window FORM"}},
+          [this](const TScriptTokens& t) {
+            Count(t, 2);
+            Close(Word(t, 1));
+          });
+  AddStep(
+      "click",
+      {{"`click CONTROL`", "clicks the control with the mouse (a radio button on its round box)"}},
+      [this](const TScriptTokens& t) {
+        Count(t, 2);
+        Click(Word(t, 1));
+      });
+  AddStep("type",
+          {{"`type \"TEXT\"`",
+            "types the characters into the control that has the focus, capitals with Shift"}},
+          [this](const TScriptTokens& t) {
+            Count(t, 2);
+            Type(Quoted(t, 1));
+          });
+  AddStep("key",
+          {{"`key NAME`",
+            "presses one key: `Tab`, `Backtab`, `Return`, `Escape`, `Backspace`, `Delete`, "
+            "`Left`, `Right`, `Up`, `Down`, `Home`, `End`, `Space`, `F2`"}},
+          [this](const TScriptTokens& t) {
+            Count(t, 2);
+            Key(Word(t, 1));
+          });
+  AddStep("shortcut",
+          {{"`shortcut \"KEYS\"`",
+            "presses a key combination on the control that has the focus, written as the toolkit "
+            "writes key sequences: `shortcut \"Ctrl+P\"`, `shortcut \"Ctrl+Shift+S\"`, "
+            "`shortcut \"F2\"`"}},
+          [this](const TScriptTokens& t) {
+            Count(t, 2);
+            Shortcut(Quoted(t, 1));
+          });
+  AddStep("select",
+          {{"`select COMBO INDEX`",
+            "opens the combo box's list and takes the item at INDEX (from 0) with the arrow keys "
+            "and Return: `select cbbReportNames 2` chooses the third report"}},
+          [this](const TScriptTokens& t) {
+            Count(t, 3);
+            Select(Word(t, 1), Word(t, 2));
+          });
+  AddStep("screenshot", {{"`screenshot \"FILE\"`", "saves a picture of the main window (PNG)"}},
+          [this](const TScriptTokens& t) {
+            Count(t, 2);
+            Settle();
+            SaveShot(&window_, QString::fromStdString(Quoted(t, 1)));
+          });
+  AddStep("screenshot dialog",
+          {{"`screenshot dialog \"FILE\"`",
+            "saves a picture of the next dialog when it opens, before its answer acts on it"}},
+          [this](const TScriptTokens& t) {
+            Count(t, 3);
+            dialogShots_.push_back(Quoted(t, 2));
+          });
+  AddStep("screenshot popup",
+          {{"`screenshot popup \"FILE\"`",
+            "saves a picture of the open popup (a date field's calendar)"}},
+          [this](const TScriptTokens& t) {
+            Count(t, 3);
+            Settle();
+            QWidget* popup = QApplication::activePopupWidget();
+            if (!popup) Failed("an open popup", "none");
+            SaveShot(popup, QString::fromStdString(Quoted(t, 2)));
+          });
+  AddStep(
+      "expect",
+      {{"`expect CONTROL.PROPERTY \"VALUE\"`",
+        "the control's property as the screen reads it: `Text`, `EditText`, `Enabled`, "
+        "`Checked`, `Color`, `Caption`, `Hint`, `ItemIndex`, `Font.Height`, `Font.Style`, ..."}},
+      [this](const TScriptTokens& t) {
+        Count(t, 3);
+        ExpectProperty(Word(t, 1), Quoted(t, 2));
+      });
+  AddStep("expect focus", {{"`expect focus CONTROL`", "the control has the focus"}},
+          [this](const TScriptTokens& t) {
+            Count(t, 3);
+            ExpectFocus(Word(t, 2));
+          });
+  AddStep("expect cursor",
+          {{"`expect cursor \"CODE\"`", "the screen cursor (0 the default, -11 the hourglass)"}},
+          [](const TScriptTokens& t) {
+            Count(t, 3);
+            const std::string found = std::to_string(static_cast<int>(Screen->Cursor()));
+            if (found != Quoted(t, 2)) StepFailed("cursor " + Quoted(t, 2), "cursor " + found);
+          });
+  AddStep("expect message",
+          {{"`expect message \"TEXT\"`",
+            "the oldest message shown and not yet expected had that text; a message of several "
+            "lines is written with `\\n` between them: `expect message \"/srv/x é uma "
+            "pasta.\\nEscolha um nome de arquivo diferente.\"`"}},
+          [this](const TScriptTokens& t) {
+            Count(t, 3);
+            ExpectMessage(Quoted(t, 2));
+          });
 }
 
 void TScriptRunner::DeferFailure(std::string expected, std::string found) {
@@ -246,90 +411,15 @@ void TScriptRunner::CheckNoPendingMessage() {
 }
 
 void TScriptRunner::Step(const TScriptTokens& t) {
-  auto word = [&](std::size_t i) -> const std::string& {
-    if (i >= t.size()) Failed("more words in the step", "the end of the line");
-    return t[i].text;
-  };
-  auto quoted = [&](std::size_t i) -> const std::string& {
-    if (i >= t.size() || !t[i].quoted)
-      Failed("a quoted value", i < t.size() ? t[i].text : "nothing");
-    return t[i].text;
-  };
-  auto done = [&](std::size_t count) {
-    if (t.size() != count)
-      Failed("a step of " + std::to_string(count) + " words", std::to_string(t.size()));
-  };
-  const std::string& verb = word(0);
-  if (t[0].quoted) Failed("a step name", "\"" + verb + "\"");
+  if (t.empty()) Failed("more words in the step", "the end of the line");
+  if (t[0].quoted) Failed("a step name", "\"" + t[0].text + "\"");
   if (t.size() > 1 && !t[1].quoted) {
-    auto two = steps_.find(verb + " " + t[1].text);
-    if (two != steps_.end()) return two->second(t);
+    auto two = steps_.find(t[0].text + " " + t[1].text);
+    if (two != steps_.end()) return two->second.handler(t);
   }
-  auto one = steps_.find(verb);
-  if (one != steps_.end()) return one->second(t);
-  if (verb == "open") {
-    done(2);
-    QAction* action = window_.PackageAction(word(1));
-    if (!action) Failed("a menu entry for " + word(1), "none");
-    action->trigger();
-  } else if (verb == "menu") {
-    done(2);
-    ChooseMenuEntry(quoted(1));
-  } else if (verb == "unload") {
-    done(2);
-    const std::string& package = word(1);
-    Dispatch([this, package] { window_.Loader().Unload(package); });
-  } else if (verb == "activate") {
-    done(2);
-    Activate(word(1));
-  } else if (verb == "close") {
-    done(2);
-    Close(word(1));
-  } else if (verb == "click") {
-    done(2);
-    Click(word(1));
-  } else if (verb == "type") {
-    done(2);
-    Type(quoted(1));
-  } else if (verb == "key") {
-    done(2);
-    Key(word(1));
-  } else if (verb == "shortcut") {
-    done(2);
-    Shortcut(quoted(1));
-  } else if (verb == "select") {
-    done(3);
-    Select(word(1), word(2));
-  } else if (verb == "screenshot" && t.size() == 3 && !t[1].quoted && word(1) == "dialog") {
-    dialogShots_.push_back(quoted(2));
-  } else if (verb == "screenshot" && t.size() == 3 && !t[1].quoted && word(1) == "popup") {
-    Settle();
-    QWidget* popup = QApplication::activePopupWidget();
-    if (!popup) Failed("an open popup", "none");
-    SaveShot(popup, QString::fromStdString(quoted(2)));
-  } else if (verb == "screenshot") {
-    done(2);
-    Settle();
-    SaveShot(&window_, QString::fromStdString(quoted(1)));
-  } else if (verb == "expect") {
-    const std::string& what = word(1);
-    if (what == "focus") {
-      done(3);
-      ExpectFocus(word(2));
-    } else if (what == "cursor") {
-      done(3);
-      const std::string found = std::to_string(static_cast<int>(Screen->Cursor()));
-      if (found != quoted(2)) Failed("cursor " + quoted(2), "cursor " + found);
-    } else if (what == "message") {
-      done(3);
-      ExpectMessage(quoted(2));
-    } else {
-      done(3);
-      ExpectProperty(what, quoted(2));
-    }
-  } else {
-    Failed("a known step", "\"" + verb + "\"");
-  }
+  auto one = steps_.find(t[0].text);
+  if (one == steps_.end()) Failed("a known step", "\"" + t[0].text + "\"");
+  one->second.handler(t);
 }
 
 void TScriptRunner::ChooseMenuEntry(const std::string& path) {

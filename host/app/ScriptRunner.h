@@ -29,10 +29,17 @@ class TScriptRunner : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-  // Steps beyond the core ones, named by their first word or first two ("answer search"); each
-  // receives the whole step and throws TStepFailed when it does not hold.
+  // Every step is named by its first word or first two ("answer search"), which take the step
+  // before its first word alone does; each receives the whole step and throws TStepFailed when it
+  // does not hold. Its help is its rows of the step table: how it is written and what it does.
   using TStepHandler = std::function<void(const TScriptTokens&)>;
-  void AddStep(const std::string& words, TStepHandler handler);
+  struct TStepHelp {
+    std::string form;     // Markdown: `answer search "KEY"`
+    std::string meaning;  // Markdown
+  };
+  void AddStep(const std::string& words, std::vector<TStepHelp> help, TStepHandler handler);
+  // The table of every step, in Markdown, in the order the steps were added.
+  std::string StepTable() const;
   // The next dialog of that kind (its object name) is answered by act once it shows.
   void AwaitDialog(const std::string& kind, std::function<void(QWidget* dialog)> act);
   // The keys the last search or pick list offered, for "expect offered".
@@ -63,7 +70,12 @@ class TScriptRunner : public QObject {
   std::deque<std::string> messages_;     // shown and not yet expected
   std::vector<std::string> unanswered_;  // dialogs that appeared with no answer given
   std::deque<TAwaited> awaited_;
-  std::map<std::string, TStepHandler> steps_;
+  struct TStep {
+    TStepHandler handler;
+    std::vector<TStepHelp> help;
+  };
+  std::map<std::string, TStep> steps_;
+  std::vector<std::string> stepOrder_;  // the steps' words as they were added
   std::vector<std::string> offered_;
   std::vector<TStepFailed> deferred_;
   std::deque<std::string> dialogShots_;  // pictures of the next dialogs, as they open
@@ -82,6 +94,7 @@ class TScriptRunner : public QObject {
   bool AsksToReplace(const QMessageBox& box) const;
   // False, with why, when the step does not hold.
   bool PlayStep(const TScriptStep& step, TStepFailed& failure);
+  void AddCoreSteps();
   void Step(const TScriptTokens& tokens);
 
   void Click(const std::string& path);

@@ -16,6 +16,8 @@
 #include "qsl/DateEditPlus.h"
 #include "qsl/Routines.h"
 #include "rtl/Clock.h"
+#include "rtl/Exceptions.h"
+#include "rtl/QtText.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
 #include "vcl/KeyShortcuts.h"
@@ -73,11 +75,37 @@ std::string FiltersFile(const TLabel& screenCode) {
   return FilterSetFile(screenCode.Caption().ToUtf8());
 }
 
-std::string PeriodLabel(const std::string& name, const TPeriod& period) {
+std::string PeriodLabel(const std::string& name, const std::string& start, const std::string& end) {
   QString label = QString::fromStdString(name);
   label[0] = label[0].toUpper();
-  return label.toStdString() + " (" + period.start.DateString().ToUtf8() + " a " +
-         period.end.DateString().ToUtf8() + ")";
+  return label.toStdString() + " (" + start + " a " + end + ")";
+}
+
+std::string PeriodLabel(const std::string& name, const TPeriod& period) {
+  return PeriodLabel(name, period.start.DateString().ToUtf8(), period.end.DateString().ToUtf8());
+}
+
+const char* const kFixedDates = "datas fixas";
+
+std::string FieldText(const TFilterSet& set, const TDateEditPlus* field) {
+  for (const auto& [name, text] : set.fields) {
+    if (name == field->Name().ToUtf8()) return text;
+  }
+  return {};
+}
+
+// The period that the set gives today, labelled as the save prompt offers it; empty when the set
+// holds neither a period relative to today nor the screen's two dates.
+std::string SetPeriodLabel(const TFilterSet& set, const TPeriodFields& fields) {
+  if (!set.period.empty()) {
+    const std::optional<TPeriod> period = RelativePeriod(set.period, Today());
+    return period ? PeriodLabel(set.period, *period) : set.period;
+  }
+  if (!fields.start || !fields.end) return {};
+  const std::string start = FieldText(set, fields.start);
+  const std::string end = FieldText(set, fields.end);
+  if (start.empty() && end.empty()) return {};
+  return PeriodLabel(kFixedDates, start, end);
 }
 }  // namespace
 
@@ -88,8 +116,8 @@ void TfrmDadosGerRel::SaveFilters() {
   const TPeriodFields period = PeriodFieldsOf(*this);
   std::vector<TPeriodChoice> periods;
   if (period.start && period.end) {
-    periods.push_back({"Datas fixas (" + period.start->EditText().ToUtf8() + " a " +
-                           period.end->EditText().ToUtf8() + ")",
+    periods.push_back({PeriodLabel(kFixedDates, period.start->EditText().ToUtf8(),
+                                   period.end->EditText().ToUtf8()),
                        std::string()});
     for (const std::string& name : RelativePeriodNames()) {
       periods.push_back({PeriodLabel(name, *RelativePeriod(name, Today())), name});
@@ -125,19 +153,39 @@ void TfrmDadosGerRel::LoadFilters() {
                 ".");
     return;
   }
+  const TPeriodFields period = PeriodFieldsOf(*this);
+  std::vector<std::string> periods;
+  periods.reserve(sets.size());
+  for (const TFilterSet& set : sets) periods.push_back(SetPeriodLabel(set, period));
   std::string name;
-  if (!AskFilterSetToLoad(sets, name)) return;
-  const TFilterSet& set = *std::find_if(
-      sets.begin(), sets.end(), [&](const TFilterSet& saved) { return saved.name == name; });
+  if (!AskFilterSetToLoad(sets, periods, name)) return;
+  const std::string text = PlayFilterSet(*std::find_if(
+      sets.begin(), sets.end(), [&](const TFilterSet& saved) { return saved.name == name; }));
+  if (!text.empty()) ShowMessageBox(AnsiString::FromUtf8(text), TMsgDlgType::mtWarning);
+}
+
+std::string TfrmDadosGerRel::LoadFiltersNamed(const std::string& name) {
+  const std::vector<TFilterSet> sets = ReadFilterSets(FiltersFile(*lblCodTela));
+  const auto set = std::find_if(sets.begin(), sets.end(),
+                                [&](const TFilterSet& saved) { return saved.name == name; });
+  if (set == sets.end()) {
+    throw Exception(
+        AnsiString::FromUtf8("Não há filtros salvos com o nome \"" + name + "\" para a tela ") +
+        lblCodTela->Caption() + ".");
+  }
+  return PlayFilterSet(*set);
+}
+
+std::string TfrmDadosGerRel::PlayFilterSet(const TFilterSet& set) {
   const std::vector<std::string> notes = ReplayFilters(*this, set);
-  if (notes.empty()) return;
+  if (notes.empty()) return {};
   std::string text = "Os filtros \"" + set.name + "\" foram carregados com diferenças";
   if (!set.database.empty() && set.database != Session().database.ToUtf8()) {
     text += " (salvos no banco " + set.database + "; este é " + Session().database.ToUtf8() + ")";
   }
   text += ".";
   for (const std::string& note : notes) text += " " + note;
-  ShowMessageBox(AnsiString::FromUtf8(text), TMsgDlgType::mtWarning);
+  return text;
 }
 
 void TfrmDadosGerRel::FormCreate(TObject*) {
@@ -200,7 +248,38 @@ void TfrmDadosGerRel::sbtPrintClick(TObject*) {
 }
 
 void TfrmDadosGerRel::sbtPreviewClick(TObject*) {
-  rpddPadrao->Preview(RequireChosenReport());
+  const std::string report = RequireChosenReport();
+  if (exportTarget_) {
+    exportTarget_->pages = rpddPadrao->Export(report, exportTarget_->format, exportTarget_->path);
+  } else {
+    rpddPadrao->Preview(report);
+  }
+}
+
+int TfrmDadosGerRel::ExportReport(const std::string& path, TExportFormat format) {
+  exportTarget_ = TExportTarget{path, format};
+  struct TEnding {
+    std::optional<TExportTarget>& target;
+    ~TEnding() { target.reset(); }
+  } ending{exportTarget_};
+  // The button's own handler, the screen's, which checks the filters before the base runs.
+  sbtPreview->Click();
+  if (exportTarget_->pages < 0) {
+    throw Exception(AnsiString::FromUtf8("A tela não gerou o relatório."));
+  }
+  return exportTarget_->pages;
+}
+
+void TfrmDadosGerRel::RefuseListedTitle(const AnsiString& title) const {
+  // The directory is read afresh: another desktop may have saved a copy since the list was shown.
+  const TReportListing listing =
+      ListReports(Session().reportDirectory.ToUtf8(), lblCodRel->Caption());
+  const QString wanted = ToQString(title);
+  for (const TReportEntry& report : listing.reports) {
+    if (ToQString(report.title.Trim()).compare(wanted, Qt::CaseInsensitive) == 0) {
+      MensErro(Format(msgPadrao->Msg("TituloRepetido"), {title}), true);
+    }
+  }
 }
 
 void TfrmDadosGerRel::sbtSalvarComoClick(TObject*) {
@@ -208,6 +287,7 @@ void TfrmDadosGerRel::sbtSalvarComoClick(TObject*) {
   AnsiString title = cbbReportNames->Text();
   if (!InputQuery(msgPadrao->Msg("NovoCaption"), msgPadrao->Msg("NovoPrompt"), title)) return;
   if (title.Trim().IsEmpty()) return;
+  RefuseListedTitle(title.Trim());
   const int before = cbbReportNames->ItemIndex();
   ListReportsSelecting(rpddPadrao->SaveAs(file, title));
   // The copy is now the chosen report, as if the person had picked it.

@@ -207,7 +207,8 @@ object frmDadosGerRel: TfrmDadosGerRel
     Messages.Strings = (
       'Arq_Rel_Err|O arquivo contendo a defini'#231#227'o do relat'#243'rio de c'#243'digo '#39'%s'#39' n'#227'o foi encontrado no diret'#243'rio '#39'%s'#39'.'
       'NovoCaption|T'#237'tulo do relat'#243'rio'
-      'NovoPrompt|Informe o t'#237'tulo do relat'#243'rio:')
+      'NovoPrompt|Informe o t'#237'tulo do relat'#243'rio:'
+      'TituloRepetido|J'#225' h'#225' um relat'#243'rio com o t'#237'tulo '#39'%s'#39'.')
     Left = 360
     Top = 232
   end

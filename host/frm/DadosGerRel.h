@@ -2,8 +2,12 @@
 // The base report screen: the report list of a report code, the print, preview, save-as and
 // report-edit buttons, the message table and the report designer dialog. Report screens derive
 // from it and add their filters.
+#include <optional>
+
+#include "frm/FilterSetFile.h"
 #include "qr/ReportDesignerDialog.h"
 #include "qr/ReportDirectory.h"
+#include "qr/ReportExport.h"
 #include "qsl/BtnPesquisa.h"
 #include "qsl/Messages.h"
 #include "vcl/ExtCtrls.h"
@@ -61,6 +65,16 @@ class TfrmDadosGerRel : public TForm {
   // Carregar filtros...: asks which saved filters and plays them onto the screen as a person
   // enters them (FilterSetScreen.h); what did not match is said in one message.
   void LoadFilters();
+  // Plays the saved filters of that name onto the screen as Carregar filtros... plays the set
+  // chosen. Returns the message that Carregar filtros... shows of what did not match, empty when
+  // the set loaded whole. Throws Exception when the screen has no saved filters of that name.
+  std::string LoadFiltersNamed(const std::string& name);
+
+  // Runs the chosen report through Visualizar, the screen's checks first, and writes its pages to
+  // path in that format in place of showing them, as the preview's export writes them. Returns
+  // the pages written. Throws EAbort when the screen refused the report (it said why in a
+  // message), and whatever the run throws.
+  int ExportReport(const std::string& path, TExportFormat format);
 
  protected:
   // Binds the keys of the buttons (ReportKeys.h) and gives the screen its context menu with the
@@ -70,8 +84,20 @@ class TfrmDadosGerRel : public TForm {
  private:
   std::vector<TReportEntry> reports_;
   AnsiString directoryFault_;
+  // Where Visualizar writes the pages in place of the preview, while ExportReport runs.
+  struct TExportTarget {
+    std::string path;
+    TExportFormat format;
+    int pages = -1;  // written; -1 until then
+  };
+  std::optional<TExportTarget> exportTarget_;
+  // Plays the set; the message of what did not match, or empty.
+  std::string PlayFilterSet(const TFilterSet& set);
   // The chosen report's file; shows "Arq_Rel_Err" and aborts when it is gone.
   std::string RequireChosenReport() const;
+  // Shows "TituloRepetido" and aborts when a definition of the report code has that title, letters
+  // compared without their case.
+  void RefuseListedTitle(const AnsiString& title) const;
   // Lists the definitions of the report code and selects the one of that file, else the first.
   void ListReportsSelecting(const std::string& file);
 };

@@ -102,7 +102,8 @@ bool AskFilterSetToSave(const std::vector<std::string>& names,
   return true;
 }
 
-bool AskFilterSetToLoad(const std::vector<TFilterSet>& sets, std::string& name) {
+bool AskFilterSetToLoad(const std::vector<TFilterSet>& sets,
+                        const std::vector<std::string>& periods, std::string& name) {
   TModalScope scope;
   QDialog dialog(scope.Parent());
   dialog.setObjectName("frmFiltros");
@@ -113,14 +114,15 @@ bool AskFilterSetToLoad(const std::vector<TFilterSet>& sets, std::string& name) 
   auto* details = new QLabel(&dialog);
   details->setObjectName("details");
   details->setWordWrap(true);
-  QObject::connect(list, &QListWidget::currentRowChanged, details, [&sets, details](int row) {
+  QObject::connect(list, &QListWidget::currentRowChanged, details, [&, details](int row) {
     if (row < 0) return details->clear();
     const TFilterSet& set = sets[static_cast<std::size_t>(row)];
+    const std::string& period = periods[static_cast<std::size_t>(row)];
     QStringList lines;
     if (!set.saved.empty()) lines << QString::fromUtf8("Salvos em %1").arg(Q(set.saved));
     if (!set.database.empty()) lines << QString::fromUtf8("Banco: %1").arg(Q(set.database));
     if (!set.report.empty()) lines << QString::fromUtf8("Relatório: %1").arg(Q(set.report));
-    if (!set.period.empty()) lines << QString::fromUtf8("Período: %1").arg(Q(set.period));
+    if (!period.empty()) lines << QString::fromUtf8("Período: %1").arg(Q(period));
     details->setText(lines.join('\n'));
   });
   QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);

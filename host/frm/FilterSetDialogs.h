@@ -23,6 +23,7 @@ struct TSaveChoice {
 // the prompt stays open meanwhile. False when cancelled.
 bool AskFilterSetToSave(const std::vector<std::string>& names,
                         const std::vector<TPeriodChoice>& periods, TSaveChoice& choice);
-// "Carregar filtros": one of the sets, in their order, with when and where each was saved. False
-// when cancelled.
-bool AskFilterSetToLoad(const std::vector<TFilterSet>& sets, std::string& name);
+// "Carregar filtros": one of the sets, in their order, with when and where each was saved and the
+// period it gives (periods, one for each set; empty for a set without one). False when cancelled.
+bool AskFilterSetToLoad(const std::vector<TFilterSet>& sets,
+                        const std::vector<std::string>& periods, std::string& name);

@@ -10,10 +10,18 @@
 namespace {
 constexpr std::size_t kChunk = 1 << 16;
 
-// A text of the code page's bytes as a field in UTF-8. The marks that make a field quoted are
-// the same bytes in both.
+// A text that a spreadsheet would take for a number or a date ("00001", "1,5", "01/02"): made of
+// digits and the marks of numbers and dates alone.
+bool ReadsAsNumber(std::string_view text) {
+  return text.find_first_of("0123456789") != std::string_view::npos &&
+         text.find_first_not_of("0123456789.,+-/: ") == std::string_view::npos;
+}
+
+// A text of the code page's bytes as a field in UTF-8, quoted when it holds a mark of the format
+// or reads as a number, so that a spreadsheet that takes quoted fields as texts keeps it as it is
+// (a code's leading zeros). The marks that make a field quoted are the same bytes in both.
 void AddField(std::string& out, std::string_view text) {
-  if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
+  if (text.find_first_of(";\"\r\n") == std::string_view::npos && !ReadsAsNumber(text)) {
     Win1252::AppendUtf8(out, text);
     return;
   }
@@ -89,7 +97,7 @@ class TCsvFile {
 };
 }  // namespace
 
-void WriteCsv(const TReportPages& pages, const std::string& path, int first, int last) {
+void WriteCsv(const TReportPages& pages, const std::string& path, const TPageSelection& chosen) {
   TCsvFile file(path);
   std::string& out = file.Buffer();
   out = "\xEF\xBB\xBF";
@@ -103,18 +111,24 @@ void WriteCsv(const TReportPages& pages, const std::string& path, int first, int
   AddLine(out, captions, columns);
   // Each detail line starts with the groups it stands in.
   std::vector<std::string> groups(table.groupCaptions.size());
-  ForEachExportedRow(pages, first, last, AnsiString::FromUtf8("Gerando o CSV"),
-                     [&](const TTableRow& row) {
-                       if (row.kind == TTableRowKind::trGroupHeader) {
-                         groups[static_cast<std::size_t>(row.level)] = FieldOf(row.group);
-                       } else if (row.kind == TTableRowKind::trDetail) {
-                         AddLine(out, groups, row.cells);
-                         file.Flush(false);
-                       }
-                     });
+  const auto follow = [&](const TTableRow& row) {
+    if (row.kind == TTableRowKind::trGroupHeader) {
+      groups[static_cast<std::size_t>(row.level)] = FieldOf(row.group);
+    }
+  };
+  ForEachExportedRow(
+      pages, chosen, AnsiString::FromUtf8("Gerando o CSV"),
+      [&](const TTableRow& row) {
+        follow(row);
+        if (row.kind == TTableRowKind::trDetail) {
+          AddLine(out, groups, row.cells);
+          file.Flush(false);
+        }
+      },
+      follow);
   file.Commit();
 }
 
 void WriteCsv(const TReportPages& pages, const std::string& path) {
-  WriteCsv(pages, path, 1, pages.Count());
+  WriteCsv(pages, path, TPageSelection::All(pages.Count()));
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "qr/PageView.h"
 #include "qr/ReportDefinition.h"
@@ -21,6 +22,7 @@
 #include "qr/designer/EditedText.h"
 #include "qr/designer/PageTab.h"
 #include "qr/designer/QueryTab.h"
+#include "qr/designer/ReadableText.h"
 #include "qr/designer/UnsavedQuestion.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
@@ -41,6 +43,17 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text) {
 
 bool IsBand(const TDfmObject& object) {
   return SameText(object.className, "TReportBand");
+}
+
+// The text's lines without their line ends.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
 }
 }  // namespace
 
@@ -196,7 +209,11 @@ void TDesignerWindow::ShowState() {
 
 QString TDesignerWindow::DefinitionBands() const {
   const auto [begin, end] = BandLines();
-  QString bands = ToQString(AnsiString(model_->Text().substr(begin, end - begin)));
+  std::string readable;
+  for (const std::string& line : Lines(model_->Text().substr(begin, end - begin))) {
+    readable += ReadableLiterals(line) + "\n";
+  }
+  QString bands = ToQString(AnsiString(readable));
   if (bands.endsWith('\n')) bands.chop(1);
   return bands;
 }
@@ -215,9 +232,16 @@ void TDesignerWindow::AddTitleEdit(TSourceEdit& edit) const {
 void TDesignerWindow::AddBandsEdit(TSourceEdit& edit) const {
   const auto [begin, end] = BandLines();
   const std::string& text = model_->Text();
+  // A line the person left as it was shown keeps its bytes; an edited one is written as the file
+  // writes its texts.
+  std::map<std::string, std::string> stored;
+  for (const std::string& line : Lines(text.substr(begin, end - begin))) {
+    stored.emplace(ReadableLiterals(line), line);
+  }
   std::string edited;
   for (const AnsiString& line : EditedLines(bands_->toPlainText(), kBandsSource)) {
-    edited += line.bytes() + "\n";
+    const auto kept = stored.find(line.bytes());
+    edited += (kept != stored.end() ? kept->second : StoredLiterals(line.bytes())) + "\n";
   }
   if (edited == text.substr(begin, end - begin)) return;
   // Read first as the editor numbers its lines, so that a fault names the editor's line.

@@ -18,7 +18,7 @@ QPageLayout PdfPageLayout(const TReportPages& pages) {
                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
-void WritePdf(const TReportPages& pages, const std::string& path, int first, int last) {
+void WritePdf(const TReportPages& pages, const std::string& path, const TPageSelection& chosen) {
   TReplacedFile replaced(path, "PDF");
   QFile file;
   if (!file.open(replaced.Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
@@ -34,10 +34,11 @@ void WritePdf(const TReportPages& pages, const std::string& path, int first, int
     if (!painter.begin(&writer)) replaced.Fail(file.errorString().toStdString());
     TReportProgress progress(AnsiString::FromUtf8("Gerando o PDF"));
     TPagePainter paint(painter);
-    for (int page = first; page <= last; ++page) {
-      if (page > first) writer.newPage();
+    int done = 0;
+    for (const int page : chosen.Pages()) {
+      if (done > 0) writer.newPage();
       paint.Paint(pages.Page(page - 1));
-      progress.Step(page - first + 1, last - first + 1);
+      progress.Step(++done, chosen.Count());
     }
     painter.end();
   }
@@ -48,5 +49,5 @@ void WritePdf(const TReportPages& pages, const std::string& path, int first, int
 }
 
 void WritePdf(const TReportPages& pages, const std::string& path) {
-  WritePdf(pages, path, 1, pages.Count());
+  WritePdf(pages, path, TPageSelection::All(pages.Count()));
 }

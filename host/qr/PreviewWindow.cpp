@@ -238,8 +238,10 @@ void TPreviewWindow::Export(const TExportKind& kind) {
   Dispatch([this, &kind] {
     const std::string file = AskFile(this, kind, pages_.title);
     if (file.empty()) return;
-    WriteReport(kind.format, pages_, file, 1, pages_.Count());
-    RememberExportFile(kind.suffix, QString::fromStdString(file));
+    const TExportTarget target = ExportTargetOf(file, kind);
+    RefuseReplacingUnasked(file, target);
+    WriteReport(target.kind->format, pages_, target.file, TPageSelection::All(pages_.Count()));
+    RememberExportFile(target.kind->suffix, QString::fromStdString(target.file));
   });
 }
 

@@ -174,7 +174,16 @@ void TReportDefinition::Validate(const std::string& source) const {
   if (margin_ < 0 || 2.0 * margin_ >= std::min(PageWidth(), PageHeight())) {
     Refuse(source, "the margin " + IntToStr(margin_) + " leaves no room on the page");
   }
-  for (const TReportBand* band : bands_) ValidatePageOptions(source, *band);
+  for (const TReportBand* band : bands_) {
+    ValidatePageOptions(source, *band);
+    for (const TReportElement* element : band->Elements()) {
+      const auto* label = dynamic_cast<const TReportLabel*>(element);
+      if (label && !label->CountOf().IsEmpty() && !label->CountTotal()) {
+        Refuse(source, "the label " + label->Name() + " counts with " + label->CountOf() +
+                           ", which is no total of the report");
+      }
+    }
+  }
   // Every page carries the column headers, the page footer and the group headers that repeat;
   // each other band must fit beside them.
   const TReportBand* columns = BandOf(TBandType::rbColumnHeader);

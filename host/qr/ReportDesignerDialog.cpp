@@ -8,6 +8,7 @@
 #include "qr/PreviewWindow.h"
 #include "qr/ReportDefinition.h"
 #include "qr/ReportDirectory.h"
+#include "qr/ReportExport.h"
 #include "qr/ReportPrinting.h"
 #include "qr/ReportRun.h"
 #include "vcl/Properties.h"
@@ -36,6 +37,14 @@ void TReportDesignerDialog::Print(const std::string& file) {
 void TReportDesignerDialog::Preview(const std::string& file) {
   auto definition = TReportDefinition::Load(file);
   ShowPreview(Run(*definition));
+}
+
+int TReportDesignerDialog::Export(const std::string& file, TExportFormat format,
+                                  const std::string& path) {
+  auto definition = TReportDefinition::Load(file);
+  const TReportPages pages = Run(*definition);
+  WriteReport(format, pages, path, TPageSelection::All(pages.Count()));
+  return pages.Count();
 }
 
 std::string TReportDesignerDialog::SaveAs(const std::string& file, const AnsiString& title) {

@@ -8,6 +8,7 @@
 #include "rtl/Variant.h"
 #include "vcl/Classes.h"
 
+enum class TExportFormat;
 class TParams;
 class TReportDefinition;
 struct TReportPages;
@@ -36,6 +37,9 @@ class TReportDesignerDialog : public TComponent {
   void Print(const std::string& file);
   // Runs the report and shows its pages in the preview.
   void Preview(const std::string& file);
+  // Runs the report and writes its pages, first to last, to path in that format, as the preview's
+  // export writes them; returns how many pages it wrote.
+  int Export(const std::string& file, TExportFormat format, const std::string& path);
   // Runs the report and saves a copy of its definition with that title beside it; returns the
   // copy's file. The definition is copied only when its report runs.
   std::string SaveAs(const std::string& file, const AnsiString& title);

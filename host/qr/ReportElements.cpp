@@ -82,12 +82,21 @@ const TMetaClass& TReportLabel::StaticClass() {
       "TReportLabel", &TReportElement::StaticClass(), &CreateComponent<TReportLabel>,
       [](TMetaClass& m) {
         m.Property("Caption", props::Text(&TReportLabel::Caption, &TReportLabel::SetCaption));
+        m.Property("CountOf", props::Text(&TReportLabel::CountOf, &TReportLabel::SetCountOf));
+        m.Property("SingularCaption", props::Text(&TReportLabel::SingularCaption,
+                                                  &TReportLabel::SetSingularCaption));
       });
   return meta;
 }
 
-TReportValue TReportLabel::Value(const TReportContext&) const {
-  return TReportValue::Text(caption_);
+const TReportTotal* TReportLabel::CountTotal() const {
+  if (countOf_.IsEmpty() || !Owner()) return nullptr;
+  return dynamic_cast<const TReportTotal*>(Owner()->FindComponent(countOf_));
+}
+
+TReportValue TReportLabel::Value(const TReportContext& context) const {
+  const TReportTotal* count = CountTotal();
+  return TReportValue::Text(count && context.TotalValue(*count) == 1 ? singularCaption_ : caption_);
 }
 
 const TMetaClass& TReportField::StaticClass() {

@@ -83,17 +83,27 @@ class TReportElement : public TComponent {
   bool continuedOnly_ = false;
 };
 
-// A fixed text.
+// A fixed text. The caption of a count follows its number: when CountOf names a total of the
+// report and that total is 1, SingularCaption prints in place of Caption ("1 serviço",
+// "2 serviços").
 class TReportLabel : public TReportElement {
   VCL_DECLARE_CLASS(TReportLabel)
  public:
   explicit TReportLabel(TComponent* owner) : TReportElement(owner) {}
   AnsiString Caption() const { return caption_; }
   void SetCaption(const AnsiString& value) { caption_ = value; }
+  AnsiString CountOf() const { return countOf_; }
+  void SetCountOf(const AnsiString& value) { countOf_ = value; }
+  AnsiString SingularCaption() const { return singularCaption_; }
+  void SetSingularCaption(const AnsiString& value) { singularCaption_ = value; }
+  // The total that CountOf names; null when it names none, or no total.
+  const TReportTotal* CountTotal() const;
   TReportValue Value(const TReportContext& context) const override;
 
  private:
   AnsiString caption_;
+  AnsiString countOf_;
+  AnsiString singularCaption_;
 };
 
 // A field of the current row. A number prints in the Brazilian form with Decimals decimals (its

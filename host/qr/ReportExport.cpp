@@ -1,11 +1,13 @@
 #include "qr/ReportExport.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "qr/CsvOutput.h"
 #include "qr/PdfOutput.h"
 #include "qr/XlsxOutput.h"
 #include "rtl/Ascii.h"
+#include "rtl/Exceptions.h"
 
 const std::vector<TExportKind>& ExportKinds() {
   static const std::vector<TExportKind> kinds = {
@@ -27,17 +29,29 @@ const TExportKind* ExportKindOfFile(const std::string& file) {
   return nullptr;
 }
 
+TExportTarget ExportTargetOf(const std::string& file, const TExportKind& chosen) {
+  if (const TExportKind* named = ExportKindOfFile(file)) return {named, file};
+  return {&chosen, file + "." + chosen.suffix};
+}
+
+void RefuseReplacingUnasked(const std::string& named, const TExportTarget& target) {
+  std::error_code ignored;
+  if (target.file == named || !std::filesystem::exists(target.file, ignored)) return;
+  throw Exception(Format(AnsiString::FromUtf8("O arquivo '%s' já existe. Escolha outro nome."),
+                         {AnsiString::FromUtf8(target.file)}));
+}
+
 void WriteReport(TExportFormat format, const TReportPages& pages, const std::string& file,
-                 int first, int last) {
+                 const TPageSelection& chosen) {
   switch (format) {
     case TExportFormat::efPdf:
-      WritePdf(pages, file, first, last);
+      WritePdf(pages, file, chosen);
       return;
     case TExportFormat::efXlsx:
-      WriteXlsx(pages, file, first, last);
+      WriteXlsx(pages, file, chosen);
       return;
     case TExportFormat::efCsv:
-      WriteCsv(pages, file, first, last);
+      WriteCsv(pages, file, chosen);
       return;
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "qr/PageSelection.h"
 #include "qr/ReportPages.h"
 
 enum class TExportFormat { efPdf, efXlsx, efCsv };
@@ -21,7 +22,20 @@ const std::vector<TExportKind>& ExportKinds();
 // The kind whose suffix the file's name ends with; null for none.
 const TExportKind* ExportKindOfFile(const std::string& file);
 
-// Writes the pages first to last (counted from 1) to the file in that format, as the format's
-// writer does (WritePdf, WriteXlsx, WriteCsv).
+// The file an export writes and its format, from the name the person gave and the format chosen:
+// a name that ends in a format's ending (letter case ignored) is written in that format, whatever
+// was chosen; any other name gets the chosen format's ending.
+struct TExportTarget {
+  const TExportKind* kind;
+  std::string file;
+};
+TExportTarget ExportTargetOf(const std::string& file, const TExportKind& chosen);
+
+// Throws Exception, with a message for the person, when the target's file is another than the one
+// named (an ending was added) and a file of that name is there: nobody was asked to replace it.
+void RefuseReplacingUnasked(const std::string& named, const TExportTarget& target);
+
+// Writes the chosen pages to the file in that format, as the format's writer does (WritePdf,
+// WriteXlsx, WriteCsv): the PDF holds those pages, a spreadsheet the rows that printed on them.
 void WriteReport(TExportFormat format, const TReportPages& pages, const std::string& file,
-                 int first, int last);
+                 const TPageSelection& chosen);

@@ -5,7 +5,16 @@
 namespace {
 // How often a run lets the windows repaint and Cancelar be pressed.
 constexpr int kEventIntervalMs = 30;
+
+TReportProgress::TObserver& Observer() {
+  static TReportProgress::TObserver observer;
+  return observer;
+}
 }  // namespace
+
+void TReportProgress::Observe(TObserver observer) {
+  Observer() = std::move(observer);
+}
 
 TReportProgress::TReportProgress(const AnsiString& title)
     : title_(title), run_(TBusyRun::Current()) {
@@ -15,6 +24,7 @@ TReportProgress::TReportProgress(const AnsiString& title)
 TReportProgress::~TReportProgress() = default;
 
 void TReportProgress::Step(int done, int total) {
+  if (Observer()) Observer()(title_, done, total);
   if (!run_->WindowShown()) {
     if (done > kManyPages || total > kManyPages) run_->ShowWindow(title_);
   } else if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventIntervalMs) {

@@ -4,6 +4,7 @@
 // at once when the window already shows (the report's query took long). A short run shows
 // nothing.
 #include <QElapsedTimer>
+#include <functional>
 #include <optional>
 
 #include "db/BusyRun.h"
@@ -23,6 +24,11 @@ class TReportProgress {
   void Step(int done, int total);
 
   static constexpr int kManyPages = 20;
+
+  // Told every step of every run, whether a window shows it or not: the progress of a run that
+  // no window shows (an unattended export's, on its terminal). An empty observer ends it.
+  using TObserver = std::function<void(const AnsiString& title, int done, int total)>;
+  static void Observe(TObserver observer);
 
  private:
   AnsiString title_;

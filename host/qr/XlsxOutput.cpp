@@ -2,11 +2,13 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
 
 #include "qr/ExportedRows.h"
+#include "rtl/BrazilianFormat.h"
 #include "rtl/ReplacedFile.h"
 #include "rtl/ThreadCLocale.h"
 #include "rtl/Win1252.h"
@@ -18,10 +20,53 @@ struct TWorkbookFree {
   void operator()(lxw_workbook* book) const { lxw_workbook_free(book); }
 };
 
-// Excel's pixels are 1/96 inch.
-double PixelsOf(double points) {
-  return points * 96.0 / 72.0;
+// A column's width in the sheet's unit, the width of a digit of its default font (7 pixels of
+// 1/96 inch).
+double CharactersOf(double points) {
+  return points * 96.0 / 72.0 / 7.0;
 }
+
+// The widest a column gets for its values; a longer text overflows or is cut, as on paper.
+constexpr double kWidestColumn = 60;
+// Room beside a text: the cell's margins, and a caption's filter button.
+constexpr double kCellMargin = 2;
+constexpr double kFilterButton = 3;
+
+// The number of characters of a text of the code page's bytes: one each.
+double TextWidth(const TReportValue& value) {
+  switch (value.kind) {
+    case TKind::vkEmpty:
+      return 0;
+    case TKind::vkText:
+      return static_cast<double>(value.text.bytes().size());
+    case TKind::vkNumber:
+      return static_cast<double>(FormatNumber(value.number, value.decimals).bytes().size());
+    case TKind::vkDate:
+      return value.date.HasTime() ? 19 : 10;
+  }
+  return 0;
+}
+
+// The widths the columns need: the report's, and wide enough for their captions and the values
+// written in them.
+class TColumnWidths {
+ public:
+  explicit TColumnWidths(const TReportTable& table) {
+    for (const TTableColumn& column : table.columns) {
+      widths_.push_back(std::max(
+          CharactersOf(column.width),
+          static_cast<double>(column.caption.bytes().size()) + kCellMargin + kFilterButton));
+    }
+  }
+  void Add(std::size_t column, const TReportValue& value) {
+    double& width = widths_.at(column);
+    width = std::max(width, std::min(TextWidth(value) + kCellMargin, kWidestColumn));
+  }
+  const std::vector<double>& Widths() const { return widths_; }
+
+ private:
+  std::vector<double> widths_;
+};
 
 std::string NumberFormat(int decimals) {
   return decimals <= 0 ? std::string("#,##0") : "#,##0." + std::string(decimals, '0');
@@ -87,8 +132,9 @@ lxw_datetime DateTimeOf(TDateTime when) {
 
 class TSheetWriter {
  public:
-  TSheetWriter(const TReplacedFile& file, lxw_worksheet* sheet, TFormats& formats)
-      : file_(file), sheet_(sheet), formats_(formats) {}
+  TSheetWriter(const TReplacedFile& file, lxw_worksheet* sheet, TFormats& formats,
+               TColumnWidths& widths)
+      : file_(file), sheet_(sheet), formats_(formats), widths_(widths) {}
 
   void Cell(lxw_row_t row, lxw_col_t column, const TReportValue& value, lxw_format* format) {
     switch (value.kind) {
@@ -100,7 +146,8 @@ class TSheetWriter {
         Check(worksheet_write_string(sheet_, row, column, text_.c_str(), format));
         return;
       case TKind::vkNumber:
-        Check(worksheet_write_number(sheet_, row, column, value.number, format));
+        Check(worksheet_write_number(sheet_, row, column,
+                                     RoundedAsPrinted(value.number, value.decimals), format));
         return;
       case TKind::vkDate: {
         lxw_datetime when = DateTimeOf(value.date);
@@ -114,7 +161,9 @@ class TSheetWriter {
     const bool bold = cells.kind != TTableRowKind::trDetail;
     for (std::size_t c = 0; c < cells.cells.size(); ++c) {
       const TReportValue& value = cells.cells[c];
-      if (!value.IsEmpty()) Cell(row, static_cast<lxw_col_t>(c), value, formats_.Of(value, bold));
+      if (value.IsEmpty()) continue;
+      Cell(row, static_cast<lxw_col_t>(c), value, formats_.Of(value, bold));
+      widths_.Add(c, value);
     }
   }
 
@@ -126,11 +175,38 @@ class TSheetWriter {
   const TReplacedFile& file_;
   lxw_worksheet* sheet_;
   TFormats& formats_;
+  TColumnWidths& widths_;
   std::string text_;  // a text cell's UTF-8, kept for the next
 };
+// A text of the code page's bytes for a page header, where "&" starts a code: as much of it as
+// the header's 255 bytes leave room for beside its codes.
+std::string HeaderText(const AnsiString& text) {
+  constexpr std::size_t kRoom = 230;
+  std::string out;
+  for (const char c : text.bytes()) {
+    std::string next;
+    Win1252::AppendUtf8(next, std::string_view(&c, 1));
+    if (c == '&') next += '&';
+    if (out.size() + next.size() > kRoom) break;
+    out += next;
+  }
+  return out;
+}
+
+// The sheet printed as the report: on A4, turned as the report's pages, as wide as one page,
+// the column headers on each page, the report's title above and the page number below.
+void SetUpPages(TSheetWriter& writer, lxw_worksheet* sheet, const TReportPages& pages,
+                lxw_row_t captions) {
+  worksheet_set_paper(sheet, 9);  // A4
+  if (pages.width > pages.height) worksheet_set_landscape(sheet);
+  worksheet_fit_to_pages(sheet, 1, 0);
+  writer.Check(worksheet_repeat_rows(sheet, captions, captions));
+  writer.Check(worksheet_set_header(sheet, ("&C&\"-,Bold\"" + HeaderText(pages.title)).c_str()));
+  writer.Check(worksheet_set_footer(sheet, "&CPágina &P de &N"));
+}
 }  // namespace
 
-void WriteXlsx(const TReportPages& pages, const std::string& path, int first, int last) {
+void WriteXlsx(const TReportPages& pages, const std::string& path, const TPageSelection& chosen) {
   // The library writes its numbers as it goes (a row as it is written, the rest at the close).
   const TThreadCLocale numbersWithAPoint(LC_NUMERIC_MASK);
   TReplacedFile file(path, "XLSX");
@@ -150,12 +226,8 @@ void WriteXlsx(const TReportPages& pages, const std::string& path, int first, in
 
   const TReportTable& table = pages.table;
   TFormats formats(book.get());
-  TSheetWriter writer(file, sheet, formats);
-  for (std::size_t c = 0; c < table.columns.size(); ++c) {
-    const auto column = static_cast<lxw_col_t>(c);
-    writer.Check(worksheet_set_column_pixels(
-        sheet, column, column, static_cast<uint32_t>(PixelsOf(table.columns[c].width)), nullptr));
-  }
+  TColumnWidths widths(table);
+  TSheetWriter writer(file, sheet, formats, widths);
   lxw_row_t row = 0;
   for (const TTableLine& line : table.title) {
     writer.Cell(row++, 0, TReportValue::Text(line.text), formats.Line(line));
@@ -166,8 +238,13 @@ void WriteXlsx(const TReportPages& pages, const std::string& path, int first, in
     writer.Cell(captions, static_cast<lxw_col_t>(c), TReportValue::Text(table.columns[c].caption),
                 formats.Caption(table.columns[c]));
   }
-  ForEachExportedRow(pages, first, last, AnsiString::FromUtf8("Gerando a planilha"),
+  ForEachExportedRow(pages, chosen, AnsiString::FromUtf8("Gerando a planilha"),
                      [&](const TTableRow& cells) { writer.Row(row++, cells); });
+  for (std::size_t c = 0; c < widths.Widths().size(); ++c) {
+    const auto column = static_cast<lxw_col_t>(c);
+    writer.Check(worksheet_set_column(sheet, column, column, widths.Widths()[c], nullptr));
+  }
+  SetUpPages(writer, sheet, pages, captions);
   worksheet_freeze_panes(sheet, captions + 1, 0);
   if (!table.columns.empty()) {
     writer.Check(worksheet_autofilter(sheet, captions, 0, row - 1,
@@ -180,5 +257,5 @@ void WriteXlsx(const TReportPages& pages, const std::string& path, int first, in
 }
 
 void WriteXlsx(const TReportPages& pages, const std::string& path) {
-  WriteXlsx(pages, path, 1, pages.Count());
+  WriteXlsx(pages, path, TPageSelection::All(pages.Count()));
 }

@@ -54,6 +54,16 @@ AnsiString FormatNumber(double value, int decimals) {
   return Format(value, decimals, true);
 }
 
+double RoundedAsPrinted(double value, int decimals) {
+  char digits[400];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed,
+                                  decimals < 0 ? kMaxOwnDecimals : decimals)
+                        .ptr;
+  double rounded = 0;
+  std::from_chars(digits, end, rounded, std::chars_format::fixed);
+  return rounded == 0 ? 0 : rounded;
+}
+
 AnsiString FormatPlainNumber(double value, int decimals) {
   return Format(value, decimals, false);
 }

@@ -10,6 +10,9 @@ constexpr int kMaxOwnDecimals = 6;
 // The number rounded to that many decimals ("1.234,56", "-0,50"). With decimals below 0 the number
 // shows its own decimals, at most kMaxOwnDecimals, without trailing zeros ("1.234", "0,125").
 AnsiString FormatNumber(double value, int decimals);
+// The number that prints so: the value rounded as FormatNumber rounds it, so that a spreadsheet's
+// cells add up to the totals the report prints (0 for a value that rounds to zero).
+double RoundedAsPrinted(double value, int decimals);
 // The same without the dots between thousands ("1234,56"), as a spreadsheet reads a number from
 // text.
 AnsiString FormatPlainNumber(double value, int decimals);

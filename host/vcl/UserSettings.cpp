@@ -5,18 +5,38 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "rtl/Exceptions.h"
 #include "rtl/RegularFile.h"
 #include "rtl/ReplacedFile.h"
 
 namespace {
+// The file of an unseen run, while one runs.
+QString& UnseenRunFile() {
+  static QString file;
+  return file;
+}
+
 // Found afresh each time: the folder follows XDG_CONFIG_HOME as it stands.
 QString UserSettingsFile() {
+  if (!UnseenRunFile().isEmpty()) return UnseenRunFile();
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
          "/backoffice/state.ini";
 }
 }  // namespace
+
+TUnseenRunSettings::TUnseenRunSettings() : folder_(std::make_unique<QTemporaryDir>()) {
+  if (!folder_->isValid()) {
+    throw Exception(AnsiString::FromUtf8("Não foi possível criar uma pasta temporária: " +
+                                         folder_->errorString().toStdString()));
+  }
+  UnseenRunFile() = folder_->filePath("state.ini");
+}
+
+TUnseenRunSettings::~TUnseenRunSettings() {
+  UnseenRunFile().clear();
+}
 
 namespace {
 std::uint64_t InodeOf(const std::string& file) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+class QTemporaryDir;
+
 // Ends a use of the settings: what changed is written, through the toolkit's own temporary file
 // and rename, and a file so replaced is settled on the disk as the host's own replaced files are
 // (rtl/ReplacedFile.h).
@@ -17,6 +19,20 @@ struct TUserSettingsEnd {
 using TUserSettings = std::unique_ptr<QSettings, TUserSettingsEnd>;
 
 TUserSettings UserSettings();
+
+// While it lives, the settings are those of a file of its own, empty at first and removed at its
+// end: a run that nobody sees (an unattended export) leaves what the person's windows remember as
+// it was, however its own windows stood.
+class TUnseenRunSettings {
+ public:
+  TUnseenRunSettings();
+  ~TUnseenRunSettings();
+  TUnseenRunSettings(const TUnseenRunSettings&) = delete;
+  TUnseenRunSettings& operator=(const TUnseenRunSettings&) = delete;
+
+ private:
+  std::unique_ptr<QTemporaryDir> folder_;
+};
 // Refuses, naming it, a settings file that is there and is no regular file, which the toolkit
 // would open and wait on for a writer: throws Exception. Asked once at start.
 void CheckUserSettingsFile();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -126,7 +127,9 @@ TEST_F(ConnectionWindow, WhatIsMissingOrCannotGoInAnAddressKeepsTheWindowOpenSay
   };
   const Case cases[] = {
       {kSqlite, {}, "Informe o arquivo SQLite."},
-      {kSqlite, {{"edtSqliteFile", "a.sqlite"}}, "Informe o diretório de relatórios."},
+      {kSqlite,
+       {{"edtSqliteFile", "a.sqlite"}, {"edtReports", ""}},
+       "Informe o diretório de relatórios."},
       {kPostgres, {{"edtPgHost", ""}}, "Informe o servidor PostgreSQL."},
       {kPostgres, {{"edtPgDatabase", "vendas"}}, "Informe o usuário do PostgreSQL."},
       {kPostgres,
@@ -202,5 +205,79 @@ TEST_F(ConnectionWindow, TheLastConnectionIsOfferedFirstWithoutItsPassword) {
   const QByteArray text = state.readAll();
   EXPECT_TRUE(text.contains("vendas"));
   EXPECT_FALSE(text.contains("segredo"));
+}
+TEST_F(ConnectionWindow, TheConnectionOfTheSettingsIsOfferedInPlaceOfTheLastOne) {
+  {
+    TConnectionWindow last;
+    Choose(last, kSqlite);
+    Set(last, "edtSqliteFile", "/dados/ultima.sqlite");
+    Set(last, "edtReports", "/dados/ultimos");
+    last.Remember();
+  }
+  // Each address read back into the window gives the same address.
+  const char* const addresses[] = {
+      "sqlite:/dados/vendas.sqlite",
+      "postgresql://leitor@db.example:5433/vendas?sslmode=verify-ca&sslrootcert=/etc/ca.crt",
+      "postgresql://leitor@db.example:5432/vendas",
+      "firebird:sysdba@/dados/vendas.fdb",
+      "firebird://sysdba@fb.example:3051/dados/vendas.fdb",
+      "firebird://sysdba@fb.example/dados/vendas.fdb",
+  };
+  for (const char* address : addresses) {
+    SCOPED_TRACE(address);
+    THostOptions given;
+    given.db = address;
+    given.reports = "/dados/relatorios";
+    given.branch = "0002";
+    TConnectionWindow window;
+    window.Offer(given);
+    THostOptions chosen;
+    window.Apply(chosen);
+    EXPECT_EQ(chosen.db, address);
+    EXPECT_EQ(chosen.reports, "/dados/relatorios");
+    EXPECT_EQ(chosen.branch, "0002");
+  }
+  // An address that does not read leaves the last connection's database.
+  THostOptions unreadable;
+  unreadable.db = "oracle://x";
+  TConnectionWindow window;
+  window.Offer(unreadable);
+  EXPECT_EQ(Get(window, "edtSqliteFile"), "/dados/ultima.sqlite");
+  EXPECT_EQ(Get(window, "edtReports"), "/dados/ultimos");
+}
+
+TEST_F(ConnectionWindow, AFirstStartOffersAWritableCopyOfTheShippedReportsMadeOnce) {
+  QTemporaryDir data;
+  ASSERT_TRUE(data.isValid());
+  qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+  const QString folder = [] {
+    TConnectionWindow first;
+    return Get(first, "edtReports");
+  }();
+  ASSERT_TRUE(folder.startsWith(data.path() + "/")) << folder.toStdString();
+  QDir reports(folder);
+  EXPECT_EQ(reports.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{"Svc471_01_loja.rep", "Svc471_02_caixa.rep", "Svc471_03_cliente.rep"}));
+  for (const QString& name : reports.entryList(QDir::Files)) {
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_TRUE(QFileInfo(reports.filePath(name)).isWritable());
+    EXPECT_GT(QFileInfo(reports.filePath(name)).size(), 1000);
+  }
+  EXPECT_EQ(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1)
+      << "nothing left beside the copy";
+  // The person's changes stay: a definition edited, one deleted.
+  {
+    QFile edited(reports.filePath("Svc471_01_loja.rep"));
+    ASSERT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    edited.write("object rptMeu: TReportDefinition\nend\n");
+  }
+  ASSERT_TRUE(reports.remove("Svc471_02_caixa.rep"));
+  TConnectionWindow next;
+  EXPECT_EQ(Get(next, "edtReports"), folder);
+  EXPECT_EQ(reports.entryList(QDir::Files, QDir::Name),
+            (QStringList{"Svc471_01_loja.rep", "Svc471_03_cliente.rep"}));
+  QFile edited(reports.filePath("Svc471_01_loja.rep"));
+  ASSERT_TRUE(edited.open(QIODevice::ReadOnly));
+  EXPECT_EQ(edited.readAll(), "object rptMeu: TReportDefinition\nend\n");
 }
 }  // namespace

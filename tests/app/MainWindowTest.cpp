@@ -1,7 +1,9 @@
 // The main window around the screens: its title and status bar say who works, in which branch and
 // on which database; the Janela menu lists the open child windows and arranges them; the Ajuda
 // menu lists the keys and opens the user guide, which F1 opens at the section of the window in use.
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -64,6 +66,28 @@ TEST_F(MainWindow, TheTitleAndTheStatusBarSayWhoWorksInWhichBranchOnWhichDatabas
   EXPECT_EQ(StatusText("lblUsuario"), QString::fromUtf8("Usuário: tester"));
   EXPECT_EQ(StatusText("lblFilial"), "Filial: 0001 Filial Natal");
   EXPECT_EQ(StatusText("lblBanco"), "Banco: " + QString::fromStdString(options_.db));
+}
+
+TEST_F(MainWindow, WithoutAUserTheTitleAndTheStatusBarNameTheSystemAccount) {
+  const std::string account = getpwuid(geteuid())->pw_name;
+  const char* user = std::getenv("USER");
+  const std::string saved = user ? user : "";
+  options_.user.clear();
+  // $USER unset, or naming someone else, does not decide who works.
+  for (const char* value : {static_cast<const char*>(nullptr), "impostor"}) {
+    SCOPED_TRACE(value ? value : "(unset)");
+    if (value) {
+      setenv("USER", value, 1);
+    } else {
+      unsetenv("USER");
+    }
+    host_.reset();
+    StartHost();
+    EXPECT_EQ(Window().windowTitle().toStdString(),
+              "Backoffice - " + account + " - Filial 0001 - SQLite tiny.sqlite");
+    EXPECT_EQ(StatusText("lblUsuario").toStdString(), "Usuário: " + account);
+  }
+  if (user) setenv("USER", saved.c_str(), 1);
 }
 
 // A fixed branch that the database lacks stops the start (StartTest.cpp).

@@ -3,11 +3,16 @@
 // refused branch, lists that the screen emptied, and names, files and menu entries that do not
 // serve.
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <fstream>
 
 #include "EngineDatabase.h"
@@ -180,6 +185,40 @@ TEST_F(FilterSets, ARelativePeriodIsCountedFromTheDayTheSetIsLoaded) {
   FixToday(Day(2027, 1, 10));
   EXPECT_TRUE(Play(Load("Mês passado") + "expect depDataIni.EditText \"01/12/2026\"\n"
                                          "expect depDataFim.EditText \"31/12/2026\"\n"));
+}
+
+TEST_F(FilterSets, TheLoadPromptShowsThePeriodOfEverySetFixedOrRelative) {
+  ASSERT_NO_FATAL_FAILURE(OpenScreen(options_.db, ""));
+  FixToday(Day(2026, 3, 15));
+  ASSERT_TRUE(Play("click depDataIni\ntype \"01022026\"\nclick depDataFim\ntype \"28022026\"\n" +
+                   Save("Fixos") + Save("Mês passado", "mês anterior")));
+  FixToday(Day(2027, 1, 10));
+  // What the prompt shows for each set as the person moves onto it; then it is cancelled.
+  std::vector<std::string> shown;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* prompt = QApplication::activeModalWidget();
+    if (!prompt || prompt->objectName() != "frmFiltros") return;
+    poll.stop();
+    auto* names = prompt->findChild<QListWidget*>("names");
+    for (int row = 0; row < names->count(); ++row) {
+      names->setCurrentRow(row);
+      shown.push_back(prompt->findChild<QLabel*>("details")->text().toStdString());
+    }
+    static_cast<QDialog*>(prompt)->reject();
+  });
+  poll.start(20);
+  QAction* load = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!load) load = window->findChild<QAction*>("actCarregarFiltros");
+  }
+  ASSERT_NE(load, nullptr);
+  load->trigger();
+  ASSERT_EQ(shown.size(), 2U);
+  EXPECT_NE(shown[0].find("\nPeríodo: Datas fixas (01/02/2026 a 28/02/2026)"), std::string::npos)
+      << shown[0];
+  EXPECT_NE(shown[1].find("\nPeríodo: Mês anterior (01/12/2026 a 31/12/2026)"), std::string::npos)
+      << shown[1];
 }
 
 TEST_F(FilterSets, ASetLoadedOnAnotherDatabaseSaysWhichSavedCodeItNoLongerOffers) {

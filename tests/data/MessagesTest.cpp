@@ -19,7 +19,7 @@ class MessageTable : public ScreenFixture {
 
 TEST_F(MessageTable, HoldsTheScreensOwnLinesInPlaceOfTheBaseScreens) {
   const std::vector<AnsiString>& lines = messages_->Messages();
-  ASSERT_EQ(lines.size(), 33u);
+  ASSERT_EQ(lines.size(), 34u);
   EXPECT_EQ(Utf8(lines.front()).rfind("Arq_Rel_Err|", 0), 0u);
   EXPECT_EQ(Utf8(lines.back()), "TipoCons_inf|Tipo de consumidor deve ser informado.");
 }
@@ -39,6 +39,7 @@ TEST_F(MessageTable, EveryKeyTheScreenAsksForFindsItsText) {
       {"Servico_inf", "Servi\xC3\xA7o deve ser informado."},
       {"TipoCons_inf", "Tipo de consumidor deve ser informado."},
       {"Loja_vazia", "N\xC3\xA3o h\xC3\xA1 loja cadastrada."},
+      {"TituloRepetido", "J\xC3\xA1 h\xC3\xA1 um relat\xC3\xB3rio com o t\xC3\xADtulo '%s'."},
       {"CAIXA", "Caixa"},
       {"Cliente", "Cliente"},
       // Asked in another letter case than the table's lines "LOJA", "SERVICO", "TIPOCONS".

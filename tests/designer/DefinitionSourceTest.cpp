@@ -127,7 +127,8 @@ TEST_F(DefinitionSource, AnEditChangesOnlyTheLinesItConcerns) {
       {"an element taken out",
        [&](TSourceEdit& e) { source.Remove(e, element("lblLinhas")); },
        {"-    object lblLinhas: TReportLabel", "-      Left = 213", "-      Top = 6",
-        "-      Width = 60", "-      Height = 12", "-      Caption = 'linhas'", "-    end"}},
+        "-      Width = 60", "-      Height = 12", "-      Caption = 'linhas'",
+        "-      CountOf = 'cntServicos'", "-      SingularCaption = 'linha'", "-    end"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit);

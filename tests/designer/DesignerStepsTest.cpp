@@ -173,4 +173,54 @@ TEST_F(DesignerSteps, AStepThatDoesNotHoldNamesWhatItExpected) {
   const ::testing::AssertionResult closed = Play("designer close\n");
   EXPECT_NE(std::string(closed.message()).find("an open designer"), std::string::npos);
 }
+TEST_F(DesignerSteps, TestarAndTestarAConsultaAreStepsWhoseRowsPagesAndErrorsAreExpected) {
+  const std::size_t rows =
+      Hand(
+          "SELECT COUNT(*) FROM (SELECT V.CDLOJA, I.CDSERVFILI FROM VENDA V, ITVENDA I "
+          "WHERE V.CDFILIAL = '0001' AND I.CDFILIAL = V.CDFILIAL AND I.CDCAIXA = V.CDCAIXA AND "
+          "I.NRVENDA = V.NRVENDA GROUP BY V.CDLOJA, I.CDSERVFILI)")[0][0]
+          .toULongLong();
+  ASSERT_TRUE(PrintToPdf(0, Temp("pages.pdf")));
+  const std::string first = PdfLines(Temp("pages.pdf")).back();
+  const std::string pages = first.substr(first.rfind(' ') + 1);
+  ASSERT_GE(std::stoi(pages), 1) << first;
+  const std::string open = "select cbbReportNames 0\nanswer designer stay\nclick sbtReportEdit\n";
+  seenParams.clear();
+  EXPECT_TRUE(Play(open + "designer test query\nexpect designer rows " + std::to_string(rows) +
+                   "\nexpect designer error \"\"\ndesigner test\nexpect designer pages " + pages +
+                   "\ndesigner close\n"));
+  // Raised as the designer opened, at Testar a consulta and at Testar.
+  EXPECT_EQ(seenParams.size(), 3u);
+  // What did not hold names what was found.
+  const struct {
+    std::string steps;
+    std::string expected;
+  } refused[] = {
+      {"designer test query\nexpect designer rows " + std::to_string(rows + 1) + "\n",
+       std::to_string(rows) + " rows"},
+      {"designer test\nexpect designer pages " + std::to_string(std::stoi(pages) + 1) + "\n",
+       pages + " pages"},
+      {"designer test query\nexpect designer error \"NOPE\"\n", "an error of the query with"},
+      {"expect designer rows \"3\"\n", "expect designer rows N"},
+      {"designer test queries\n", "designer select|set|drag|add|undo|redo|test|test query"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.steps);
+    const ::testing::AssertionResult result = Play(open + c.steps);
+    ASSERT_FALSE(result);
+    EXPECT_NE(std::string(result.message()).find(c.expected), std::string::npos)
+        << result.message();
+  }
+  // A query that does not run: Testar a consulta shows why, Testar says it in a message.
+  std::string text = FileText(Shipped(0));
+  for (std::size_t at = 0; (at = text.find("'  V.CDLOJA, L.NMLOJA,", at)) != std::string::npos;) {
+    text.replace(at, 22, "'  V.NOPE, L.NMLOJA,");
+  }
+  WriteWholeFile(Shipped(0), text);
+  const std::string fault = "expect message \"qryRelatorio: no such column: V.NOPE\"\n";
+  EXPECT_TRUE(Play(open + fault +
+                   "designer test query\nexpect designer error \"no such column: V.NOPE\"\n"
+                   "expect designer rows 0\ndesigner test\n" +
+                   fault + "designer close\n"));
+}
 }  // namespace

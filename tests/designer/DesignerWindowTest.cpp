@@ -12,11 +12,14 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QTableWidget>
 #include <QTest>
+#include <fstream>
 #include <regex>
 
 #include "DialogHook.h"
+#include "EngineDatabase.h"
 #include "MessageCatcher.h"
 #include "ReportFixture.h"
 #include "qr/DesignerWindow.h"
@@ -26,6 +29,7 @@
 #include "qr/designer/FieldList.h"
 #include "qr/designer/PageTab.h"
 #include "qr/designer/PropertyGrid.h"
+#include "sample/SampleDatabase.h"
 
 namespace {
 class DesignerWindow : public ReportFixture {
@@ -343,12 +347,12 @@ TEST_F(DesignerWindow, ARectangleSelectsWhatItTouchesAndShiftClicksAddOrTakeOne)
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, from.toPoint());
     EXPECT_EQ(view.Selection(), TNames{});
     EXPECT_EQ(designer.findChild<QLabel*>("lblPropertyTarget")->text().toStdString(),
-              "rptSvc471_03_cliente (TReportDefinition)");
+              "rptSvc471_03_cliente (Relatório)");
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier,
                       QPointF(second.right() + 2, second.center().y()).toPoint());
     EXPECT_EQ(view.Selection(), TNames{"bndDetalhe"});
     EXPECT_EQ(designer.findChild<QLabel*>("lblPropertyTarget")->text().toStdString(),
-              "bndDetalhe (TReportBand)");
+              "bndDetalhe (Faixa)");
   });
 }
 
@@ -462,4 +466,95 @@ TEST_F(DesignerWindow, AGroupsNewFieldTakesItsFooterAlongAndGroupsChangePlaces) 
   });
 }
 
+TEST_F(DesignerWindow, TextsKindsAndTypesReadInPortugueseAndTheFileKeepsItsForm) {
+  // A text written in a form of its own, which the file keeps while another line is edited.
+  const std::string odd = "      Caption = 'Total'#32'geral'";
+  {
+    std::string text = FileText(Shipped(0));
+    const std::size_t at = text.find("      Caption = 'Total geral'");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("      Caption = 'Total geral'").size(), odd);
+    std::ofstream(Shipped(0), std::ios::binary) << text;
+  }
+  const std::string before = FileText(Shipped(0));
+  Design(0, [](TDesignerWindow& designer) {
+    auto* bands = designer.findChild<QPlainTextEdit*>("edtBands");
+    const std::string shown = bands->toPlainText().toStdString();
+    EXPECT_NE(shown.find("Caption = 'Período: '"), std::string::npos);
+    EXPECT_NE(shown.find("Caption = 'Total geral'"), std::string::npos);
+    EXPECT_EQ(shown.find('#'), std::string::npos);
+    bands->setPlainText(bands->toPlainText().replace("'Período: '", "'Períodos: ''1'' '"));
+    ClickButton(&designer, "btnTestQuery");
+    auto* params = designer.findChild<QTableWidget*>("tblParams");
+    ASSERT_GT(params->rowCount(), 8);
+    EXPECT_EQ(params->item(0, 1)->text().toStdString(), "texto");
+    EXPECT_EQ(params->item(7, 1)->text().toStdString(), "data e hora");
+    auto* fields = designer.findChild<QListWidget*>("lstFields");
+    ASSERT_GT(fields->count(), 4);
+    EXPECT_EQ(fields->item(4)->text().toStdString(), "QTITENS  (número)");
+    ClickButton(&designer, "btnSave");
+  });
+  EXPECT_EQ(ChangedLines(before, FileText(Shipped(0))),
+            std::vector<std::string>{"      Caption = 'Per'#237'odo: ' ->       Caption = "
+                                     "'Per'#237'odos: ''1'' '"});
+}
+// The designer over the tiny sample on each engine.
+class DesignerOnEngine : public DesignerWindow, public ::testing::WithParamInterface<TTestEngine> {
+ protected:
+  void SetUp() override {
+    ReportFixture::SetUp();
+    if (!EngineAvailable(GetParam())) {
+      GTEST_SKIP() << "the test script starts " << TestEngineName(GetParam());
+    }
+    options_.db = MakeEngineDatabase(GetParam(), "designer_tiny", [](QSqlDatabase& db) {
+      sample::MakeSample(db, sample::SampleSize::Tiny, 7);
+    });
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    Give(AllFilters());
+  }
+};
+
+TEST_P(DesignerOnEngine, TheFieldListNamesTheColumnsAsTheDefinitionWritesThemAndSoDoesADrop) {
+  Design(0, [](TDesignerWindow& designer) {
+    // A column that no field names yet, written in small letters: it keeps the query's spelling.
+    auto* sql = designer.findChild<QPlainTextEdit*>("edtSql");
+    auto* sqlIb = designer.findChild<QPlainTextEdit*>("edtSqlIb");
+    for (QPlainTextEdit* text : {sql, sqlIb}) {
+      text->setPlainText(text->toPlainText().replace(
+          "F.NMFILIAL\nFROM", "F.NMFILIAL, MIN(V.CDFILIAL) AS filialDaVenda\nFROM"));
+    }
+    ClickButton(&designer, "btnTestQuery");
+    TFieldList& fields = designer.Page().Fields();
+    std::vector<std::string> names;
+    for (int i = 0; i < fields.count(); ++i) {
+      const QString text = fields.item(i)->text();
+      names.push_back(text.left(text.indexOf("  (")).toStdString());
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"CDLOJA", "NMLOJA", "CDSERVFILI", "NMSERVICO", "QTITENS",
+                                        "QTITEM", "VRTOTITEM", "NMFILIAL", "filialDaVenda"}));
+    auto* rows = designer.findChild<QTableWidget*>("tblRows");
+    ASSERT_GT(rows->columnCount(), 0);
+    EXPECT_EQ(rows->horizontalHeaderItem(0)->text().toStdString(), "CDLOJA");
+    // Dropped on the detail band, a field takes the definition's name of its column.
+    TDesignView& view = designer.Page().View();
+    for (int i : {0, 8}) {
+      SCOPED_TRACE(names[static_cast<std::size_t>(i)]);
+      const QRectF service = view.WidgetBox("fldServico");
+      DropField(view, fields, fields.item(i), QPointF(service.left() + 2, service.center().y()));
+      ASSERT_EQ(view.Selection().size(), 1u);
+      const auto* dropped = dynamic_cast<const TReportField*>(
+          designer.Model().Definition().FindComponent(view.Selection().front()));
+      ASSERT_NE(dropped, nullptr);
+      EXPECT_EQ(dropped->FieldName().ToUtf8(), names[static_cast<std::size_t>(i)]);
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DesignerOnEngine,
+                         ::testing::Values(TTestEngine::SQLite, TTestEngine::PostgreSQL,
+                                           TTestEngine::Firebird),
+                         [](const ::testing::TestParamInfo<TTestEngine>& engine) {
+                           return std::string(TestEngineName(engine.param));
+                         });
 }  // namespace

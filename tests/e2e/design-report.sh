@@ -77,7 +77,7 @@ cat >expected-changes.txt <<'CHANGES'
 <     Height = 18
 ---
 >     Height = 30
-465a466,475
+467a468,477
 >     object tot1: TReportTotal
 >       Left = 435
 >       Top = 16
@@ -88,7 +88,7 @@ cat >expected-changes.txt <<'CHANGES'
 >       Decimals = 2
 >       Alignment = taRightJustify
 >     end
-548c558,560
+552c562,564
 <       Caption = 'Total geral'
 ---
 >       Caption = 'Somat'#243'rio'

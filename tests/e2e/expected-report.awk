@@ -25,9 +25,10 @@ function br(value, decimals,   text, whole, fraction, sign, out) {
   return sign whole out fraction
 }
 
-function totals(label, code, count, word, k) {
-  print label (code == "" ? "" : " " code) " " br(count, 0) " " word " " br(items[k], 0) " " \
-    br(quantity[k], 3) " " br(value[k], 2)
+# The count's caption agrees with its number: one (singular) or many (plural).
+function totals(label, code, count, one, many, k) {
+  print label (code == "" ? "" : " " code) " " br(count, 0) " " (count == 1 ? one : many) " " \
+    br(items[k], 0) " " br(quantity[k], 3) " " br(value[k], 2)
 }
 
 function add(k) {
@@ -37,9 +38,9 @@ function add(k) {
   value[k] += $9
 }
 
-function close_type() { if (type != "") totals("Total do tipo", type, rows["t"], "serviços", "t") }
+function close_type() { if (type != "") totals("Total do tipo", type, rows["t"], "serviço", "serviços", "t") }
 function close_customer() {
-  if (customer != "") totals("Total do cliente", customer, rows["c"], "serviços", "c")
+  if (customer != "") totals("Total do cliente", customer, rows["c"], "serviço", "serviços", "c")
 }
 function reset(k) { rows[k] = 0; items[k] = 0; quantity[k] = 0; value[k] = 0 }
 
@@ -77,5 +78,5 @@ NR == 1 {
 END {
   close_type()
   close_customer()
-  if (NR > 0) totals("Total geral", "", rows["g"], "linhas", "g")
+  if (NR > 0) totals("Total geral", "", rows["g"], "linha", "linhas", "g")
 }

@@ -2,7 +2,9 @@
 # The host started as from a desktop menu, with no arguments, under a virtual X server: the
 # connection window appears; filled from the keyboard it starts the main window on the chosen
 # SQLite file; the next start offers that connection first (Return alone connects again), without
-# a password; and a start-up error shows in a message box as well as on the terminal.
+# a password; a start-up error shows in a message box as well as on the terminal; and after the
+# message of a settings file whose password file or database is wrong the connection window comes,
+# filled from the settings, to mend it.
 #
 # Usage: start-without-arguments.sh BACKOFFICE DATABASE REPORT_DIR WORK_DIR
 set -euo pipefail
@@ -68,7 +70,37 @@ inside_display() {
   ((status == 2)) || fail "the failed start ended with $status, not 2"
   grep -q 'O arquivo de banco de dados /nonexistent/db.sqlite não existe.' "$work/error.txt" ||
     fail "the terminal did not get the start-up error: $(cat "$work/error.txt")"
-  echo "e2e: the connection window, the remembered connection and the start-up error box"
+
+  # A settings file whose password file cannot be read: the message, then the connection window
+  # with the settings' database, reports and branch, which connects without that file.
+  local settings="$XDG_CONFIG_HOME/backoffice/backoffice.ini"
+  cp "$database" "$work/other.sqlite"
+  printf 'database=sqlite:%s\nreports=%s\nbranch=0001\npasswordFile=%s\n' \
+    "$work/other.sqlite" "$work/reports" "$work/no-such-password" >"$settings"
+  start_host "$work/settings-password.txt"
+  wait_focused_window '^Backoffice$'
+  xdotool key Return
+  wait_focused_window '^Conexão - Backoffice$'
+  xdotool key Return
+  wait_focused_window ' - Filial 0001 - SQLite other\.sqlite$'
+  stop_host
+  grep -qF "O arquivo de senha $work/no-such-password" "$work/settings-password.txt" ||
+    fail "the terminal did not get the password file's error: $(cat "$work/settings-password.txt")"
+
+  # A settings file whose database is not there: the person mends the file's name in the window.
+  printf 'database=sqlite:%s\nreports=%s\nbranch=0001\n' "$work/moved.sqlite" "$work/reports" \
+    >"$settings"
+  start_host "$work/settings-database.txt"
+  wait_focused_window '^Backoffice$'
+  xdotool key Return
+  wait_focused_window '^Conexão - Backoffice$'
+  xdotool key Tab
+  xdotool type --delay 20 "$work/other.sqlite"
+  xdotool key Return
+  wait_focused_window ' - Filial 0001 - SQLite other\.sqlite$'
+  stop_host
+  echo "e2e: the connection window, the remembered connection, the start-up error box and a" \
+    "settings file mended in the connection window"
 }
 
 main() {

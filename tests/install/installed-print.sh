@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The product as it is installed: from a temporary prefix laid out by cmake --install, or from the
 # Debian package unpacked; its program, on its own libraries and with the sample reports it
-# installs, opens the user guide it installs and prints the third report in a scripted session.
-# The prefix install is then removed through its install_manifest.txt, which a cpack run in
-# between leaves as it was; the package carries its copyright file.
+# installs, opens the user guide it installs, prints the third report in a scripted session and
+# saves its filters, which an unattended export with no display writes to a spreadsheet. The
+# example units of a monthly export start that program, and systemd takes them (systemd-analyze
+# verify, where it runs). The prefix install is then removed through its install_manifest.txt,
+# which a cpack run in between leaves as it was; the package carries its copyright file.
 #
 # Usage: installed-print.sh install|deb BUILD_DIR DATABASE WORK_DIR
 set -euo pipefail
@@ -76,6 +78,8 @@ click depDataFim
 type "31122026"
 answer print pdf "installed.pdf"
 shortcut "Ctrl+P"
+answer filters "Mensal" period "mês anterior"
+menu "Filtros > Salvar filtros..."
 SCRIPT
 (cd "$work" && "$program" -platform offscreen --db "sqlite:$database" \
   --reports "$root/share/backoffice/reports" --branch 0001 --user tester --script print.script) ||
@@ -83,6 +87,36 @@ SCRIPT
 printed=$(pdftotext "$work/installed.pdf" -)
 [[ "$printed" == *"Consumo por Serviço por Cliente e Tipo de Consumidor"* ]] ||
   fail "the installed program printed no report"
+
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" \
+  --db "sqlite:$database" --reports "$root/share/backoffice/reports" --branch 0001 \
+  --export monthly.xlsx --filters Mensal 2>"$work/export.err") ||
+  fail "the installed program's export failed: $(cat "$work/export.err")"
+[[ "$(unzip -Z1 "$work/monthly.xlsx")" == *"xl/worksheets/sheet1.xml"* ]] ||
+  fail "the installed program's export is no spreadsheet"
+
+units="$root/lib/systemd/user"
+for unit in backoffice-export.service backoffice-export.timer; do
+  [[ -s "$units/$unit" ]] || fail "the unit $unit is not installed in $units"
+done
+# The service starts the program of the place it is installed in: /usr for the package.
+case "$how" in
+  install) started="$root/bin/backoffice" ;;
+  deb) started="/usr/bin/backoffice" ;;
+esac
+grep -qxF "ExecStart=$started --export \${BACKOFFICE_EXPORT_FILE} --filters \${BACKOFFICE_EXPORT_FILTERS}" \
+  "$units/backoffice-export.service" || fail "the service does not start $started --export"
+grep -qx 'OnCalendar=\*-\*-01 06:00:00' "$units/backoffice-export.timer" ||
+  fail "the timer is not monthly"
+if [[ "$how" == install ]] && command -v systemd-analyze >/dev/null; then
+  # The user's manager checks the units, the service's program included; it needs a runtime
+  # folder of its own.
+  mkdir -p "$work/runtime"
+  chmod 700 "$work/runtime"
+  XDG_RUNTIME_DIR="$work/runtime" systemd-analyze --user verify \
+    "$units/backoffice-export.service" "$units/backoffice-export.timer" >"$work/verify.log" 2>&1 ||
+    fail "systemd-analyze does not take the units: $(cat "$work/verify.log")"
+fi
 
 if [[ "$how" == install ]]; then
   manifest="$build/install_manifest.txt"
@@ -95,4 +129,4 @@ if [[ "$how" == install ]]; then
   left=$(find "$root" ! -type d)
   [[ -z "$left" ]] || fail "removing what $manifest lists leaves: $left"
 fi
-echo "install ($how): the installed program printed the third report"
+echo "install ($how): the installed program printed the third report and exported it with no display"

@@ -63,6 +63,11 @@ TEST(DefinitionText, AFaultInTheBandsIsNamedByTheBandsOwnLine) {
        "Bands, line 4: the text is not closed"},
       {"no detail band", "  object bndTitulo: TReportBand\n    BandType = rbTitle\n  end\n",
        "Bands: the report has no detail band (rbDetail)"},
+      {"a count's caption that follows no total",
+       "  object bndDetalhe: TReportBand\n    BandType = rbDetail\n    object lblN: TReportLabel\n"
+       "      Caption = 'linhas'\n      CountOf = 'fldN'\n    end\n    object fldN: TReportField\n"
+       "      FieldName = 'CDLOJA'\n    end\n  end\n",
+       "Bands: the label lblN counts with fldN, which is no total of the report"},
   };
   const std::string text = Shipped("Svc471_01_loja.rep");
   const TDefinitionSource source(text);

@@ -19,9 +19,12 @@ struct TSums {
     quantity += row[first + 3].toDouble();
     value += row[first + 4].toDouble();
   }
-  std::string Line(const std::string& caption, const std::string& key, const char* counted) const {
-    return caption + (key.empty() ? "" : " " + key) + " " + std::to_string(rows) + " " + counted +
-           " " + Br(items, 0) + " " + Br(quantity, 3) + " " + Br(value, 2);
+  // The count's caption agrees with its number: one (singular) or many (plural).
+  std::string Line(const std::string& caption, const std::string& key, const char* one,
+                   const char* many) const {
+    return caption + (key.empty() ? "" : " " + key) + " " + std::to_string(rows) + " " +
+           (rows == 1 ? one : many) + " " + Br(items, 0) + " " + Br(quantity, 3) + " " +
+           Br(value, 2);
   }
 };
 
@@ -31,7 +34,7 @@ std::string Text(const QVariant& value) {
 }  // namespace
 
 std::vector<std::string> ExpectedBody(const std::vector<std::vector<QVariant>>& rows,
-                                      const std::vector<TGroupLines>& groups) {
+                                      const std::vector<TGroupLines>& groups, bool agreeing) {
   const std::size_t levels = groups.size();
   const std::size_t service = 2 * levels;
   std::vector<std::string> lines;
@@ -40,7 +43,8 @@ std::vector<std::string> ExpectedBody(const std::vector<std::vector<QVariant>>& 
   TSums all;
   auto close = [&](std::size_t from) {
     for (std::size_t level = open.size(); level-- > from;) {
-      lines.push_back(sums[level].Line(groups[level].footer, open[level], "serviços"));
+      lines.push_back(sums[level].Line(groups[level].footer, open[level],
+                                       agreeing ? "serviço" : "serviços", "serviços"));
     }
     open.resize(from);
   };
@@ -61,7 +65,7 @@ std::vector<std::string> ExpectedBody(const std::vector<std::vector<QVariant>>& 
                     " " + Br(row[service + 4].toDouble(), 2));
   }
   close(0);
-  lines.push_back(all.Line("Total geral", "", "linhas"));
+  lines.push_back(all.Line("Total geral", "", agreeing ? "linha" : "linhas", "linhas"));
   return lines;
 }
 

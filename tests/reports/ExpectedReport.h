@@ -14,9 +14,10 @@ struct TGroupLines {
 };
 
 // rows hold the groups' columns, then the service's code and name, the count of sale lines, the
-// quantity and the value, in the report's order.
+// quantity and the value, in the report's order. With agreeing, a count's caption agrees with its
+// number ("1 serviço"), as the shipped reports print it; else it is always plural.
 std::vector<std::string> ExpectedBody(const std::vector<std::vector<QVariant>>& rows,
-                                      const std::vector<TGroupLines>& groups);
+                                      const std::vector<TGroupLines>& groups, bool agreeing = true);
 // The lines after the title band: every page's column headers and page footer taken out, and the
 // group headers repeated on a new page, each checked to repeat the last header of its kind.
 std::vector<std::string> BodyOf(const std::vector<std::string>& pdfLines);

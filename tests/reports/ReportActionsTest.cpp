@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "DialogHook.h"
@@ -172,6 +173,65 @@ TEST_F(ReportActions, SaveAsCancelledOrWithoutATitleChangesNothing) {
     ASSERT_TRUE(Play(std::string(answer) +
                      "\nclick sbtSalvarComo\nexpect cbbReportNames.ItemIndex \"0\"\n"));
     EXPECT_EQ(ListedTitles().size(), 3u);
+    EXPECT_TRUE(seenParams.empty());
+  }
+}
+
+TEST_F(ReportActions, ACountsCaptionAgreesWithItsNumberInEveryShippedReport) {
+  const std::regex total(
+      "Total (do tipo|do cliente|da loja|do caixa|geral)( \\S+)? (\\d+) "
+      "(serviço|serviços|linha|linhas) .*");
+  // One customer's one service: groups of a single line.
+  const auto sold = Hand(
+      "SELECT V.CDCLIENTE, I.CDSERVFILI FROM VENDA V, ITVENDA I WHERE V.CDFILIAL = '0001' AND "
+      "I.CDFILIAL = V.CDFILIAL AND I.CDCAIXA = V.CDCAIXA AND I.NRVENDA = V.NRVENDA "
+      "ORDER BY V.CDCLIENTE, I.CDSERVFILI");
+  ASSERT_FALSE(sold.empty());
+  const TParamValues one =
+      With(AllFilters(), {{"P_CDCLIENTE", Variant(sold[0][0].toString().trimmed().toStdString())},
+                          {"P_TCDCLIENTE", Variant("")},
+                          {"P_CDSERVFILI", Variant(sold[0][1].toString().trimmed().toStdString())},
+                          {"P_TCDSERVFILI", Variant("")}});
+  const struct {
+    TParamValues values;
+    const char* expected;  // the number the counts then have: many, or one somewhere
+  } runs[] = {{AllFilters(), "many"}, {one, "one"}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.expected);
+    Give(run.values);
+    std::set<std::string> seen;
+    for (int report = 0; report < 3; ++report) {
+      SCOPED_TRACE(report);
+      const std::string pdf = Temp("counts" + std::to_string(report) + ".pdf");
+      ASSERT_TRUE(PrintToPdf(report, pdf));
+      for (const std::string& line : PdfLines(pdf)) {
+        std::smatch parts;
+        if (!std::regex_match(line, parts, total)) continue;
+        const bool single = parts[3] == "1";
+        const std::string word = parts[4];
+        EXPECT_EQ(single, word == "serviço" || word == "linha") << line;
+        seen.insert(single ? "one" : "many");
+      }
+    }
+    EXPECT_EQ(seen.count(run.expected), 1u);
+  }
+}
+
+TEST_F(ReportActions, SaveAsRefusesATitleTheListAlreadyHasWithoutRunningTheReport) {
+  // The title unchanged, another report's title in other letters and with spaces around, and the
+  // title of a copy saved from the list.
+  ASSERT_TRUE(Play("answer input \"Lojas\"\nclick sbtSalvarComo\nselect cbbReportNames 0\n"));
+  seenParams.clear();
+  const std::vector<std::pair<std::string, std::string>> answers = {
+      {"Consumo por Serviço por Loja", "Consumo por Serviço por Loja"},
+      {"  consumo por SERVIÇO por caixa ", "consumo por SERVIÇO por caixa"},
+      {"LOJAS", "LOJAS"}};
+  for (const auto& [answer, shown] : answers) {
+    SCOPED_TRACE(answer);
+    ASSERT_TRUE(Play("answer input \"" + answer + "\"\nclick sbtSalvarComo\nexpect message \"" +
+                     "Já há um relatório com o título '" + shown + "'.\"\n" +
+                     "expect cbbReportNames.ItemIndex \"0\"\n"));
+    EXPECT_EQ(ListedTitles().size(), 4u);
     EXPECT_TRUE(seenParams.empty());
   }
 }

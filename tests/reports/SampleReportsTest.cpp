@@ -32,6 +32,8 @@ struct TSampleReport {
   // The branch's name in the title and the page count in the footer, as the shipped reports
   // print them.
   bool pageContext = true;
+  // A count's caption that agrees with its number ("1 serviço"), as the shipped reports print it.
+  bool agreeingCounts = true;
 };
 
 const char* const kSales =
@@ -144,7 +146,7 @@ class ReportsOnEngine : public ReportFixture {
         TitleLines(report, values, named ? branch[0][0].toString().trimmed().toStdString() : "");
     ASSERT_GE(lines.size(), title.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + title.size()), title);
-    EXPECT_EQ(BodyOf(lines), ExpectedBody(rows, report.groups));
+    EXPECT_EQ(BodyOf(lines), ExpectedBody(rows, report.groups, report.agreeingCounts));
     if (report.pageContext) ExpectPagesCounted(lines);
   }
 
@@ -348,9 +350,10 @@ class SubstringDefinition : public ReportsOnEngine,
 TEST_P(SubstringDefinition, ReadsAndRunsItsOwnSql) {
   TSampleReport substring = Reports()[2];
   substring.title = "Consumo por Cliente, listas por trecho";
-  // Written before the shipped reports named the branch and counted the pages, it prints as it
-  // did.
+  // Written before the shipped reports named the branch, counted the pages and made a count's
+  // caption agree with its number, it prints as it did.
   substring.pageContext = false;
+  substring.agreeingCounts = false;
   ExpectReport(substring, 3,
                With(AllFilters(), {{"P_CDCLIENTE", Variant("C12")}, {"P_TCDCLIENTE", Variant("")}}),
                kPeriod, "AND V.CDCLIENTE IN ('C1', 'C12')");

@@ -79,6 +79,12 @@ TCell CellOf(const QJsonValue& json) {
          << expected.number << "' " << expected.format << (expected.bold ? " bold" : "");
 }
 
+// The decimals of a number format, "#,##0" or "#,##0.00".
+int DecimalsOf(const std::string& format) {
+  const std::size_t point = format.find('.');
+  return point == std::string::npos ? 0 : static_cast<int>(format.size() - point - 1);
+}
+
 std::string TextOf(const QVariant& value) {
   return value.toString().trimmed().toStdString();
 }
@@ -101,6 +107,11 @@ struct TSums {
   }
 };
 
+// A count and its caption, which agrees with the number.
+std::string Counted(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 // The table of the third report for its query's rows: a customer's and a consumer type's header,
 // a row for each service, their totals and the report's.
 std::vector<std::vector<TCell>> ExpectedTable(const std::vector<std::vector<QVariant>>& rows) {
@@ -109,11 +120,11 @@ std::vector<std::vector<TCell>> ExpectedTable(const std::vector<std::vector<QVar
   TSums ofCustomer, ofType, all;
   auto closeType = [&] {
     table.push_back(
-        ofType.Row("Total do tipo " + type + " " + std::to_string(ofType.rows) + " serviços"));
+        ofType.Row("Total do tipo " + type + " " + Counted(ofType.rows, "serviço", "serviços")));
   };
   auto closeCustomer = [&] {
     table.push_back(ofCustomer.Row("Total do cliente " + customer + " " +
-                                   std::to_string(ofCustomer.rows) + " serviços"));
+                                   Counted(ofCustomer.rows, "serviço", "serviços")));
   };
   for (const auto& row : rows) {
     const std::string c = TextOf(row[0]), t = TextOf(row[2]);
@@ -138,7 +149,7 @@ std::vector<std::vector<TCell>> ExpectedTable(const std::vector<std::vector<QVar
   }
   closeType();
   closeCustomer();
-  table.push_back(all.Row("Total geral " + std::to_string(all.rows) + " linhas"));
+  table.push_back(all.Row("Total geral " + Counted(all.rows, "linha", "linhas")));
   return table;
 }
 
@@ -215,18 +226,50 @@ TEST_F(SpreadsheetExport, TheThirdReportsSpreadsheetHoldsTheRowsAndTotalsOfItsQu
     }
   }
 
-  // The column headers stay at the top and filter the table; the columns are as wide as the
-  // report's, in the same order of widths (50, 220, 60, 85 and 104 points).
+  // The column headers stay at the top and filter the table; each column is as wide as the
+  // report's (50, 220, 60, 85 and 104 points, in characters of 7 pixels) and as its caption and
+  // its widest value, so that none is cut.
   const int header = static_cast<int>(blank) + 2;  // counted from 1
   EXPECT_EQ(book["frozen"].toString().toStdString(), "A" + std::to_string(header + 1));
   EXPECT_EQ(book["filter"].toString().toStdString(),
             "A" + std::to_string(header) + ":E" + std::to_string(rows.size()));
   const QJsonArray widths = book["widths"].toArray();
   ASSERT_EQ(widths.size(), 5);
-  std::vector<int> byWidth = {0, 1, 2, 3, 4};
-  std::sort(byWidth.begin(), byWidth.end(),
-            [&](int a, int b) { return widths[a].toDouble() < widths[b].toDouble(); });
-  EXPECT_EQ(byWidth, (std::vector<int>{0, 2, 3, 4, 1}));
+  const double report[] = {50, 220, 60, 85, 104};
+  for (qsizetype c = 0; c < 5; ++c) {
+    SCOPED_TRACE("column " + std::to_string(c));
+    std::size_t widest = kColumns[static_cast<std::size_t>(c)].size();
+    for (qsizetype r = header; r < rows.size(); ++r) {
+      const TCell cell = CellOf(rows[r].toArray()[c]);
+      const std::string shown =
+          cell.kind == "number" ? Br(cell.number, DecimalsOf(cell.format)) : cell.text;
+      widest = std::max(widest, static_cast<std::size_t>(QString::fromStdString(shown).size()));
+    }
+    EXPECT_GE(widths[c].toDouble(), report[c] * 96 / 72 / 7 - 0.5);
+    EXPECT_GE(widths[c].toDouble(), static_cast<double>(widest));
+  }
+
+  // Printed from the spreadsheet, the sheet is as wide as one page of A4, turned as the report,
+  // with the column headers on each page and the report's title above.
+  EXPECT_EQ(book["paper"].toInt(), 9);
+  EXPECT_EQ(book["orientation"].toString().toStdString(), "portrait");
+  EXPECT_TRUE(book["fit"].toBool());
+  EXPECT_EQ(book["fitWide"].toInt(), 1);
+  EXPECT_EQ(book["fitTall"].toInt(), 0);
+  EXPECT_EQ(book["titleRows"].toString().toStdString(),
+            "$" + std::to_string(header) + ":$" + std::to_string(header));
+  EXPECT_EQ(book["header"].toString().toStdString(),
+            "Consumo por Serviço por Cliente e Tipo de Consumidor");
+
+  // Each number holds the value it prints, so that the sheet's sums are the printed totals.
+  for (qsizetype r = header; r < rows.size(); ++r) {
+    for (const auto& json : rows[r].toArray()) {
+      const TCell cell = CellOf(json);
+      if (cell.kind != "number") continue;
+      EXPECT_EQ(cell.number, QString::number(cell.number, 'f', DecimalsOf(cell.format)).toDouble())
+          << "row " << r;
+    }
+  }
 }
 
 TEST_F(SpreadsheetExport, TheThirdReportsCsvHoldsARowForEachRowOfItsQuery) {
@@ -347,7 +390,8 @@ TEST_F(ExportedValues, NumbersDatesAndTextsKeepTheirKind) {
        {"date", "2025-03-04T10:30:05", 0, "dd/mm/yyyy hh:mm:ss", false},
        "04/03/2025 10:30:05"},
       {"NUMTXT", "1", Number(1234.5, 1, false), "1234,5"},
-      {"VALOR", "2", Number(1234567.891, 2, false), "1234567,89"},
+      // A number holds what it prints, so that the sheet's sums are the printed ones.
+      {"VALOR", "2", Number(1234567.89, 2, false), "1234567,89"},
       {"PROPRIO", "", {"number", {}, 0.125, "General", false}, "0,125"},
       {"TEXTO", "", Text("Caixa; \"Central\"", false), "Caixa; \"Central\""},
       {"NADA", "", {}, ""},
@@ -387,6 +431,8 @@ TEST_F(ExportedValues, NumbersDatesAndTextsKeepTheirKind) {
   }
   EXPECT_EQ(CsvRows(ReadExport("csv", Temp("values.csv"))),
             (std::vector<std::vector<std::string>>{csvHeader, csvDetail}));
+  // A code is quoted, so that a spreadsheet that takes quoted fields as texts keeps its zeros.
+  EXPECT_NE(FileText(Temp("values.csv")).find("\r\n\"00012\";"), std::string::npos);
   // Quoted as RFC 4180 quotes: the field in quotes, its quotes doubled.
   EXPECT_NE(FileText(Temp("values.csv")).find(";\"Caixa; \"\"Central\"\"\";"), std::string::npos);
 }

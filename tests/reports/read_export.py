@@ -2,7 +2,8 @@
 
 read_export.py xlsx FILE: the first sheet's name, frozen cell, autofilter range, column widths
 (characters) and rows, each cell as its kind (text, number, date), value, number format and bold,
-null for an empty cell; and the document's title.
+null for an empty cell; the document's title; and the page setup: orientation, paper, fitting to
+pages (wide, tall), the rows repeated on each page and the page header's centre text.
 read_export.py csv FILE: the rows of a ";"-separated UTF-8 file with a byte-order mark, as the
 csv module reads them (RFC 4180 quotes).
 """
@@ -37,6 +38,15 @@ def read_xlsx(path):
         "widths": [sheet.column_dimensions[chr(ord("A") + i)].width
                    for i in range(sheet.max_column)],
         "rows": [[cell(c) for c in row] for row in sheet.iter_rows()],
+        "orientation": sheet.page_setup.orientation,
+        "paper": sheet.page_setup.paperSize,
+        "fit": bool(sheet.sheet_properties.pageSetUpPr and
+                    sheet.sheet_properties.pageSetUpPr.fitToPage),
+        # Left out of the file, each is 1 (OOXML's default).
+        "fitWide": 1 if sheet.page_setup.fitToWidth is None else int(sheet.page_setup.fitToWidth),
+        "fitTall": 1 if sheet.page_setup.fitToHeight is None else int(sheet.page_setup.fitToHeight),
+        "titleRows": sheet.print_title_rows,
+        "header": sheet.oddHeader.center.text,
     }
 
 

@@ -39,24 +39,25 @@ class BusySteps : public HostFixture {
   // handler would.
   ::testing::AssertionResult PlayWithCounts(const std::string& script) {
     TScriptRunner runner(Window());
-    runner.AddStep("count", [this](const TScriptTokens& t) {
-      const std::string sql =
-          std::string(kRecursion) + (t.at(1).text == "long" ? kLong : kAboutASecond);
-      Dispatch([this, sql] {
-        TADOIBQuery query(nullptr);
-        query.SetName("qryContagem");
-        query.SetADOConnection(dtmDBGeral->adcGeral);
-        query.SetSQL({AnsiString(sql)});
-        outcome_ = "running";
-        try {
-          query.Open();
-          outcome_ = "read " + query.Query()->FieldByName("N")->AsString().ToUtf8();
-        } catch (const EAbort&) {
-          outcome_ = "cancelled";
-          throw;
-        }
-      });
-    });
+    runner.AddStep("count", {{"`count long` / `count short`", "runs a count"}},
+                   [this](const TScriptTokens& t) {
+                     const std::string sql =
+                         std::string(kRecursion) + (t.at(1).text == "long" ? kLong : kAboutASecond);
+                     Dispatch([this, sql] {
+                       TADOIBQuery query(nullptr);
+                       query.SetName("qryContagem");
+                       query.SetADOConnection(dtmDBGeral->adcGeral);
+                       query.SetSQL({AnsiString(sql)});
+                       outcome_ = "running";
+                       try {
+                         query.Open();
+                         outcome_ = "read " + query.Query()->FieldByName("N")->AsString().ToUtf8();
+                       } catch (const EAbort&) {
+                         outcome_ = "cancelled";
+                         throw;
+                       }
+                     });
+                   });
     std::ostringstream report;
     if (runner.RunText(script, "script", report) == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << report.str();

@@ -3,27 +3,8 @@
 #include <QMimeData>
 
 #include "qr/designer/DesignView.h"
+#include "qr/designer/PropertyKinds.h"
 #include "rtl/QtText.h"
-
-namespace {
-const char* TypeCaption(TFieldType type) {
-  switch (type) {
-    case TFieldType::ftString:
-      return "texto";
-    case TFieldType::ftInteger:
-    case TFieldType::ftFloat:
-      return "número";
-    case TFieldType::ftBoolean:
-      return "sim/não";
-    case TFieldType::ftDate:
-    case TFieldType::ftDateTime:
-      return "data";
-    case TFieldType::ftUnknown:
-      break;
-  }
-  return "?";
-}
-}  // namespace
 
 bool IsNumber(TFieldType type) {
   return type == TFieldType::ftInteger || type == TFieldType::ftFloat;

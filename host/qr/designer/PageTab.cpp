@@ -19,6 +19,7 @@
 #include "qr/designer/DesignerModel.h"
 #include "qr/designer/ElementKinds.h"
 #include "qr/designer/FieldList.h"
+#include "qr/designer/FieldSpelling.h"
 #include "qr/designer/PropertyGrid.h"
 #include "qsl/ADOIBQuery.h"
 #include "rtl/Exceptions.h"
@@ -203,7 +204,8 @@ void TPageTab::Refresh() {
   grid_->Refresh();
 }
 
-void TPageTab::SetColumns(const std::vector<TQueryColumn>& columns) {
+void TPageTab::SetColumns(const std::vector<TQueryColumn>& given) {
+  const std::vector<TQueryColumn> columns = SpelledAsDefinition(given, model_.Definition());
   fields_->SetColumns(columns);
   std::vector<AnsiString> names;
   names.reserve(columns.size());

@@ -23,6 +23,7 @@ class TPageTab : public QWidget {
   TFieldList& Fields() { return *fields_; }
   // The page and the grid again after the definition changed.
   void Refresh();
+  // The query's columns for the field list and the grid, named as the definition writes them.
   void SetColumns(const std::vector<TQueryColumn>& columns);
   // Adds an element of that kind to the current band at its top left corner and selects it.
   void Add(TElementKind kind);

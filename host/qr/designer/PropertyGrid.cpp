@@ -128,8 +128,8 @@ void TPropertyGrid::Build() {
     objects_.clear();
     target = Target();
   }
-  auto* heading =
-      new QLabel(ToQString(target->Name()) + " (" + ToQString(target->ClassName()) + ")", page);
+  auto* heading = new QLabel(
+      ToQString(target->Name()) + " (" + ToQString(KindCaption(target->ClassType())) + ")", page);
   heading->setObjectName("lblPropertyTarget");
   form->addRow(heading);
   for (const TPropertyKind& kind : PropertiesOf(target->ClassType())) {

@@ -49,7 +49,10 @@ const std::map<std::string, std::vector<TPropertyKind>>& Table() {
         {"Font.Size", "Tamanho da fonte", E::ekNumber, {}},
         {"Font.Style", "Estilo da fonte", E::ekFontStyle, {}},
         {"ContinuedOnly", "Só na continuação", E::ekYesNo, {}}}},
-      {"TReportLabel", {{"Caption", "Texto", E::ekText, {}}}},
+      {"TReportLabel",
+       {{"Caption", "Texto", E::ekText, {}},
+        {"CountOf", "Contagem que o texto segue", E::ekText, {}},
+        {"SingularCaption", "Texto quando a contagem é 1", E::ekText, {}}}},
       {"TReportField",
        {{"FieldName", "Campo", E::ekField, {}}, {"Decimals", "Decimais", E::ekNumber, {}}}},
       {"TReportTotal",
@@ -74,7 +77,44 @@ const std::map<std::string, std::vector<TPropertyKind>>& Table() {
   };
   return table;
 }
+
+const std::map<std::string, const char*>& KindCaptions() {
+  static const std::map<std::string, const char*> captions = {
+      {"TReportDefinition", "Relatório"},
+      {"TReportBand", "Faixa"},
+      {"TReportLabel", "Texto"},
+      {"TReportField", "Campo"},
+      {"TReportTotal", "Total"},
+      {"TReportParameter", "Filtro (parâmetro)"},
+      {"TReportSystemData", "Dado do relatório"},
+  };
+  return captions;
+}
 }  // namespace
+
+AnsiString KindCaption(const TMetaClass& meta) {
+  const auto at = KindCaptions().find(meta.ClassName());
+  return at == KindCaptions().end() ? meta.ClassName() : AnsiString::FromUtf8(at->second);
+}
+
+const char* TypeCaption(TFieldType type) {
+  switch (type) {
+    case TFieldType::ftString:
+      return "texto";
+    case TFieldType::ftInteger:
+    case TFieldType::ftFloat:
+      return "número";
+    case TFieldType::ftBoolean:
+      return "sim/não";
+    case TFieldType::ftDate:
+      return "data";
+    case TFieldType::ftDateTime:
+      return "data e hora";
+    case TFieldType::ftUnknown:
+      break;
+  }
+  return "?";
+}
 
 std::vector<TPropertyKind> PropertiesOf(const TMetaClass& meta) {
   std::vector<TPropertyKind> out;

@@ -3,6 +3,7 @@
 // them, with the editor each takes: every property the definition format knows for the class.
 #include <vector>
 
+#include "db/FieldTypes.h"
 #include "rtl/AnsiString.h"
 
 class TMetaClass;
@@ -33,3 +34,8 @@ struct TPropertyKind {
 
 // The properties of that class and of its ancestors, its own last.
 std::vector<TPropertyKind> PropertiesOf(const TMetaClass& meta);
+// What the grid calls an object of that class: "Relatório", "Faixa", "Texto", ...; the class's
+// own name for a class the table lacks.
+AnsiString KindCaption(const TMetaClass& meta);
+// What the designer calls a kind of value of fields and parameters: "texto", "número", ...
+const char* TypeCaption(TFieldType type);

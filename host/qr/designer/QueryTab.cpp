@@ -17,6 +17,8 @@
 #include "qr/designer/CodeEditor.h"
 #include "qr/designer/DesignerModel.h"
 #include "qr/designer/EditedText.h"
+#include "qr/designer/FieldSpelling.h"
+#include "qr/designer/PropertyKinds.h"
 #include "qsl/ADOIBQuery.h"
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
@@ -134,8 +136,7 @@ void TQueryTab::ShowParams() {
   for (int i = 0; i < params.Count(); ++i) {
     const TParam& param = *params.Items(i);
     params_->setItem(i, 0, new QTableWidgetItem(ToQString(param.Name())));
-    params_->setItem(i, 1,
-                     new QTableWidgetItem(kFieldTypeNames[static_cast<int>(param.DataType())]));
+    params_->setItem(i, 1, new QTableWidgetItem(QString::fromUtf8(TypeCaption(param.DataType()))));
     params_->setItem(i, 2, new QTableWidgetItem(Cell(param.Value())));
   }
 }
@@ -173,11 +174,13 @@ void TQueryTab::Test() {
 void TQueryTab::ShowRows(TReportDefinition& definition) {
   TDataSet& rows = *definition.Query()->Query();
   std::vector<TQueryColumn> columns;
-  QStringList headers;
+  columns.reserve(static_cast<std::size_t>(rows.FieldCount()));
   for (int i = 0; i < rows.FieldCount(); ++i) {
     columns.push_back({rows.Fields(i)->FieldName(), rows.Fields(i)->DataType()});
-    headers << ToQString(rows.Fields(i)->FieldName());
   }
+  columns = SpelledAsDefinition(std::move(columns), definition);
+  QStringList headers;
+  for (const TQueryColumn& column : columns) headers << ToQString(column.name);
   rows_->clear();
   rows_->setColumnCount(static_cast<int>(columns.size()));
   rows_->setHorizontalHeaderLabels(headers);
