@@ -44,6 +44,7 @@ inherited frmConsumoServ: TfrmConsumoServ
         Height = 13
         AutoSize = False
         Caption = 'Filial'
+        FocusControl = edtCdFilial
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clWindowText
         Font.Height = -11
@@ -106,6 +107,7 @@ inherited frmConsumoServ: TfrmConsumoServ
         Width = 291
         Height = 21
         Color = clBtnFace
+        Hint = 'Nome da filial'
         Enabled = False
         TabStop = False
         TabOrder = 1
@@ -142,6 +144,7 @@ inherited frmConsumoServ: TfrmConsumoServ
         Height = 13
         AutoSize = False
         Caption = 'Inicial'
+        FocusControl = depDataIni
       end
       object lblAteVenda: TLabel
         Left = 6
@@ -150,6 +153,7 @@ inherited frmConsumoServ: TfrmConsumoServ
         Height = 13
         AutoSize = False
         Caption = 'Final'
+        FocusControl = depDataFim
       end
       object depDataIni: TDateEditPlus
         Left = 68

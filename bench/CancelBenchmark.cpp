@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 
 #include "LargeSample.h"
 #include "RawSqlite.h"
+#include "Spread.h"
 #include "db/BusyWait.h"
 #include "lib/DataModule.h"
 #include "qsl/ADOIBQuery.h"
@@ -37,18 +37,8 @@ double MillisSince(TClock::time_point start) {
   return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
 }
 
-struct TSpread {
-  double median, low, high;
-};
-
-TSpread SpreadOf(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return {values[values.size() / 2], values.front(), values.back()};
-}
-
 void Print(const char* what, const TSpread& s, const char* unit) {
-  std::printf("  %-44s median %9.4f %s  (min %9.4f, max %9.4f)\n", what, s.median, unit, s.low,
-              s.high);
+  std::printf("  %-44s %s\n", what, Shown(s, unit).c_str());
 }
 
 // A count over a join of three recursive tables of a thousand rows: minutes on every engine.

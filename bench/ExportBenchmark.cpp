@@ -9,13 +9,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <tuple>
 
+#include "Interleaved.h"
 #include "LargeSample.h"
 #include "ReportFilters.h"
 #include "lib/DataModule.h"
@@ -223,7 +223,10 @@ void AddRawField(std::string& out, const TRawCell& cell) {
         out += cell.text;
       } else {
         out += '"';
-        for (char c : cell.text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+        for (char c : cell.text) {
+          out += c;
+          if (c == '"') out += '"';
+        }
         out += '"';
       }
       return;
@@ -279,34 +282,10 @@ void WriteRawCsv(const TRawTable& raw, const std::string& path) {
   std::rename(temporary.c_str(), path.c_str());
 }
 
-double Millis(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
-struct TSpread {
-  double median, low, high;
-};
-
-TSpread SpreadOf(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return {times[times.size() / 2], times.front(), times.back()};
-}
-
 // Runs a and b in turn, kRepetitions times each, and prints their medians, spreads and ratio.
 void Compare(const char* what, const std::function<void()>& a, const std::function<void()>& b) {
-  std::vector<double> ours, direct;
-  for (int i = 0; i < kRepetitions; ++i) {
-    ours.push_back(Millis(a));
-    direct.push_back(Millis(b));
-  }
-  const TSpread o = SpreadOf(ours), d = SpreadOf(direct);
-  std::printf(
-      "%-5s export %8.1f ms (%.1f to %.1f)   direct %8.1f ms (%.1f to %.1f)   ratio %.2f"
-      " (goal <= 1.2)\n",
-      what, o.median, o.low, o.high, d.median, d.low, d.high, o.median / d.median);
+  TimeCallsInTurn("export", a, "direct", b, kRepetitions, 0)
+      .Print(std::string(what) + " export against writing it directly", "ratio at most 1.2");
 }
 
 std::size_t FileSize(const std::string& path) {

@@ -5,48 +5,80 @@
 #include <cstdio>
 
 namespace {
-using TClock = std::chrono::steady_clock;
-
-double MicrosecondsOf(const std::function<void()>& work, int runs) {
-  const TClock::time_point start = TClock::now();
-  for (int i = 0; i < runs; ++i) work();
-  return std::chrono::duration<double, std::micro>(TClock::now() - start).count() / runs;
+// Runs that fill about roundMs, from the one timed run given.
+int RunsPerRound(double onceMs, double roundMs) {
+  return std::max(1, static_cast<int>(roundMs / std::max(onceMs, 0.001)));
 }
 
-// Runs that fill about roundMs, from one timed run.
-int RunsPerRound(const std::function<void()>& work, double roundMs) {
-  const double once = MicrosecondsOf(work, 1);
-  return std::max(1, static_cast<int>(roundMs * 1000 / std::max(once, 1.0)));
-}
-
-double Quantile(std::vector<double> values, double q) {
-  std::sort(values.begin(), values.end());
-  const double at = q * static_cast<double>(values.size() - 1);
-  const auto below = static_cast<std::size_t>(at);
-  const std::size_t above = std::min(below + 1, values.size() - 1);
-  return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
-}
-
-TSpread SpreadOf(const std::vector<double>& values) {
-  return {Quantile(values, 0.5), Quantile(values, 0.25), Quantile(values, 0.75)};
+void PrintSide(const TSideTimes& side, const char* unit) {
+  std::printf("  %-34s %s  (%zu rounds)\n", side.name.c_str(),
+              Shown(SpreadOf(side.times), unit).c_str(), side.times.size());
 }
 }  // namespace
 
-TPairTimes TimeInterleaved(const std::function<void()>& a, const std::function<void()>& b,
-                           int rounds, double roundMs) {
-  // A first run of each warms what both read.
-  const int runsA = RunsPerRound(a, roundMs);
-  const int runsB = RunsPerRound(b, roundMs);
-  std::vector<double> timesA, timesB;
-  for (int round = 0; round < rounds; ++round) {
-    timesA.push_back(MicrosecondsOf(a, runsA));
-    timesB.push_back(MicrosecondsOf(b, runsB));
+TSpread TPairedTimes::Ratios() const {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < a.times.size() && i < b.times.size(); ++i) {
+    ratios.push_back(a.times[i] / b.times[i]);
   }
-  return {SpreadOf(timesA), SpreadOf(timesB)};
+  return SpreadOf(ratios);
 }
 
-std::string Shown(const TSpread& spread) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%9.1f us [%.1f-%.1f]", spread.median, spread.low, spread.high);
-  return text;
+void TPairedTimes::Print(const std::string& title, const std::string& goal) const {
+  std::printf("%s\n", title.c_str());
+  PrintSide(a, unit.c_str());
+  PrintSide(b, unit.c_str());
+  const TSpread ratios = Ratios();
+  std::printf(
+      "  ratio %s / %s: %.3f (q1 %.3f, q3 %.3f; min %.3f, max %.3f), %.3f of the medians%s%s\n",
+      a.name.c_str(), b.name.c_str(), ratios.median, ratios.q1, ratios.q3, ratios.min, ratios.max,
+      A().median / B().median, goal.empty() ? "" : "; goal: ", goal.c_str());
+  std::fflush(stdout);
+}
+
+TPairedTimes TimeInTurn(const std::string& nameA, const std::function<double()>& a,
+                        const std::string& nameB, const std::function<double()>& b, int runs,
+                        int warmup) {
+  TPairedTimes times{{nameA, {}}, {nameB, {}}, "ms"};
+  for (int i = 0; i < warmup; ++i) {
+    a();
+    b();
+  }
+  for (int i = 0; i < runs; ++i) {
+    times.a.times.push_back(a());
+    times.b.times.push_back(b());
+  }
+  return times;
+}
+
+TPairedTimes TimeCallsInTurn(const std::string& nameA, const std::function<void()>& a,
+                             const std::string& nameB, const std::function<void()>& b, int runs,
+                             int warmup) {
+  return TimeInTurn(
+      nameA, [&a] { return MillisOf(a); }, nameB, [&b] { return MillisOf(b); }, runs, warmup);
+}
+
+TPairedTimes TimeInterleaved(const std::string& nameA, const std::function<void()>& a,
+                             const std::string& nameB, const std::function<void()>& b, int rounds,
+                             double roundMs) {
+  const int runsA = RunsPerRound(MillisOf(a), roundMs);
+  const int runsB = RunsPerRound(MillisOf(b), roundMs);
+  const auto perRun = [](const std::function<void()>& work, int runs) {
+    return [&work, runs] {
+      return MillisOf([&] {
+               for (int i = 0; i < runs; ++i) work();
+             }) *
+             1000 / runs;
+    };
+  };
+  TPairedTimes times = TimeInTurn(nameA, perRun(a, runsA), nameB, perRun(b, runsB), rounds, 0);
+  times.unit = "us";
+  return times;
+}
+
+double MillisOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }

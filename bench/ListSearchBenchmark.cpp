@@ -50,10 +50,10 @@ bool Compare(const TRawSqlite& host, const TRawSqlite& engine, const std::string
     return false;
   }
   std::printf("branch %s, %zu characters listed, %.0f sales found\n", kBranch, list.size(), sales);
-  const TPairTimes times =
-      TimeInterleaved([&] { Count(host, list); }, [&] { Count(engine, list); }, rounds, 0);
-  std::printf("  host's INSTR      %s\n  engine's INSTR    %s\n  ratio %.4f\n",
-              Shown(times.a).c_str(), Shown(times.b).c_str(), times.Ratio());
+  TimeCallsInTurn(
+      "host's INSTR", [&] { Count(host, list); }, "engine's INSTR", [&] { Count(engine, list); },
+      rounds, 1)
+      .Print("  the condition on every sale of the branch");
   return true;
 }
 }  // namespace

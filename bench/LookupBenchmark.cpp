@@ -21,6 +21,7 @@
 #include "RawSqlite.h"
 #include "ScreenQueries.h"
 #include "ServerSamples.h"
+#include "db/SqliteTextSearch.h"
 #include "lib/DataModule.h"
 #include "qsl/ADOIBQuery.h"
 #include "qsl/SqlParameters.h"
@@ -93,10 +94,10 @@ bool Asked(const std::vector<std::string>& arguments, const std::vector<std::str
 struct TRow {
   std::string engine, query;
   int rows = 0;
-  TPairTimes times;
+  TPairedTimes times;
   bool hopTimed = false;
-  TPairTimes hop;       // the engine's client through the connection's thread, and called directly
-  TPairTimes emptyHop;  // empty work through the connection's thread, and called directly
+  TPairedTimes hop;  // the engine's client through the connection's thread, and called directly
+  TPairedTimes emptyHop;  // empty work through the connection's thread, and called directly
 };
 
 // The lookup whose engine call is also timed through the connection's thread.
@@ -120,44 +121,33 @@ void Measure(const std::string& engineName, const TDbLocation& location,
       throw std::runtime_error(engineName + " " + lookup.query + ": the component read " +
                                std::to_string(rows) + " rows, the engine " + std::to_string(run()));
     }
-    const TPairTimes times =
-        TimeInterleaved([&] { Open(*query, lookup); }, [&] { run(); }, kRounds, kRoundMs);
+    const TPairedTimes times = TimeInterleaved(
+        "component", [&] { Open(*query, lookup); }, "engine's client", [&] { run(); }, kRounds,
+        kRoundMs);
     table.push_back({engineName, lookup.query, rows, times, false, {}, {}});
     if (std::string(lookup.query) == kHopLookup) {
       TCustomConnection& connection = *data.ActiveConnection();
       TRow& row = table.back();
       row.hopTimed = true;
-      row.hop = TimeInterleaved([&] { connection.Run({}, [&](const std::string&) { run(); }); },
-                                [&] { run(); }, kRounds, kRoundMs);
+      row.hop = TimeInterleaved(
+          "through the thread", [&] { connection.Run({}, [&](const std::string&) { run(); }); },
+          "directly", [&] { run(); }, kRounds, kRoundMs);
       const std::function<void()> nothing = [] {};
-      row.emptyHop = TimeInterleaved([&] { connection.Run({}, [](const std::string&) {}); },
-                                     nothing, kRounds, kRoundMs);
+      row.emptyHop = TimeInterleaved(
+          "through the thread", [&] { connection.Run({}, [](const std::string&) {}); }, "directly",
+          nothing, kRounds, kRoundMs);
     }
     std::fprintf(stderr, "%s %s done\n", engineName.c_str(), lookup.query);
   }
 }
 
 void Print(const std::vector<TRow>& table) {
-  std::printf("\n%-15s %-16s %6s  %-34s %-34s %s\n", "engine", "query", "rows",
-              "component, median [quartiles]", "engine's client, median [quartiles]", "ratio");
   for (const TRow& row : table) {
-    std::printf("%-15s %-16s %6d  %-34s %-34s %.2f\n", row.engine.c_str(), row.query.c_str(),
-                row.rows, Shown(row.times.a).c_str(), Shown(row.times.b).c_str(),
-                row.times.Ratio());
-  }
-  std::printf("\n%-15s %-16s %-34s %-34s %s\n", "engine", "query", "client through the db thread",
-              "client called directly", "ratio");
-  for (const TRow& row : table) {
+    std::printf("\n");
+    row.times.Print(row.engine + " " + row.query + ", " + std::to_string(row.rows) + " rows");
     if (!row.hopTimed) continue;
-    std::printf("%-15s %-16s %-34s %-34s %.2f\n", row.engine.c_str(), row.query.c_str(),
-                Shown(row.hop.a).c_str(), Shown(row.hop.b).c_str(), row.hop.Ratio());
-  }
-  std::printf("\n%-15s %-34s %s\n", "engine", "empty work through the db thread",
-              "called directly");
-  for (const TRow& row : table) {
-    if (!row.hopTimed) continue;
-    std::printf("%-15s %-34s %s\n", row.engine.c_str(), Shown(row.emptyHop.a).c_str(),
-                Shown(row.emptyHop.b).c_str());
+    row.hop.Print(row.engine + " " + row.query + ": the engine's client through the db thread");
+    row.emptyHop.Print(row.engine + ": empty work through the db thread");
   }
   std::printf(
       "\nGoals: small lookups (qryFilial, qryLoja, qryServico, qryTipoCons, qryTipoConsFili) "
@@ -168,7 +158,10 @@ void Print(const std::vector<TRow>& table) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const std::string sqliteFile = LargeSample();
+  // The engine's client with the host's INSTR, as the host's SQLite connections have it: the
+  // function alone is timed against the engine's own by list_search_benchmark.
   const TRawSqlite sqliteRaw(sqliteFile);
+  AddSqliteTextSearch(sqliteRaw.Handle());
   std::string customers;
   {
     // The first fifty customers of branch 0001, as the pick list writes a selection.

@@ -10,8 +10,6 @@
 #include <QDialog>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Interleaved.h"
 #include "LargeSample.h"
 #include "RawSqlite.h"
 #include "ScreenQueries.h"
@@ -46,34 +45,17 @@ constexpr const char* kAllCustomers =
     "SELECT '' AS CDFILIAL, CL.CDCLIENTE, CL.NRINSJURCLIE, CL.NMFANTCLIE, CL.IDTPIJURCLIE "
     "FROM CLIENTE CL ORDER BY CL.CDCLIENTE";
 
-using TClock = std::chrono::steady_clock;
-
-double Millis(const std::function<void()>& work) {
-  const TClock::time_point start = TClock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
-}
-
-struct TSpread {
-  double median, low, high;
-};
-
-TSpread SpreadOf(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return {values[values.size() / 2], values.front(), values.back()};
-}
-
 void Print(const char* what, const std::vector<double>& times) {
-  const TSpread s = SpreadOf(times);
-  std::printf("  %-52s median %9.2f ms  (min %9.2f, max %9.2f)\n", what, s.median, s.low, s.high);
+  std::printf("  %-52s %s\n", what, Shown(SpreadOf(times), "ms").c_str());
 }
 
+// The ratio of the medians, and the pairs' own ratios with their spread.
 void PrintRatio(const char* what, const std::vector<double>& a, const std::vector<double>& b) {
   std::vector<double> paired;
   for (std::size_t i = 0; i < a.size(); ++i) paired.push_back(a[i] / b[i]);
   const TSpread s = SpreadOf(paired);
-  std::printf("  %-52s %.2f (paired: median %.2f, min %.2f, max %.2f)\n", what,
-              SpreadOf(a).median / SpreadOf(b).median, s.median, s.low, s.high);
+  std::printf("  %-52s %.2f (pairs: median %.2f, q1 %.2f, q3 %.2f; min %.2f, max %.2f)\n", what,
+              SpreadOf(a).median / SpreadOf(b).median, s.median, s.q1, s.q3, s.min, s.max);
 }
 
 // Closes the next pick list once it has shown and drawn its first rows.
@@ -107,19 +89,19 @@ void BenchOpen(const char* what, TADOIBQuery& query, TDataSource& source, const 
   int listed = 0;
   TCloseOnShow closer;
   for (int round = 0; round < kOpenRounds; ++round) {
-    opened.push_back(Millis([&] {
+    opened.push_back(MillisOf([&] {
       query.Close();
       query.Open();
       AnsiString selection;
       PesquisaLista(&source, "CDCLIENTE", "Cliente", false, selection);
     }));
     listed = query.Query()->RecordCount();
-    engine.push_back(Millis([&] { rawRows = raw.Step(sql, texts); }));
-    read.push_back(Millis([&] {
+    engine.push_back(MillisOf([&] { rawRows = raw.Step(sql, texts); }));
+    read.push_back(MillisOf([&] {
       query.Close();
       query.Open();
     }));
-    shown.push_back(Millis([&] {
+    shown.push_back(MillisOf([&] {
       AnsiString selection;
       PesquisaLista(&source, "CDCLIENTE", "Cliente", false, selection);
     }));
@@ -155,12 +137,12 @@ void BenchFilter(TSqlDataSet& dataset) {
   std::vector<double> folding, first;
   for (int round = 0; round < 3; ++round) {
     TRowsModel idle(dataset, "CDCLIENTE");
-    folding.push_back(Millis([&] {
+    folding.push_back(MillisOf([&] {
       while (!idle.PrepareFilter(8000)) {
       }
     }));
     TRowsModel eager(dataset, "CDCLIENTE");
-    first.push_back(Millis([&] { eager.Filter("p"); }));
+    first.push_back(MillisOf([&] { eager.Filter("p"); }));
   }
   TRowsModel model(dataset, "CDCLIENTE");
   model.Filter("p");
@@ -173,8 +155,8 @@ void BenchFilter(TSqlDataSet& dataset) {
   for (int round = 0; round < kStepRounds; ++round) {
     for (const char* step : steps) {
       const QString text = QString::fromUtf8(step);
-      ours.push_back(Millis([&] { model.Filter(text); }));
-      qt.push_back(Millis([&] { toolkit.filter.setFilterFixedString(text); }));
+      ours.push_back(MillisOf([&] { model.Filter(text); }));
+      qt.push_back(MillisOf([&] { toolkit.filter.setFilterFixedString(text); }));
       if (text == "padaria sol") shown = model.rowCount();
     }
   }
@@ -188,8 +170,8 @@ void BenchFilter(TSqlDataSet& dataset) {
 
   std::vector<double> byName, byNumber;
   for (int round = 0; round < 3; ++round) {
-    byName.push_back(Millis([&] { model.sort(1, Qt::AscendingOrder); }));
-    byNumber.push_back(Millis([&] { model.sort(0, Qt::DescendingOrder); }));
+    byName.push_back(MillisOf([&] { model.sort(1, Qt::AscendingOrder); }));
+    byNumber.push_back(MillisOf([&] { model.sort(0, Qt::DescendingOrder); }));
   }
   Print("sort by the trade name", byName);
   Print("sort by the masked document number's digits", byNumber);

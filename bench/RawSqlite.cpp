@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -56,6 +57,29 @@ std::size_t TRawSqlite::Run(const std::string& sql, const std::vector<std::strin
                           static_cast<std::size_t>(sqlite3_column_bytes(statement, i))));
           break;
       }
+    }
+    ++rows;
+  }
+  sqlite3_finalize(statement);
+  return rows;
+}
+
+std::size_t TRawSqlite::Draw(const std::string& sql, const std::vector<std::string>& texts,
+                             std::vector<std::string>& drawn) const {
+  constexpr std::size_t kBlock = 1 << 20;
+  sqlite3_stmt* statement = Prepare(sql, texts);
+  const int width = sqlite3_column_count(statement);
+  std::size_t rows = 0;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    for (int i = 0; i < width; ++i) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+      const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(statement, i));
+      if (drawn.empty() || drawn.back().size() + bytes + 1 > drawn.back().capacity()) {
+        drawn.emplace_back();
+        drawn.back().reserve(std::max(kBlock, bytes + 1));
+      }
+      if (text) drawn.back().append(text, bytes);
+      drawn.back() += '\t';
     }
     ++rows;
   }

@@ -23,6 +23,11 @@ class TRawSqlite {
   // The same, stepping through every column of every row and keeping nothing; returns the number
   // of rows.
   std::size_t Step(const std::string& sql, const std::vector<std::string>& texts) const;
+  // The same, keeping only what a program that draws the rows needs: each value's text (numbers
+  // as the engine writes them), one tab after each, in blocks of about a megabyte that are never
+  // moved or grown past their size; returns the number of rows.
+  std::size_t Draw(const std::string& sql, const std::vector<std::string>& texts,
+                   std::vector<std::string>& drawn) const;
   sqlite3* Handle() const { return db_; }
 
  private:

@@ -1,14 +1,17 @@
 // The third sample report (consumption by customer and consumer type) on the large sample
 // (SQLite), each figure against the plain path doing the same work in the same run, interleaved
 // (A B A B), with medians and spreads:
-//  - the run (query and layout) against its report query alone through SQLite's C interface
-//    (goal: at most 1.2 times), and the query component alone and the layout alone against the
-//    same, for the record;
+//  - the run (query and layout) against its report query alone through SQLite's C interface,
+//    stepping through the rows and keeping the texts it would draw (goal: at most 1.2 times), and
+//    the query component alone and the layout alone against the same, for the record; both sides
+//    search the lists with the host's INSTR, and a line of its own times the query with the host's
+//    INSTR against the engine's;
 //  - its pages written to PDF as the preview's export writes them, against a plain QPdfWriter loop
 //    drawing the same texts, in the same fonts and boxes, and the same rules (goal: at most 1.0);
 //  - the memory of a run, on the large sample and on one five times as large: the peak while the
 //    query and the layout run, and what the laid-out pages hold afterwards, per page (goals: at
-//    most 4 KB a page; a peak under 200 MB at five times the large size).
+//    most 4 KB a page; a peak under 200 MB at five times the large size), beside the peak of the
+//    query through SQLite's C interface keeping only the texts it would draw.
 //
 // Usage: report_benchmark [RUNS [PDF_RUNS]] (7 and 3 by default); PDF_RUNS 0 measures the run
 // alone.
@@ -32,6 +35,7 @@
 #include "RawSqlite.h"
 #include "ReportFilters.h"
 #include "db/Params.h"
+#include "db/SqliteTextSearch.h"
 #include "lib/DataModule.h"
 #include "qr/PdfOutput.h"
 #include "qr/ReportDefinition.h"
@@ -138,19 +142,11 @@ void WritePlainPdf(const TPlainPages& plain, const QPageLayout& layout, const QS
   }
 }
 
-// Runs a and b in turn (A B A B), runs rounds of one run each, after a first run of each.
-TPairTimes RunPaired(int runs, const std::function<void()>& a, const std::function<void()>& b) {
-  return TimeInterleaved(a, b, runs, 0);
-}
-
-// "what:  A 12.3 ms (quartiles 12.0 to 13.1)  B ...  ratio 1.21 (goal <= 1.2)"
-void PrintPaired(const char* what, const char* aName, const char* bName, const TPairTimes& times,
-                 const char* goal) {
-  std::printf(
-      "%s:\n  %-22s %9.1f ms (quartiles %.1f to %.1f)\n  %-22s %9.1f ms (quartiles %.1f to %.1f)\n"
-      "  ratio %.2f%s\n",
-      what, aName, times.a.median / 1000, times.a.low / 1000, times.a.high / 1000, bName,
-      times.b.median / 1000, times.b.low / 1000, times.b.high / 1000, times.Ratio(), goal);
+// Runs a and b in turn (A B A B), runs rounds of one run each, after a first run of each, and
+// prints them.
+void PrintPaired(const char* what, const char* aName, const char* bName, int runs,
+                 const std::function<void()>& a, const std::function<void()>& b, const char* goal) {
+  TimeCallsInTurn(aName, a, bName, b, runs, 1).Print(what, goal);
 }
 
 // Memory, from the kernel's account of the process and from the allocator's.
@@ -196,11 +192,12 @@ void MeasureMemory(const char* what, const std::string& file, TReportDefinition&
   double sqlitePeak = 0;
   {
     const TRawSqlite sqlite(file);
+    AddSqliteTextSearch(sqlite.Handle());
     malloc_trim(0);
     before = StatusMb("VmRSS:");
     RestartPeak();
-    std::vector<TRawSqlite::TValue> values;
-    sqlite.Run(raw.sql, raw.texts, values);
+    std::vector<std::string> drawn;
+    sqlite.Draw(raw.sql, raw.texts, drawn);
     sqlitePeak = StatusMb("VmHWM:") - before;
   }
 
@@ -221,7 +218,7 @@ void MeasureMemory(const char* what, const std::string& file, TReportDefinition&
 
   std::printf(
       "memory, %s (%d pages):\n"
-      "  peak of the query through sqlite3, rows kept %5.1f MB\n"
+      "  peak of the query through sqlite3, keeping what it draws %5.1f MB\n"
       "  peak of the query alone (its rows read)   %8.1f MB\n"
       "  peak of the run (query and layout)        %8.1f MB\n"
       "  held by the laid-out pages                %8.1f MB, %.2f KB a page (goal <= 4 KB)\n"
@@ -242,42 +239,42 @@ int main(int argc, char** argv) {
   {
     TdtmDBGeral data(nullptr);
     data.Connect(TDbLocation::Parse("sqlite:" + large), "");
-    const TRawSqlite sqlite(large);
+    // The host's INSTR on both sides; the engine's own only where the function itself is timed.
+    const TRawSqlite sqlite(large), engineInstr(large);
+    AddSqliteTextSearch(sqlite.Handle());
     std::vector<TTakenParam> taken;
     TReportPages pages = RunReport(*definition, WriteFilters, taken);
     const TRawQuery raw = RawQueryOf(*definition->Query());
     const auto rawQuery = [&] {
-      std::vector<TRawSqlite::TValue> values;
-      sqlite.Run(raw.sql, raw.texts, values);
+      std::vector<std::string> drawn;
+      sqlite.Draw(raw.sql, raw.texts, drawn);
     };
     std::printf("third report, branch 0001, whole period, large sample: %d pages\n\n",
                 pages.Count());
-    PrintPaired("the run (query and layout) against its query through sqlite3", "run and layout",
-                "sqlite3 query",
-                RunPaired(
-                    runs, [&] { pages = RunReport(*definition, WriteFilters, taken); }, rawQuery),
-                " (goal <= 1.2)");
+    PrintPaired(
+        "the run (query and layout) against its query through sqlite3", "run and layout",
+        "sqlite3 query", runs, [&] { pages = RunReport(*definition, WriteFilters, taken); },
+        rawQuery, "ratio at most 1.2");
     TADOIBQuery& query = *definition->Query();
-    PrintPaired("the query component alone against the same", "query component", "sqlite3 query",
-                RunPaired(
-                    runs,
-                    [&] {
-                      query.Close();
-                      query.Open();
-                    },
-                    rawQuery),
-                "");
-    PrintPaired("the layout alone, over the open result, against the same", "layout",
-                "sqlite3 query",
-                RunPaired(
-                    runs,
-                    [&] {
-                      pages = LayOutReport(*definition, *query.Query(), *query.GetIBParams(),
-                                           TDateTime(), nullptr);
-                    },
-                    rawQuery),
-                "");
+    PrintPaired(
+        "the query component alone against the same", "query component", "sqlite3 query", runs,
+        [&] {
+          query.Close();
+          query.Open();
+        },
+        rawQuery, "");
+    PrintPaired(
+        "the layout alone, over the open result, against the same", "layout", "sqlite3 query", runs,
+        [&] {
+          pages =
+              LayOutReport(*definition, *query.Query(), *query.GetIBParams(), TDateTime(), nullptr);
+        },
+        rawQuery, "");
     query.Close();
+    PrintPaired(
+        "the query through sqlite3, with the host's INSTR against the engine's own", "host's INSTR",
+        "engine's INSTR", runs, [&] { sqlite.Step(raw.sql, raw.texts); },
+        [&] { engineInstr.Step(raw.sql, raw.texts); }, "");
 
     if (pdfRuns == 0) return 0;
     const QTemporaryDir folder;
@@ -285,11 +282,10 @@ int main(int argc, char** argv) {
     const QString plainFile = folder.path() + "/plain.pdf";
     const TPlainPages plain = PlainPagesOf(pages);
     const QPageLayout layout = PdfPageLayout(pages);
-    PrintPaired("its pages to PDF against a plain QPdfWriter loop", "report PDF", "plain loop",
-                RunPaired(
-                    pdfRuns, [&] { WritePdf(pages, ours); },
-                    [&] { WritePlainPdf(plain, layout, plainFile); }),
-                " (goal <= 1.0)");
+    PrintPaired(
+        "its pages to PDF against a plain QPdfWriter loop", "report PDF", "plain loop", pdfRuns,
+        [&] { WritePdf(pages, ours); }, [&] { WritePlainPdf(plain, layout, plainFile); },
+        "ratio at most 1.0");
     std::printf("  PDF files: report %.1f KB a page, plain loop %.1f KB a page\n\n",
                 static_cast<double>(QFileInfo(QString::fromStdString(ours)).size()) / 1024.0 /
                     pages.Count(),

@@ -20,7 +20,7 @@
 #include <iostream>
 
 #include "Cli_Svc47100.h"
-#include "PairedTimes.h"
+#include "Interleaved.h"
 #include "TinyHost.h"
 #include "UiWriter.h"
 #include "app/Host.h"

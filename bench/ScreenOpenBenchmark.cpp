@@ -23,7 +23,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "PairedTimes.h"
+#include "Interleaved.h"
 #include "PlainWindow.h"
 #include "TinyHost.h"
 #include "app/Host.h"

@@ -103,8 +103,8 @@ bool FirebirdServerStarted() {
   return !Env("BACKOFFICE_TEST_FB_SERVER").empty();
 }
 
-TSampleAddress PostgreSqlSample(const std::string& sqliteFile) {
-  const std::string name = "bench_lookup";
+TSampleAddress PostgreSqlSample(const std::string& sqliteFile, bool withSales) {
+  const std::string name = withSales ? "bench_sales" : "bench_lookup";
   {
     PGconn* admin = PQconnectdb(PostgreSqlConninfo("postgres").c_str());
     if (PQstatus(admin) != CONNECTION_OK) {
@@ -130,7 +130,9 @@ TSampleAddress PostgreSqlSample(const std::string& sqliteFile) {
   QSqlDatabase::removeDatabase("bench-pg-schema");
   PGconn* connection = PQconnectdb(PostgreSqlConninfo(name).c_str());
   Exec(connection, "SET CLIENT_ENCODING TO 'UTF8'");
-  for (const char* tableName : kMasterTables) {
+  std::vector<const char*> tables(std::begin(kMasterTables), std::end(kMasterTables));
+  if (withSales) tables.insert(tables.end(), {"VENDA", "ITVENDA"});
+  for (const char* tableName : tables) {
     const sample::Table& table = sample::TableNamed(tableName);
     PGresult* started =
         PQexec(connection, ("COPY " + std::string(tableName) + " FROM STDIN").c_str());

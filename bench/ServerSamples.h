@@ -13,8 +13,9 @@ struct TSampleAddress {
 };
 
 // The master tables on the test script's PostgreSQL cluster (BACKOFFICE_TEST_PG_SOCKET, _PORT,
-// _USER), in a database made anew, read through kSampleReader. Throws std::runtime_error.
-TSampleAddress PostgreSqlSample(const std::string& sqliteFile);
+// _USER), and the sales too when asked, in a database made anew, read through kSampleReader.
+// Throws std::runtime_error.
+TSampleAddress PostgreSqlSample(const std::string& sqliteFile, bool withSales = false);
 // The master tables in a Firebird file made once beside the benchmark and kept, which
 // kSampleReader may read.
 std::string FirebirdSampleFile(const std::string& sqliteFile);

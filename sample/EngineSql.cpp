@@ -58,13 +58,15 @@ QStringList RoutineSql(Engine engine) {
           QStringLiteral("CREATE OPERATOR + (LEFTARG = TEXT, RIGHTARG = TEXT, FUNCTION = TEXTCAT)"),
       };
     case Engine::Firebird:
-      // 8191 characters: the longest text that a parameter of a UTF-8 connection carries. INSTR
-      // takes two more, a selection of that length with the comma the lists put on each side.
+      // In the database's code page (WIN1252), one byte a character: 32763 characters, the
+      // longest selection the host sends; INSTR takes two more, that selection with the comma
+      // the lists put on each side, the engine's longest VARCHAR.
       return {
-          QStringLiteral("CREATE FUNCTION INSTR(TXT VARCHAR(8193), PART VARCHAR(8193)) "
+          QStringLiteral("CREATE FUNCTION INSTR(TXT VARCHAR(32765), PART VARCHAR(32765)) "
                          "RETURNS INTEGER AS BEGIN RETURN POSITION(PART IN TXT); END"),
-          QStringLiteral("CREATE PROCEDURE PARAM(TXT VARCHAR(8191)) RETURNS (PARAM VARCHAR(8191)) "
-                         "AS BEGIN PARAM = TXT; SUSPEND; END"),
+          QStringLiteral(
+              "CREATE PROCEDURE PARAM(TXT VARCHAR(32763)) RETURNS (PARAM VARCHAR(32763)) "
+              "AS BEGIN PARAM = TXT; SUSPEND; END"),
       };
   }
   throw std::logic_error("sample schema: unknown engine");

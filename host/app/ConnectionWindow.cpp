@@ -41,8 +41,10 @@ QSpinBox* PortField(QWidget* parent, const char* name) {
   return port;
 }
 
-// A field with a button that chooses its file or folder.
-QWidget* WithChooser(QLineEdit* edit, bool folder, const QString& title) {
+// A row of the form: a field with a button that chooses its file or folder, its label's Alt letter
+// going to the field.
+QWidget* AddChooserRow(QFormLayout* form, const QString& caption, QLineEdit* edit, bool folder,
+                       const QString& title) {
   auto* row = new QWidget(edit->parentWidget());
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -58,7 +60,28 @@ QWidget* WithChooser(QLineEdit* edit, bool folder, const QString& title) {
                : QFileDialog::getOpenFileName(edit->window(), title, start);
     if (!chosen.isEmpty()) edit->setText(chosen);
   });
+  auto* label = new QLabel(caption, row->parentWidget());
+  label->setBuddy(edit);
+  form->addRow(label, row);
   return row;
+}
+
+// The window's forms (the kind, its page, the common fields) line up as one: their labels take
+// the widest label's width, and the pages add no margin of their own.
+void AlignForms(QWidget& window) {
+  const QList<QFormLayout*> forms = window.findChildren<QFormLayout*>();
+  std::vector<QWidget*> labels;
+  int width = 0;
+  for (QFormLayout* form : forms) {
+    if (form->parentWidget() != &window) form->setContentsMargins(0, 0, 0, 0);
+    for (int row = 0; row < form->rowCount(); ++row) {
+      QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+      if (!item || !item->widget()) continue;
+      labels.push_back(item->widget());
+      width = std::max(width, item->widget()->sizeHint().width());
+    }
+  }
+  for (QWidget* label : labels) label->setMinimumWidth(width);
 }
 
 QString Text(const QLineEdit* edit) {
@@ -104,15 +127,22 @@ TConnectionWindow::TConnectionWindow(QWidget* parent) : QDialog(parent) {
   password_->setEchoMode(QLineEdit::Password);
   common->addRow(QString::fromUtf8("&Senha"), password_);
   reports_ = Field(this, "edtReports");
-  reportsRow_ = WithChooser(reports_, true, QString::fromUtf8("Diretório de relatórios"));
-  common->addRow(QString::fromUtf8("&Relatórios"), reportsRow_);
+  reportsRow_ = AddChooserRow(common, QString::fromUtf8("&Relatórios"), reports_, true,
+                              QString::fromUtf8("Diretório de relatórios"));
   branch_ = Field(this, "edtBranch");
   branch_->setMaxLength(4);
   common->addRow(QString::fromUtf8("&Filial"), branch_);
   layout->addLayout(common);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8("&Conectar"));
+  // Buttons of the window's own captions: a standard one takes the toolkit's text again when a
+  // translation is installed, as a start does. Cancelar goes with Esc; its C is Conectar's.
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* connectButton =
+      buttons->addButton(QString::fromUtf8("&Conectar"), QDialogButtonBox::AcceptRole);
+  connectButton->setObjectName("btnConnect");
+  connectButton->setDefault(true);
+  buttons->addButton(QString::fromUtf8("Cancelar"), QDialogButtonBox::RejectRole)
+      ->setObjectName("btnCancel");
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
@@ -121,6 +151,7 @@ TConnectionWindow::TConnectionWindow(QWidget* parent) : QDialog(parent) {
           [this](int kind) { KindChanged(kind); });
   Load();
   KindChanged(kind_->currentIndex());
+  AlignForms(*this);
   resize(520, sizeHint().height());
 }
 
@@ -128,8 +159,8 @@ QWidget* TConnectionWindow::MakeSqlitePage() {
   auto* page = new QWidget(pages_);
   auto* form = new QFormLayout(page);
   sqliteFile_ = Field(page, "edtSqliteFile");
-  form->addRow(QString::fromUtf8("&Arquivo"),
-               WithChooser(sqliteFile_, false, QString::fromUtf8("Arquivo SQLite")));
+  AddChooserRow(form, QString::fromUtf8("&Arquivo"), sqliteFile_, false,
+                QString::fromUtf8("Arquivo SQLite"));
   return page;
 }
 
@@ -153,8 +184,8 @@ QWidget* TConnectionWindow::MakePostgresPage() {
                         "neste computador, o da biblioteca do PostgreSQL"));
   form->addRow(QString::fromUtf8("&Modo TLS"), pgTlsMode_);
   pgRootCert_ = Field(page, "edtPgRootCert");
-  form->addRow(QString::fromUtf8("Certificado da &autoridade"),
-               WithChooser(pgRootCert_, false, QString::fromUtf8("Certificado da autoridade")));
+  AddChooserRow(form, QString::fromUtf8("Certificado da &autoridade"), pgRootCert_, false,
+                QString::fromUtf8("Certificado da autoridade"));
   return page;
 }
 
@@ -171,8 +202,8 @@ QWidget* TConnectionWindow::MakeFirebirdPage() {
   // A file of this computer is opened embedded, through no port.
   connect(fbHost_, &QLineEdit::textChanged, fbPort_,
           [this](const QString& host) { fbPort_->setEnabled(!host.trimmed().isEmpty()); });
-  form->addRow(QString::fromUtf8("&Arquivo do banco"),
-               WithChooser(fbFile_, false, QString::fromUtf8("Banco Firebird")));
+  AddChooserRow(form, QString::fromUtf8("&Arquivo do banco"), fbFile_, false,
+                QString::fromUtf8("Banco Firebird"));
   form->addRow(QString::fromUtf8("&Usuário"), fbUser_);
   return page;
 }
@@ -182,6 +213,34 @@ void TConnectionWindow::KindChanged(int kind) {
   // The demonstration brings its own reports; a file of this computer asks no password.
   password_->setEnabled(kind == kPostgres || kind == kFirebird);
   reportsRow_->setEnabled(kind != kDemo);
+}
+
+void TConnectionWindow::FocusFieldOf(TStartPart part) {
+  QWidget* field = kind_;
+  switch (part) {
+    case TStartPart::spReports:
+      field = reports_;
+      break;
+    case TStartPart::spBranch:
+      field = branch_;
+      break;
+    case TStartPart::spDatabase:
+      switch (kind_->currentIndex()) {
+        case kSqlite:
+          field = sqliteFile_;
+          break;
+        case kPostgres:
+          field = pgHost_;
+          break;
+        case kFirebird:
+          field = Text(fbHost_).isEmpty() ? fbFile_ : fbHost_;
+          break;
+        default:
+          break;
+      }
+      break;
+  }
+  field->setFocus(Qt::OtherFocusReason);
 }
 
 void TConnectionWindow::Load() {

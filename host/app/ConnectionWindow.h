@@ -27,6 +27,9 @@ class TConnectionWindow : public QDialog {
   // What keeps the connection from being tried, as the window says it; empty when nothing does.
   std::string Problem() const;
 
+  // Puts the focus on the field of that part of the options, for when the window shows again.
+  void FocusFieldOf(TStartPart part);
+
   // Refuses to close on Conectar while something is missing, saying what and where.
   void accept() override;
 

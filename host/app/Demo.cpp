@@ -23,6 +23,7 @@ constexpr TShippedReport kShipped[] = {
     {"REPORT_SVC471_01", "Svc471_01_loja.rep"},
     {"REPORT_SVC471_02", "Svc471_02_caixa.rep"},
     {"REPORT_SVC471_03", "Svc471_03_cliente.rep"},
+    {"REPORT_LOGO", "logo.svg"},
 };
 
 // Made under a temporary name and renamed only when complete, so an interrupted set-up starts

@@ -23,6 +23,7 @@
 #include "rtl/Clock.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Win1252.h"
+#include "vcl/AccessibleNames.h"
 #include "vcl/FocusMarkStyle.h"
 #include "vcl/Language.h"
 #include "vcl/UserSettings.h"
@@ -43,8 +44,9 @@ TSqlDialect ParseDialect(const std::string& name) {
   if (name == "oracle") return TSqlDialect::Oracle;
   if (name == "mssql") return TSqlDialect::MSSQL;
   if (name == "interbase") return TSqlDialect::InterBase;
+  if (name == "postgresql") return TSqlDialect::PostgreSQL;
   throw std::invalid_argument("Dialeto desconhecido: " + name +
-                              " (default, oracle, mssql ou interbase)");
+                              " (default, oracle, mssql, interbase ou postgresql)");
 }
 
 // A setting as the session's 8-bit text. One that the code page cannot hold is refused: written
@@ -59,11 +61,15 @@ AnsiString SessionText(const std::string& value, const char* option) {
 }
 }  // namespace
 
-THost::THost(const THostOptions& options, const std::string& packageDirectory)
+THost::THost(const THostOptions& options, const std::string& packageDirectory, TStartPart* reached)
     : application_(std::make_unique<TApplication>()) {
+  TStartPart ignoredPart = TStartPart::spDatabase;
+  TStartPart& part = reached ? *reached : ignoredPart;
+  part = TStartPart::spDatabase;
   if (options.db.empty()) {
     throw std::invalid_argument("Nenhum banco de dados: informe --db ENDEREÇO ou --demo");
   }
+  part = TStartPart::spReports;
   if (options.reports.empty())
     throw std::invalid_argument("Nenhum diretório de relatórios: informe --reports PASTA");
   // A folder that is there but cannot be read (a file in its place, permissions that keep it
@@ -73,6 +79,7 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
       std::filesystem::file_type::not_found) {
     throw std::invalid_argument("O diretório de relatórios " + options.reports + " não existe.");
   }
+  part = TStartPart::spDatabase;
   const TDbLocation location = DatabaseLocation(options);
   data_ = new TdtmDBGeral(application_.get());
   SetQueryTimeout(options.queryTimeout);
@@ -80,13 +87,16 @@ THost::THost(const THostOptions& options, const std::string& packageDirectory)
   if (!options.dialect.empty()) data_->ForceDialect(ParseDialect(options.dialect));
   THostSession& session = Session();
   session.user = AnsiString::FromUtf8(options.user.empty() ? LoginName() : options.user);
+  part = TStartPart::spBranch;
   session.branch = SessionText(options.branch, "--branch");
   session.fixedBranch = options.fixedBranch;
   session.database = AnsiString::FromUtf8(location.Describe());
   session.engine = EngineName(location.engine);
   session.databaseName =
       AnsiString::FromUtf8(std::filesystem::path(location.path).filename().string());
+  part = TStartPart::spReports;
   session.reportDirectory = SessionText(options.reports, "--reports");
+  part = TStartPart::spBranch;
   // The person works in the fixed branch alone: one that the database does not have would leave
   // every screen locked on a code that names nothing.
   if (session.fixedBranch && !FindSessionBranch()) {
@@ -162,9 +172,10 @@ THostOptions WithoutFailingPasswordFile(THostOptions options) {
   return options;
 }
 
-std::unique_ptr<THost> StartHost(THostOptions options, const std::string& packageDirectory) {
+std::unique_ptr<THost> StartHost(THostOptions options, const std::string& packageDirectory,
+                                 TStartPart* reached = nullptr) {
   if (options.demo) SetUpDemo(options);
-  return std::make_unique<THost>(options, packageDirectory);
+  return std::make_unique<THost>(options, packageDirectory, reached);
 }
 }  // namespace
 
@@ -175,12 +186,14 @@ std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
   while (window.exec() == QDialog::Accepted) {
     THostOptions options = given;
     window.Apply(options);
+    TStartPart failedOn = TStartPart::spDatabase;
     try {
-      std::unique_ptr<THost> host = StartHost(options, packageDirectory);
+      std::unique_ptr<THost> host = StartHost(options, packageDirectory, &failedOn);
       window.Remember();
       return host;
     } catch (const std::exception& e) {
       ReportStartupError(MessageOf(e), false, true);
+      window.FocusFieldOf(failedOn);
     }
   }
   return nullptr;
@@ -221,10 +234,11 @@ int RunHost(int argc, char** argv) {
     const bool databaseGiven = !options.db.empty() || options.demo;
     ApplySettingsFile(options, DefaultSettingsFile());
     CheckUserSettingsFile();
-    // The connection window speaks the product's language and marks its focus as the screens do;
-    // every window carries the product's icon.
+    // The connection window speaks the product's language, marks its focus and names its fields
+    // for assistive technology as the screens do; every window carries the product's icon.
     TLanguage language;
     TFocusMarkStyle::Install();
+    TAccessibleNames::Install();
     QApplication::setWindowIcon(ProductIcon());
     const std::string packageDirectory = QCoreApplication::applicationDirPath().toStdString();
     // Without a database a person chooses one; a scripted or unseen run cannot.

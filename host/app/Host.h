@@ -11,8 +11,9 @@
 class THost {
  public:
   // Opens the database and fills the session; throws Exception or std::exception with a message
-  // fit for the user.
-  THost(const THostOptions& options, const std::string& packageDirectory);
+  // fit for the user. reached, when given, follows the part of the options being checked.
+  THost(const THostOptions& options, const std::string& packageDirectory,
+        TStartPart* reached = nullptr);
   ~THost();
   TMainWindow& Window() { return *window_; }
 
@@ -24,9 +25,9 @@ class THost {
 };
 
 // The connection window until a host starts on the connection chosen, with what given holds
-// besides; a connection that fails says why in a message box and the window comes back. With
-// offerGiven the window first shows the connection that given names, else the last one. Null
-// when the person cancels.
+// besides; a connection that fails says why in a message box and the window comes back with the
+// focus on the field the message is about. With offerGiven the window first shows the connection
+// that given names, else the last one. Null when the person cancels.
 std::unique_ptr<THost> ConnectThroughWindow(const THostOptions& given,
                                             const std::string& packageDirectory,
                                             bool offerGiven = false);

@@ -3,15 +3,15 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
-#include <QKeySequence>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <vector>
 
 #include "frm/ReportKeys.h"
-#include "qr/PreviewKeys.h"
-#include "qr/designer/DesignerKeys.h"
+#include "qr/WindowKeys.h"
 #include "qsl/BtnPesquisa.h"
+#include "vcl/KeyNames.h"
 
 namespace {
 struct TKeyLine {
@@ -19,36 +19,29 @@ struct TKeyLine {
   QString action;
 };
 
-QString Keys(const char* portable) {
-  return QKeySequence(QString::fromLatin1(portable), QKeySequence::PortableText)
-      .toString(QKeySequence::NativeText);
-}
-
 std::vector<TKeyLine> KeyLines() {
   std::vector<TKeyLine> lines;
   for (const TReportKey& key : kReportKeys) {
-    lines.push_back({Keys(key.keys), QString::fromUtf8(key.action)});
+    lines.push_back({KeyNames(key.keys), QString::fromUtf8(key.action)});
   }
-  for (const TPreviewKey& key : kPreviewKeys) {
-    lines.push_back({Keys(key.keys), QString::fromUtf8(key.action)});
+  for (const TWindowKey& key : kWindowKeys) {
+    lines.push_back({KeyNames(key.keys), QString::fromUtf8(key.action)});
   }
-  for (const TDesignerKey& key : kDesignerKeys) {
-    lines.push_back({Keys(key.keys), QString::fromUtf8(key.action)});
-  }
-  lines.push_back({Keys(kSearchKeys),
+  lines.push_back({KeyNames(kSearchKeys),
                    QString::fromUtf8("Abrir a pesquisa do campo ou do filtro com o foco; numa "
                                      "data, o calendário")});
   lines.push_back(
-      {Keys("F1"), QString::fromUtf8("Abrir o guia do usuário na seção da janela em uso")});
-  lines.push_back({"Tab", QString::fromUtf8("Ir para o próximo campo")});
-  lines.push_back({"Shift+Tab", QString::fromUtf8("Voltar ao campo anterior")});
-  lines.push_back({QString::fromUtf8("↑ ↓"),
+      {KeyNames("F1"), QString::fromUtf8("Abrir o guia do usuário na seção da janela em uso")});
+  lines.push_back({KeyNames("Tab"), QString::fromUtf8("Ir para o próximo campo")});
+  lines.push_back({KeyNames("Shift+Tab"), QString::fromUtf8("Voltar ao campo anterior")});
+  lines.push_back({KeyNames("Up, Down"),
                    QString::fromUtf8("Escolher a opção de um filtro, o relatório da lista ou o "
                                      "dia do calendário")});
-  lines.push_back({Keys("Space"), QString::fromUtf8("Marcar ou desmarcar a linha da lista")});
+  lines.push_back({KeyNames("Space"), QString::fromUtf8("Marcar ou desmarcar a linha da lista")});
   lines.push_back(
-      {Keys("Return"), QString::fromUtf8("Escolher na pesquisa, confirmar a lista ou o dia")});
-  lines.push_back({Keys("Esc"), QString::fromUtf8("Cancelar a pesquisa, a lista ou o calendário")});
+      {KeyNames("Return"), QString::fromUtf8("Escolher na pesquisa, confirmar a lista ou o dia")});
+  lines.push_back(
+      {KeyNames("Esc"), QString::fromUtf8("Cancelar a pesquisa, a lista ou o calendário")});
   return lines;
 }
 }  // namespace
@@ -79,14 +72,16 @@ void ShowKeys(QWidget* parent) {
   }
   table->resizeColumnsToContents();
   table->horizontalHeader()->setStretchLastSection(true);
-  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   layout->addWidget(table);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   layout->addWidget(buttons);
-  // Every line in sight.
-  const int rows = table->verticalHeader()->length() + table->horizontalHeader()->height();
-  table->setMinimumSize(table->horizontalHeader()->length() + 4, rows + 4);
+  // Every line in sight where the screen has the room; the list scrolls where it has not.
+  const QMargins margins = layout->contentsMargins();
+  dialog->resize(
+      table->horizontalHeader()->length() + table->verticalScrollBar()->sizeHint().width() +
+          margins.left() + margins.right() + 4,
+      table->verticalHeader()->length() + table->horizontalHeader()->height() +
+          buttons->sizeHint().height() + layout->spacing() + margins.top() + margins.bottom() + 4);
   dialog->show();
 }

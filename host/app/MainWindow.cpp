@@ -15,7 +15,6 @@
 #include "db/BusyRun.h"
 #include "frm/FilterSetMenu.h"
 #include "ger/Session.h"
-#include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
 #include "vcl/Forms.h"
@@ -108,23 +107,13 @@ void TMainWindow::ShowSessionState() {
   const QString database = ToQString(session.engine + " " + session.databaseName);
   setWindowTitle(QString("Backoffice - %1 - Filial %2 - %3")
                      .arg(ToQString(session.user), ToQString(session.branch), database));
-  AnsiString branchName;
-  try {
-    branchName = SessionBranchName();
-  } catch (const Exception&) {
-    // The name is a courtesy here; the screens say what is wrong with the branch.
-  }
   const struct {
     const char* name;
     QString text;
     int stretch;
   } parts[] = {
       {"lblUsuario", QString::fromUtf8("Usuário: ") + ToQString(session.user), 0},
-      {"lblFilial",
-       "Filial: " + ToQString(session.branch) +
-           (branchName.IsEmpty() ? QString() : " " + ToQString(branchName)) +
-           (session.fixedBranch ? " (fixa)" : ""),
-       0},
+      {"lblFilial", "Filial: " + ToQString(SessionBranchText()), 0},
       {"lblBanco", "Banco: " + ToQString(session.database), 1},
   };
   for (const auto& part : parts) {

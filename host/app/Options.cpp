@@ -31,7 +31,7 @@ const char* const kUsage =
     "  --branch CÓDIGO    a filial atual\n"
     "  --fixed-branch     o usuário trabalha só na filial atual\n"
     "  --user NOME        o nome do usuário\n"
-    "  --dialect NOME     força o dialeto SQL: default, oracle, mssql ou interbase\n"
+    "  --dialect NOME     força o dialeto SQL: default, oracle, mssql, interbase ou postgresql\n"
     "  --password-file A  lê a senha do banco no arquivo A (que só o dono pode ler);\n"
     "                     BACKOFFICE_DB_PASSWORD também serve\n"
     "  --query-timeout S  interrompe uma consulta que passe de S segundos (sem limite por padrão)\n"

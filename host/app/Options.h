@@ -8,13 +8,16 @@
 
 struct TDbLocation;
 
+// The part of the options that a start is at: the one it failed on when it throws.
+enum class TStartPart { spDatabase, spReports, spBranch };
+
 struct THostOptions {
   std::string db;       // database URL
   std::string reports;  // report directory
   std::string branch;
   bool fixedBranch = false;
   std::string user;
-  std::string dialect;  // forces the query dialect: default, oracle, mssql, interbase
+  std::string dialect;  // forces the query dialect: default, oracle, mssql, interbase, postgresql
   std::string passwordFile;
   std::string password;  // typed in the connection window; never stored
   // From the settings file: PostgreSQL's TLS settings where the address gives none.

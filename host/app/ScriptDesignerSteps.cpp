@@ -295,8 +295,9 @@ void AddDesignerSteps(TScriptRunner& runner) {
         "as a person's drag does)"},
        {"`designer add KIND BAND`",
         "adds an element of the class KIND (`TReportLabel`, `TReportField`, `TReportTotal`, "
-        "`TReportParameter`, `TReportSystemData`: the page number) to the band BAND from the "
-        "palette; it is then the selection"},
+        "`TReportParameter`, `TReportSystemData`: the page number, `TReportChart`: a chart of a "
+        "total of a group that closes within BAND) to the band BAND from the palette; it is then "
+        "the selection"},
        {"`designer undo` / `designer redo`", "**Desfazer** / **Refazer**"},
        {"`designer test`",
         "**Testar**: runs the report and lays out its pages (a query that fails shows its "

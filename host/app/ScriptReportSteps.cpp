@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "app/ScriptRunner.h"
+#include "qr/PreviewWindow.h"
 #include "qr/ReportDesignerDialog.h"
 #include "qr/ReportExport.h"
 #include "vcl/PersonInput.h"
@@ -131,7 +132,7 @@ void ExportFromPreview(TScriptRunner& runner, QWidget* preview, const TExportKin
   CloseIfOpen(preview);
 }
 
-// A picture of the preview as it opened, then the preview closed.
+// A picture of the preview, then the preview closed.
 void Screenshot(TScriptRunner& runner, QWidget* preview, const QString& file) {
   runner.Settle();
   if (!preview->grab().save(file, "PNG")) {
@@ -207,11 +208,13 @@ void AddReportSteps(TScriptRunner& runner) {
       });
   runner.AddStep(
       "answer preview",
-      {{"`answer preview pdf \"FILE\"`", "the next preview exports its pages to FILE and closes"},
+      {{"`answer preview pdf \"FILE\"`",
+        "the next preview, once its report is whole, exports its pages to FILE and closes"},
        {"`answer preview xlsx \"FILE\"` / `answer preview csv \"FILE\"`",
-        "the next preview exports the report to the spreadsheet or CSV file FILE and closes"},
+        "the next preview, once its report is whole, exports the report to the spreadsheet or CSV "
+        "file FILE and closes"},
        {"`answer preview screenshot \"FILE\"`",
-        "the next preview is saved as a picture (PNG) as it opened, and closes"}},
+        "the next preview is saved as a picture (PNG) once its report is whole, and closes"}},
       [&runner](const TScriptTokens& t) {
         const TExportKind* kind = ExportKindNamed(t, 2);
         const bool picture = IsWord(t, 2, "screenshot");
@@ -220,10 +223,18 @@ void AddReportSteps(TScriptRunner& runner) {
         }
         const QString file = FileOf(t[3]);
         runner.AwaitDialog("qrPreview", [&runner, kind, file](QWidget* preview) {
-          if (kind) {
-            ExportFromPreview(runner, preview, *kind, file);
+          const auto answer = [&runner, kind, file, preview] {
+            if (kind) {
+              ExportFromPreview(runner, preview, *kind, file);
+            } else {
+              Screenshot(runner, preview, file);
+            }
+          };
+          // A preview that opens while its run goes on is answered once the report is whole.
+          if (auto* window = dynamic_cast<TPreviewWindow*>(preview)) {
+            window->WhenWhole(answer);
           } else {
-            Screenshot(runner, preview, file);
+            answer();
           }
         });
       });

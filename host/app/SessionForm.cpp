@@ -17,7 +17,7 @@ const TMetaClass& TfrmSessao::StaticClass() {
 void TfrmSessao::FormCreate(TObject*) {
   const THostSession& session = Session();
   lblUsuario->SetCaption("Usu" + AnsiString('\xE1') + "rio: " + session.user);
-  lblFilial->SetCaption("Filial: " + session.branch + (session.fixedBranch ? " (fixa)" : ""));
+  lblFilial->SetCaption("Filial: " + SessionBranchText());
   lblBanco->SetCaption("Banco: " + session.database);
 }
 

@@ -21,20 +21,17 @@ object frmSessao: TfrmSessao
     Top = 12
     Width = 300
     Height = 13
-    AutoSize = False
   end
   object lblFilial: TLabel
     Left = 12
     Top = 36
     Width = 300
     Height = 13
-    AutoSize = False
   end
   object lblBanco: TLabel
     Left = 12
     Top = 60
     Width = 300
     Height = 13
-    AutoSize = False
   end
 end

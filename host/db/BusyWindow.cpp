@@ -1,6 +1,7 @@
 #include "db/BusyWindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,6 +20,14 @@ class TBusyWindow::TWidget : public QWidget {
   void closeEvent(QCloseEvent* event) override {
     cancel_();
     event->ignore();
+  }
+  // Esc is Cancelar, as in a dialog.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+      cancel_();
+      return;
+    }
+    QWidget::keyPressEvent(event);
   }
 
  private:
@@ -47,7 +56,7 @@ TBusyWindow::TBusyWindow(const QString& title, const QString& caption,
   bar_->hide();
   elapsed_ = new QLabel(widget_.get());
   elapsed_->setObjectName("lblTempo");
-  auto* button = new QPushButton(QString::fromUtf8("Cancelar"), widget_.get());
+  auto* button = new QPushButton(QString::fromUtf8("&Cancelar"), widget_.get());
   button->setObjectName("btnCancelar");
   QObject::connect(button, &QPushButton::clicked, widget_.get(), [cancel] { cancel(); });
   layout->addWidget(caption_);

@@ -15,7 +15,7 @@
 class TBusyWindow {
  public:
   // Shows the window over the window `over` (when it shows); elapsed gives the milliseconds the
-  // action has taken. cancel runs on Cancelar and when the window is asked to close.
+  // action has taken. cancel runs on Cancelar (Esc, Alt+C) and when the window is asked to close.
   TBusyWindow(const QString& title, const QString& caption, std::function<qint64()> elapsed,
               QWidget* over, const std::function<void()>& cancel);
   ~TBusyWindow();

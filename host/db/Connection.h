@@ -18,7 +18,7 @@ class TEngineReader;
 
 enum class TDbEngine { None, SQLite, PostgreSQL, Firebird, ODBC };
 // The SQL dialect a query text is written for.
-enum class TSqlDialect { Default, Oracle, MSSQL, InterBase };
+enum class TSqlDialect { Default, Oracle, MSSQL, InterBase, PostgreSQL };
 
 const char* EngineName(TDbEngine engine);
 // The toolkit's driver for the engine; throws EDatabaseError when no engine is given.

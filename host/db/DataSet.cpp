@@ -53,6 +53,17 @@ void TDataSet::OpenForward() {
   Activate(std::move(first), std::move(feed));
 }
 
+void TDataSet::OpenColumns() {
+  if (active_) return;
+  Activate(ReadColumns(), nullptr);
+}
+
+TResultRows TDataSet::ReadColumns() {
+  TResultRows rows = ReadRows();
+  rows.values = TRowStore();
+  return rows;
+}
+
 void TDataSet::Activate(TResultRows rows, std::unique_ptr<TRowFeed> feed) {
   rows_ = std::move(rows);
   feed_ = std::move(feed);

@@ -48,6 +48,9 @@ class TDataSet : public TComponent {
   // throws what reading the rows throws (EDatabaseError, EAbort when the person cancels). Throws
   // as Open does.
   void OpenForward();
+  // Opens the result's columns with no row, the fields made as Open makes them: what the rows
+  // would be, without running what reads them. Throws as Open does.
+  void OpenColumns();
   void Close();
   bool Active() const { return active_; }
 
@@ -86,6 +89,9 @@ class TDataSet : public TComponent {
   virtual TResultRows ReadRows() = 0;
   // The rows for a forward walk as they are read; all of them at once by default (ReadRows).
   virtual std::unique_ptr<TRowFeed> ReadForward();
+  // The columns of the result with no row; all of the rows read by default (ReadRows), the
+  // values left out.
+  virtual TResultRows ReadColumns();
 
  private:
   friend class TField;

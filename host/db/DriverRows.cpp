@@ -133,3 +133,11 @@ void ReadDriverRows(const std::string& connectionName, const AnsiString& sql,
   }
   if (query.lastError().isValid()) throw fail();
 }
+
+TResultRows DescribeDriverStatement(const std::string& connectionName, const AnsiString& sql,
+                                    const std::vector<TBoundValue>& values) {
+  TRowSink sink;
+  ReadDriverRows(connectionName, sql, values, 1, sink);
+  sink.rows.values = TRowStore();
+  return std::move(sink.rows);
+}

@@ -13,3 +13,8 @@ class TRowSink;
 // EDatabaseError with the driver's message.
 void ReadDriverRows(const std::string& connectionName, const AnsiString& sql,
                     const std::vector<TBoundValue>& values, int maxRecords, TRowSink& sink);
+
+// The columns of the statement's result. The toolkit's driver gives them only from a statement
+// that has run: the statement runs and its first row is read, the rows left unread.
+TResultRows DescribeDriverStatement(const std::string& connectionName, const AnsiString& sql,
+                                    const std::vector<TBoundValue>& values);

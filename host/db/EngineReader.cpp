@@ -20,6 +20,9 @@ class TSqliteReader final : public TEngineReader {
             TRowSink& sink) override {
     ReadSqliteRows(db_, sql, values, maxRecords, sink);
   }
+  TResultRows Describe(const AnsiString& sql, const std::vector<TBoundValue>&) override {
+    return DescribeSqliteStatement(db_, sql);
+  }
 
  private:
   sqlite3* db_;

@@ -23,6 +23,10 @@ class TEngineReader {
                     TRowSink& sink) = 0;
   // The same, every row kept.
   TResultRows Read(const AnsiString& sql, const std::vector<TBoundValue>& values, int maxRecords);
+  // The columns of the statement's result, their names and types as Read gives them, with no row:
+  // the statement is prepared and described, never run. Throws as Read does, and refuses a
+  // statement that would write as Read does.
+  virtual TResultRows Describe(const AnsiString& sql, const std::vector<TBoundValue>& values) = 0;
 };
 
 // The reader of the engine behind the open driver connection, or null for an engine that only the

@@ -1,6 +1,7 @@
 #include "db/FirebirdRows.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,9 @@ constexpr std::size_t kMostStatements = 64;
 constexpr int kDaysTo1899 = 15018;
 // The engine counts the time of day in tenths of a millisecond.
 constexpr ISC_TIME kTicksPerMsec = 10;
+// The engine's number of the character set OCTETS, bytes as they are, in the low byte of a text's
+// subtype.
+constexpr int kOctetsCharacterSet = 1;
 
 // A value of type T as the client library stored it in a column's buffer, which need not be
 // aligned for T.
@@ -90,6 +94,17 @@ bool Reads(int kind) {
          kind == isc_info_sql_stmt_exec_procedure;
 }
 
+bool WritesByItsFirstWord(const std::string& sql) {
+  const std::size_t begin = sql.find_first_not_of(" \t\r\n(");
+  if (begin == std::string::npos) return false;
+  std::string word;
+  for (std::size_t i = begin; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i]));
+       ++i) {
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+  }
+  return word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "MERGE";
+}
+
 bool IsNumber(int type) {
   switch (type) {
     case SQL_SHORT:
@@ -128,6 +143,21 @@ class TFirebirdReader::TStatement {
   TStatement& operator=(const TStatement&) = delete;
 
   const std::string& Sql() const { return sql_; }
+
+  // The columns that Run gives, as the statement was described when it was prepared. The engine
+  // says that a write with RETURNING is of the kind of a procedure's call: one is refused by its
+  // first word, as the read-only transaction refuses it when it runs.
+  TResultRows Columns() const {
+    if (kind_ == isc_info_sql_stmt_exec_procedure && WritesByItsFirstWord(sql_)) {
+      RefuseWritingStatement();
+    }
+    TResultRows rows;
+    if (kind_ == isc_info_sql_stmt_select || kind_ == isc_info_sql_stmt_select_for_upd ||
+        kind_ == isc_info_sql_stmt_exec_procedure) {
+      AddColumns(rows);
+    }
+    return rows;
+  }
 
   void Run(isc_db_handle* database, isc_tr_handle* transaction,
            const std::vector<TBoundValue>& values, int maxRecords, TRowSink& sink) {
@@ -385,10 +415,15 @@ class TFirebirdReader::TStatement {
         Put(place, SQL_BOOLEAN, scalar, &flag, sizeof flag);
       } else {
         std::string& text = texts_[i];
+        const bool textPlace = described == SQL_TEXT || described == SQL_VARYING;
         if (dateValue) {
           text = v.AsDateTime().IsoText(bound.dataType == TFieldType::ftDateTime);
         } else if (bound.dataType == TFieldType::ftBoolean) {
           text = v.AsBool() ? "true" : "false";
+        } else if (textPlace && (placeSubtypes_[i] & 0xFF) == kOctetsCharacterSet) {
+          // A place of bytes takes the text as the host holds it, in its code page, which the
+          // statement names (ValuePlaceholder).
+          text = v.AsText().bytes();
         } else {
           text = Win1252::ToUtf8(v.AsText().bytes());
         }
@@ -398,7 +433,7 @@ class TFirebirdReader::TStatement {
               std::to_string(text.size()) + " bytes; o Firebird aceita até 32765."));
         }
         place.sqltype = SQL_TEXT;
-        if (described == SQL_TEXT || described == SQL_VARYING) place.sqlsubtype = placeSubtypes_[i];
+        if (textPlace) place.sqlsubtype = placeSubtypes_[i];
         place.sqllen = static_cast<ISC_SHORT>(text.size());
         place.sqldata = text.data();
       }
@@ -448,6 +483,22 @@ void TFirebirdReader::Forget(const TStatement& statement) {
 
 void TFirebirdReader::Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
                            int maxRecords, TRowSink& sink) {
+  Begin();
+  TStatement& statement = Prepared(sql.bytes());
+  try {
+    statement.Run(&database_, &transaction_, values, maxRecords, sink);
+  } catch (...) {
+    Forget(statement);
+    throw;
+  }
+}
+
+TResultRows TFirebirdReader::Describe(const AnsiString& sql, const std::vector<TBoundValue>&) {
+  Begin();
+  return Prepared(sql.bytes()).Columns();
+}
+
+void TFirebirdReader::Begin() {
   if (!transaction_) {
     // Reads only, sees each committed change, never waits for a writer.
     static const char kReadCommitted[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
@@ -458,12 +509,5 @@ void TFirebirdReader::Read(const AnsiString& sql, const std::vector<TBoundValue>
       transaction_ = 0;
       Fail(status);
     }
-  }
-  TStatement& statement = Prepared(sql.bytes());
-  try {
-    statement.Run(&database_, &transaction_, values, maxRecords, sink);
-  } catch (...) {
-    Forget(statement);
-    throw;
   }
 }

@@ -27,6 +27,9 @@ class TFirebirdReader final : public TEngineReader {
   void Read(const AnsiString& sql, const std::vector<TBoundValue>& values, int maxRecords,
             TRowSink& sink) override;
   using TEngineReader::Read;
+  // Prepares the statement (isc_dsql_prepare and its describe), which stays prepared for the run
+  // that follows.
+  TResultRows Describe(const AnsiString& sql, const std::vector<TBoundValue>& values) override;
 
  private:
   class TStatement;
@@ -35,6 +38,8 @@ class TFirebirdReader final : public TEngineReader {
   // The prepared statements, the most recently used first, found by their text as given.
   std::list<std::unique_ptr<TStatement>> statements_;
 
+  // Starts the reader's transaction unless it has begun.
+  void Begin();
   // The statement of that text (Windows-1252), prepared on its first use.
   TStatement& Prepared(const std::string& sql);
   void Forget(const TStatement& statement);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "db/ColumnText.h"
+#include "db/EngineReader.h"
 #include "db/RowChannel.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
@@ -368,21 +369,27 @@ class TReadOnlyExchange {
   // A limitSeconds above 0 stops the statement on the server once it has run that long.
   void Send(const std::string& statement, const std::vector<const char*>& places, bool rowByRow,
             int limitSeconds) {
-    const std::string limit = "SET LOCAL statement_timeout = " +
-                              std::to_string(limitSeconds > 0 ? limitSeconds * 1000 : 0);
-    const bool sent = Queue("BEGIN READ ONLY", {}) && Queue(limit.c_str(), {}) &&
-                      Queue(statement.c_str(), places) && Queue("ROLLBACK", {}) &&
-                      PQpipelineSync(connection_);
-    synced_ = sent;
-    if (!sent) Fail(connection_, nullptr);
-    // BEGIN's answer and the limit's, each with its end; the statement's comes next.
-    for (int step = 0; step < 2; ++step) {
-      const TResult done(PQgetResult(connection_));
-      if (!done || PQresultStatus(done.get()) != PGRES_COMMAND_OK) Fail(connection_, done.get());
-      PQclear(PQgetResult(connection_));
-    }
+    Begin(limitSeconds, [&] { return Queue(statement.c_str(), places); });
     if (rowByRow) PQsetSingleRowMode(connection_);
-    ended_ = false;
+  }
+  // Sends the statement to be prepared as the unnamed statement and described, then its plan
+  // asked for with the values (EXPLAIN, which runs nothing). Returns once the transaction has
+  // begun; the answers come one by one through Answer.
+  void SendDescribe(const std::string& statement, const std::vector<const char*>& places,
+                    int limitSeconds) {
+    Begin(limitSeconds, [&] {
+      return PQsendPrepare(connection_, "", statement.c_str(), 0, nullptr) &&
+             PQsendDescribePrepared(connection_, "") &&
+             Queue(("EXPLAIN " + statement).c_str(), places);
+    });
+  }
+  // The whole answer of the next command sent, or null when none comes; last says that no
+  // other command sent runs after it.
+  TResult Answer(bool last = false) {
+    TResult result(PQgetResult(connection_));
+    if (result) PQclear(PQgetResult(connection_));
+    ended_ = ended_ || last;
+    return result;
   }
   // The statement's next result, null once they are all read.
   TResult Next() {
@@ -399,6 +406,22 @@ class TReadOnlyExchange {
   bool ended_ = true;  // the statement runs no more on the server
   bool read_ = false;  // its results are all read
 
+  // Queues BEGIN READ ONLY, the time limit, what queue queues and ROLLBACK, and reads the answers
+  // of BEGIN and of the limit.
+  template <class TQueue>
+  void Begin(int limitSeconds, const TQueue& queue) {
+    const std::string limit = "SET LOCAL statement_timeout = " +
+                              std::to_string(limitSeconds > 0 ? limitSeconds * 1000 : 0);
+    const bool sent = Queue("BEGIN READ ONLY", {}) && Queue(limit.c_str(), {}) && queue() &&
+                      Queue("ROLLBACK", {}) && PQpipelineSync(connection_);
+    synced_ = sent;
+    if (!sent) Fail(connection_, nullptr);
+    for (int step = 0; step < 2; ++step) {
+      const TResult done = Answer();
+      if (!done || PQresultStatus(done.get()) != PGRES_COMMAND_OK) Fail(connection_, done.get());
+    }
+    ended_ = false;
+  }
   bool Queue(const char* statement, const std::vector<const char*>& places) {
     return PQsendQueryParams(connection_, statement, static_cast<int>(places.size()), nullptr,
                              places.data(), nullptr, nullptr, 0) != 0;
@@ -428,13 +451,65 @@ class TReadOnlyExchange {
 };
 }  // namespace
 
+namespace {
+// The texts of the values for the places of a statement, null for NULL.
+struct TPlaceTexts {
+  explicit TPlaceTexts(const std::vector<TBoundValue>& values)
+      : texts(values.size()), places(values.size(), nullptr) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (ValueText(values[i], texts[i])) places[i] = texts[i].c_str();
+    }
+  }
+  std::vector<std::string> texts;
+  std::vector<const char*> places;
+};
+
+// Whether a line of a plan (EXPLAIN's text) is a step that writes or locks rows.
+bool WritingStep(const char* line) {
+  std::string_view step(line);
+  const std::size_t begin = step.find_first_not_of(" ->");
+  if (begin == std::string_view::npos) return false;
+  step.remove_prefix(begin);
+  for (const char* writes : {"Insert on ", "Update on ", "Delete on ", "Merge on ", "LockRows"}) {
+    if (step.substr(0, std::strlen(writes)) == writes) return true;
+  }
+  return false;
+}
+
+// The SQLSTATE of a syntax error: the text is no statement that a plan is made for.
+constexpr const char* kSyntaxError = "42601";
+}  // namespace
+
+TResultRows TPostgreSqlReader::Describe(const AnsiString& sql,
+                                        const std::vector<TBoundValue>& values) {
+  const TPlaceTexts texts(values);
+  TReadOnlyExchange exchange(connection_);
+  exchange.SendDescribe(Win1252::ToUtf8(sql.bytes()), texts.places, limitSeconds_);
+  const TResult prepared = exchange.Answer();
+  if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+    Fail(connection_, prepared.get());
+  const TResult described = exchange.Answer();
+  if (!described || PQresultStatus(described.get()) != PGRES_COMMAND_OK)
+    Fail(connection_, described.get());
+  // The read-only transaction refuses a write only when it runs; the plan shows it before.
+  const TResult plan = exchange.Answer(true);
+  if (!plan || PQresultStatus(plan.get()) != PGRES_TUPLES_OK) {
+    const char* state = plan ? PQresultErrorField(plan.get(), PG_DIAG_SQLSTATE) : nullptr;
+    if (state && std::strcmp(state, kSyntaxError) == 0) RefuseWritingStatement();
+    Fail(connection_, plan.get());
+  }
+  for (int row = 0; row < PQntuples(plan.get()); ++row) {
+    if (WritingStep(PQgetvalue(plan.get(), row, 0))) RefuseWritingStatement();
+  }
+  TResultRows rows;
+  AddColumns(described.get(), rows);
+  return rows;
+}
+
 void TPostgreSqlReader::Read(const AnsiString& sql, const std::vector<TBoundValue>& values,
                              int maxRecords, TRowSink& sink) {
-  std::vector<std::string> texts(values.size());
-  std::vector<const char*> places(values.size(), nullptr);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (ValueText(values[i], texts[i])) places[i] = texts[i].c_str();
-  }
+  const TPlaceTexts texts(values);
+  const std::vector<const char*>& places = texts.places;
   TReadOnlyExchange exchange(connection_);
   // A walk takes the rows as they come, each a result of its own.
   exchange.Send(Win1252::ToUtf8(sql.bytes()), places, sink.Streams(), limitSeconds_);

@@ -22,6 +22,10 @@ class TPostgreSqlReader final : public TEngineReader {
   void Read(const AnsiString& sql, const std::vector<TBoundValue>& values, int maxRecords,
             TRowSink& sink) override;
   using TEngineReader::Read;
+  // Prepares the statement as the unnamed one and describes it, in a read-only transaction of its
+  // own as Read runs it, and asks the server for its plan with the values: a statement whose plan
+  // writes or locks rows, or that has no plan (a definition, a setting), is refused.
+  TResultRows Describe(const AnsiString& sql, const std::vector<TBoundValue>& values) override;
 
  private:
   PGconn* connection_;

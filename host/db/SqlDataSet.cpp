@@ -41,6 +41,18 @@ TResultRows TSqlDataSet::ReadRows() {
   return std::move(sink->rows);
 }
 
+TResultRows TSqlDataSet::ReadColumns() {
+  auto columns = std::make_shared<TResultRows>();
+  connection_->Run(busyCaption_, [columns, read = Reading()](const std::string& name) {
+    if (TEngineReader* reader = read.connection->Reader()) {
+      *columns = reader->Describe(read.sql, read.values);
+    } else {
+      *columns = DescribeDriverStatement(name, read.sql, read.values);
+    }
+  });
+  return std::move(*columns);
+}
+
 namespace {
 // The rows of a statement as the connection's thread reads them: the first wait is the
 // statement's, the later ones go on with the walk's step and keep what its busy window says.
@@ -117,13 +129,19 @@ AnsiString ValuePlaceholder(TDbEngine engine, const TBoundValue& bound, int plac
     }
     case TDbEngine::Firebird: {
       if (!text) return "?";
-      // Refused before it runs: the engine would stop it with "string right truncation".
       const int length = bound.value.AsText().Length();
-      if (length > kFirebirdVarcharLimit)
+      if (length <= kFirebirdVarcharLimit)
+        return "CAST(? AS VARCHAR(" + std::to_string(kFirebirdVarcharLimit) + "))";
+      // Refused before it runs: the engine would stop it with "string right truncation".
+      if (length > kFirebirdLongTextLimit)
         throw EDatabaseError(AnsiString::FromUtf8(
             "A seleção é longa demais para este banco: " + std::to_string(length) +
-            " caracteres, o máximo é " + std::to_string(kFirebirdVarcharLimit) + "."));
-      return "CAST(? AS VARCHAR(" + std::to_string(kFirebirdVarcharLimit) + "))";
+            " caracteres, o máximo é " + std::to_string(kFirebirdLongTextLimit) + "."));
+      // Its bytes as the host holds them, read as the host's code page: a parameter of the
+      // connection's UTF-8 would carry no more than kFirebirdVarcharLimit characters.
+      const std::string varchar = "VARCHAR(" + std::to_string(kFirebirdLongTextLimit) + ")";
+      return "CAST(CAST(? AS " + varchar + " CHARACTER SET OCTETS) AS " + varchar +
+             " CHARACTER SET WIN1252)";
     }
     default:
       return "?";

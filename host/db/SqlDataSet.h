@@ -41,6 +41,8 @@ class TSqlDataSet : public TDataSet {
   TResultRows ReadRows() override;
   // The connection's thread reads the rows and hands them over in chunks as it goes (RowChannel.h).
   std::unique_ptr<TRowFeed> ReadForward() override;
+  // The engine prepares the statement and describes its result (TEngineReader::Describe).
+  TResultRows ReadColumns() override;
 
  private:
   TCustomConnection* connection_ = nullptr;
@@ -65,10 +67,15 @@ class TSqlDataSet : public TDataSet {
 
 // The longest text, in characters, that a VARCHAR parameter of a UTF-8 Firebird connection carries.
 constexpr int kFirebirdVarcharLimit = 8191;
+// The longest text that a Firebird parameter carries in the host's code page, one byte a
+// character: the engine's longest VARCHAR, less the comma that a selection takes on each side.
+constexpr int kFirebirdLongTextLimit = 32763;
 
 // How a statement for the engine writes the place of a value, the place-th of the statement (from
 // 1). PostgreSQL numbers its places, $1, $2 ...; the other engines write '?'. A text goes in as a
 // text of its own where the engine would otherwise give it the type, or the width, of what it is
-// compared with: CAST($n AS VARCHAR) on PostgreSQL, CAST(? AS VARCHAR(8191)) on Firebird, where a
-// longer text throws EDatabaseError naming its length and the limit.
+// compared with: CAST($n AS VARCHAR) on PostgreSQL, CAST(? AS VARCHAR(8191)) on Firebird; there a
+// longer text (a selection of thousands of codes) goes as the bytes of the host's code page,
+// CAST(CAST(? AS VARCHAR(32763) CHARACTER SET OCTETS) AS VARCHAR(32763) CHARACTER SET WIN1252),
+// and a longer one still throws EDatabaseError naming its length and the limit.
 AnsiString ValuePlaceholder(TDbEngine engine, const TBoundValue& bound, int place);

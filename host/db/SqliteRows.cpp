@@ -7,6 +7,7 @@
 #include "db/ColumnText.h"
 #include "db/EngineReader.h"
 #include "db/RowChannel.h"
+#include "db/SqliteResultKinds.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Win1252.h"
 
@@ -63,14 +64,15 @@ int Bind(sqlite3_stmt* statement, int place, const TBoundValue& bound) {
                            SQLITE_TRANSIENT);
 }
 
-bool DeclaredNumeric(const char* declared) {
-  if (!declared) return false;
-  std::string upper(declared);
-  for (char& c : upper) c = Win1252::ToUpper(c);
-  for (const char* word : {"INT", "REAL", "FLOA", "DOUB", "NUMERIC", "DECIMAL"}) {
-    if (upper.find(word) != std::string::npos) return true;
+// The columns' names, and their types as declared: a number or a text.
+void AddColumns(sqlite3_stmt* statement, TResultRows& rows) {
+  const int width = sqlite3_column_count(statement);
+  for (int i = 0; i < width; ++i) {
+    rows.columns.push_back(AnsiString(Win1252::FromUtf8(sqlite3_column_name(statement, i))));
+    rows.columnTypes.push_back(NumericDeclaredType(sqlite3_column_decltype(statement, i))
+                                   ? TFieldType::ftFloat
+                                   : TFieldType::ftString);
   }
-  return false;
 }
 
 void AddValue(TRowStore& values, sqlite3_stmt* statement, int column, const AnsiString& name) {
@@ -94,6 +96,24 @@ void AddValue(TRowStore& values, sqlite3_stmt* statement, int column, const Ansi
 }
 }  // namespace
 
+TResultRows DescribeSqliteStatement(sqlite3* db, const AnsiString& sql) {
+  if (!db) throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados SQLite está aberto."));
+  const std::string text = Win1252::ToUtf8(sql.bytes());
+  const TStatement statement(db, text);
+  sqlite3_stmt* s = statement.Get();
+  TResultRows rows;
+  AddColumns(s, rows);
+  // A column of no declared type takes the kind of its expression as written.
+  const std::vector<std::string> expressions = ResultExpressions(text);
+  if (expressions.size() != rows.columns.size()) return rows;
+  for (std::size_t i = 0; i < expressions.size(); ++i) {
+    if (!sqlite3_column_decltype(s, static_cast<int>(i)) && NumericExpression(expressions[i])) {
+      rows.columnTypes[i] = TFieldType::ftFloat;
+    }
+  }
+  return rows;
+}
+
 void ReadSqliteRows(sqlite3* db, const AnsiString& sql, const std::vector<TBoundValue>& values,
                     int maxRecords, TRowSink& sink) {
   if (!db) throw EDatabaseError(AnsiString::FromUtf8("Nenhum banco de dados SQLite está aberto."));
@@ -103,13 +123,8 @@ void ReadSqliteRows(sqlite3* db, const AnsiString& sql, const std::vector<TBound
     if (Bind(s, static_cast<int>(i + 1), values[i]) != SQLITE_OK) statement.Fail();
   }
   TResultRows& rows = sink.rows;
+  AddColumns(s, rows);
   const int width = sqlite3_column_count(s);
-  for (int i = 0; i < width; ++i) {
-    rows.columns.push_back(AnsiString(Win1252::FromUtf8(sqlite3_column_name(s, i))));
-    rows.columnTypes.push_back(DeclaredNumeric(sqlite3_column_decltype(s, i))
-                                   ? TFieldType::ftFloat
-                                   : TFieldType::ftString);
-  }
   int count = 0;
   for (;;) {
     if (maxRecords != 0 && count == maxRecords) break;

@@ -16,3 +16,9 @@ class TRowSink;
 // "yyyy-mm-dd hh:mm:ss".
 void ReadSqliteRows(sqlite3* db, const AnsiString& sql, const std::vector<TBoundValue>& values,
                     int maxRecords, TRowSink& sink);
+
+// The columns of the statement's result, prepared and not run, with the same names and declared
+// types as ReadSqliteRows gives; a column of no declared type is a number when its expression is
+// one (NumericExpression), where ReadSqliteRows takes the kind of its first value. Refuses as
+// ReadSqliteRows does.
+TResultRows DescribeSqliteStatement(sqlite3* db, const AnsiString& sql);

@@ -51,6 +51,7 @@ object frmDadosGerRel: TfrmDadosGerRel
         Height = 13
         AutoSize = False
         Caption = 'Relat'#243'rio'
+        FocusControl = cbbReportNames
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clWindowText
         Font.Height = -11

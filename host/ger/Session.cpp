@@ -58,3 +58,14 @@ std::optional<AnsiString> FindSessionBranch() {
 AnsiString SessionBranchName() {
   return FindSessionBranch().value_or(AnsiString());
 }
+
+AnsiString SessionBranchText() {
+  AnsiString name;
+  try {
+    name = SessionBranchName();
+  } catch (const Exception&) {
+    // The name is a courtesy here.
+  }
+  return Session().branch + (name.IsEmpty() ? AnsiString() : " " + name) +
+         (Session().fixedBranch ? " (fixa)" : "");
+}

@@ -25,3 +25,6 @@ AnsiString CurrentBranchName();
 std::optional<AnsiString> FindSessionBranch();
 // The same, empty when the branch is not there.
 AnsiString SessionBranchName();
+// The branch as the windows show it: its code, its name when the database has it, and " (fixa)"
+// when it is fixed. A name that cannot be read is left out: the screens say what is wrong.
+AnsiString SessionBranchText();

@@ -48,5 +48,13 @@ TCustomConnection* TdtmDBGeral::ActiveConnection() const {
 TSqlDialect TdtmDBGeral::Dialect() const {
   if (dialectForced_) return forcedDialect_;
   const TCustomConnection* c = ActiveConnection();
-  return c && c->Engine() == TDbEngine::Firebird ? TSqlDialect::InterBase : TSqlDialect::Default;
+  if (!c) return TSqlDialect::Default;
+  switch (c->Engine()) {
+    case TDbEngine::Firebird:
+      return TSqlDialect::InterBase;
+    case TDbEngine::PostgreSQL:
+      return TSqlDialect::PostgreSQL;
+    default:
+      return TSqlDialect::Default;
+  }
 }

@@ -15,9 +15,9 @@
 
 #include "qr/PageView.h"
 #include "qr/ReportDefinition.h"
+#include "qr/WindowKeys.h"
 #include "qr/designer/CodeEditor.h"
 #include "qr/designer/DesignView.h"
-#include "qr/designer/DesignerKeys.h"
 #include "qr/designer/DesignerModel.h"
 #include "qr/designer/EditedText.h"
 #include "qr/designer/PageTab.h"
@@ -98,7 +98,7 @@ TDesignerWindow::TDesignerWindow(const std::string& file, TRuns runs, QWidget* p
   buttons->addWidget(save);
   buttons->addWidget(close);
   layout->addLayout(buttons);
-  connect(tryOut, &QPushButton::clicked, this, [this] { TryOut(true); });
+  connect(tryOut, &QPushButton::clicked, this, [this] { TryOut(); });
   connect(save, &QPushButton::clicked, this, [this] { Save(); });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(undo_, &QPushButton::clicked, this, [this] {
@@ -128,9 +128,9 @@ TDesignerWindow::~TDesignerWindow() {
 }
 
 void TDesignerWindow::MakeKeys() {
-  for (const TDesignerKey& key : kDesignerKeys) {
+  for (const auto& [does, keys] : KeysOfWindow<TDesignerAction>()) {
     std::function<void()> act;
-    switch (key.does) {
+    switch (does) {
       case TDesignerAction::daSave:
         act = [this] { Save(); };
         break;
@@ -144,7 +144,7 @@ void TDesignerWindow::MakeKeys() {
         continue;  // the page takes its own keys
     }
     auto* action = new QAction(this);
-    action->setShortcut(QKeySequence(QString::fromLatin1(key.keys), QKeySequence::PortableText));
+    action->setShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText));
     connect(action, &QAction::triggered, this, act);
     addAction(action);
   }
@@ -258,16 +258,24 @@ void TDesignerWindow::CommitEditors() {
   model_->Apply(edit, QString::fromUtf8("Editar os textos"));
 }
 
-void TDesignerWindow::TryOut(bool show) {
-  Dispatch([this, show] {
+void TDesignerWindow::TryOut() {
+  Dispatch([this] {
     CommitEditors();
     auto definition = TReportDefinition::Read(model_->Text(), model_->File());
     std::vector<TQueryColumn> columns;
     pages_ = runs_.pages(*definition, columns);
     page_->SetColumns(columns);
+    page_->SetTried(pages_);
     view_->SetPages(&pages_);
     GoTo(0);
-    if (show) tabs_->setCurrentIndex(tabs_->count() - 1);
+    tabs_->setCurrentIndex(tabs_->count() - 1);
+  });
+}
+
+void TDesignerWindow::ShowColumns() {
+  Dispatch([this] {
+    auto definition = TReportDefinition::Read(model_->Text(), model_->File());
+    page_->SetColumns(runs_.columns(*definition));
   });
 }
 
@@ -325,8 +333,8 @@ void TDesignerWindow::GoTo(int index) {
 bool RunDesigner(const std::string& file, const TDesignerWindow::TRuns& runs) {
   TModalScope scope;
   TDesignerWindow window(file, runs, scope.Parent());
-  // The designer runs the report as it opens, before the person sees it: its fields fill the list.
-  window.TryOut(false);
+  // The query's columns fill the field list as the designer opens; the report runs on Testar.
+  window.ShowColumns();
   window.exec();
   return window.Saved();
 }

@@ -31,14 +31,19 @@ class TDesignerWindow : public QDialog {
     std::function<TReportPages(TReportDefinition&, std::vector<TQueryColumn>&)> pages;
     // Opens a definition's query on the current filters.
     std::function<void(TReportDefinition&)> query;
+    // The columns of a definition's query on the current filters, the query not run.
+    std::function<std::vector<TQueryColumn>(TReportDefinition&)> columns;
   };
   // Throws EReadError when the file does not read.
   TDesignerWindow(const std::string& file, TRuns runs, QWidget* parent);
   ~TDesignerWindow() override;
 
-  // Runs the definition as the editors hold it and shows its pages when show is true; a
-  // definition that does not read or a run that fails shows why.
-  void TryOut(bool show);
+  // Runs the definition as the editors hold it and shows its pages; a definition that does not
+  // read or a run that fails shows why.
+  void TryOut();
+  // Fills the field list with the columns of the definition's query, without running it; a
+  // definition that does not read or a query that the engine refuses shows why.
+  void ShowColumns();
   // True once the definition was saved.
   bool Saved() const { return saved_; }
   // True while there are edits that the file does not hold, typed ones not yet applied included.

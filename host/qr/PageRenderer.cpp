@@ -7,6 +7,8 @@
 #include <limits>
 #include <string_view>
 
+#include "qr/ChartPainter.h"
+#include "qr/PicturePainter.h"
 #include "qr/ReportPages.h"
 #include "rtl/QtText.h"
 
@@ -134,6 +136,8 @@ void TPagePainter::Paint(const TReportPage& page) {
                              [&](const QString& shown) { return WidthOf(font, text, shown); });
     painter_.drawText(QPointF(placed.left, placed.baseline), placed.shown);
   }
+  for (const TPageChart& chart : page.charts) PaintChart(painter_, chart, dpi_);
+  for (const TPagePicture& picture : page.pictures) PaintPicture(painter_, picture);
   painter_.restore();
 }
 

@@ -14,8 +14,9 @@ TPageView::TPageView(QWidget* parent) : QWidget(parent) {
   setObjectName("qrPageView");
 }
 
-void TPageView::SetPages(const TReportPages* pages) {
+void TPageView::SetPages(const TReportPages* pages, int shown) {
   pages_ = pages;
+  shown_ = shown;
   index_ = 0;
   markIndex_ = -1;
   updateGeometry();
@@ -23,8 +24,14 @@ void TPageView::SetPages(const TReportPages* pages) {
   update();
 }
 
+void TPageView::SetShown(int shown) {
+  shown_ = shown;
+  update();
+}
+
 int TPageView::PageCount() const {
-  return pages_ ? pages_->Count() : 0;
+  if (!pages_) return 0;
+  return shown_ < 0 ? pages_->Count() : std::min(shown_, pages_->Count());
 }
 
 void TPageView::SetPageIndex(int index) {
@@ -76,7 +83,7 @@ QSize TPageView::sizeHint() const {
 void TPageView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().dark());
-  if (!pages_ || pages_->Count() == 0) return;
+  if (!pages_ || PageCount() == 0) return;
   const double scale = PixelsPerPoint();
   painter.translate(kBorder, kBorder);
   painter.fillRect(QRectF(0, 0, pages_->width * scale, pages_->height * scale), Qt::white);

@@ -10,8 +10,11 @@ class TPageView : public QWidget {
  public:
   explicit TPageView(QWidget* parent);
 
-  // The pages stay the caller's; null shows nothing.
-  void SetPages(const TReportPages* pages);
+  // The pages stay the caller's; null shows nothing. shown: how many of them, from the first, may
+  // show while the later ones are still being laid out; -1 for all.
+  void SetPages(const TReportPages* pages, int shown = -1);
+  // The pages that may show grew to shown, or to all with -1; the page in view stays.
+  void SetShown(int shown);
   // Counted from 0, kept within the pages.
   int PageIndex() const { return index_; }
   void SetPageIndex(int index);
@@ -37,6 +40,7 @@ class TPageView : public QWidget {
 
  private:
   const TReportPages* pages_ = nullptr;
+  int shown_ = -1;
   int index_ = 0;
   double zoom_ = 1;
   int markIndex_ = -1;

@@ -14,21 +14,27 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "qr/ExportFile.h"
 #include "qr/PageRenderer.h"
 #include "qr/PageView.h"
-#include "qr/PreviewKeys.h"
 #include "qr/ReportPrinting.h"
+#include "qr/WindowKeys.h"
+#include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
+#include "vcl/KeyNames.h"
 #include "vcl/ModalScope.h"
 #include "vcl/UserSettings.h"
+#include "vcl/WrapLayout.h"
 
 namespace {
 constexpr double kZoomStep = 1.25;
+// The room between the toolbar's groups: pages, zoom, search.
+constexpr int kGroupGap = 16;
 const int kZoomPercents[] = {50, 75, 100, 125, 150, 200, 300, 400};
 const char* const kPageWidth = "Largura da página";
 const char* const kWholePage = "Página inteira";
@@ -62,6 +68,13 @@ std::string AskFile(QWidget* parent, const TExportKind& kind, const AnsiString& 
   return dialog.selectedFiles().first().toStdString();
 }
 
+// A tooltip's text followed by the keys that do the same, as the list of keys names them.
+QString WithKeys(const char* text, TPreviewAction action) {
+  QStringList keys;
+  for (const TWindowKey* key : KeysDoing(action)) keys << KeyNames(key->keys);
+  return QString::fromUtf8("%1 (%2)").arg(QString::fromUtf8(text), keys.join(", "));
+}
+
 // A width that the widest text of that pattern fits, so the toolbar keeps its place.
 int WidthFor(const QWidget* widget, const QString& widest) {
   return widget->fontMetrics().horizontalAdvance(widest) + 12;
@@ -76,10 +89,18 @@ QPushButton* AddSign(QHBoxLayout* bar, QWidget* owner, const char* name, const Q
 }
 }  // namespace
 
-TPreviewWindow::TPreviewWindow(TReportPages pages, QWidget* parent)
-    : QDialog(parent), pages_(std::move(pages)) {
-  setObjectName("qrPreview");
+TPreviewWindow::TPreviewWindow(TReportPages pages, QWidget* parent) : TPreviewWindow(parent) {
+  pages_ = std::move(pages);
+  whole_ = true;
+  view_->SetPages(&pages_);
   setWindowTitle(QString::fromUtf8("Visualização - ") + ToQString(pages_.title));
+  ShowState();
+  GoTo(0);
+}
+
+TPreviewWindow::TPreviewWindow(QWidget* parent) : QDialog(parent) {
+  setObjectName("qrPreview");
+  connect(this, &QDialog::finished, this, [this] { closed_ = true; });
   auto* layout = new QVBoxLayout(this);
   view_ = new TPageView(this);
   view_->SetPages(&pages_);
@@ -102,19 +123,71 @@ TPreviewWindow::TPreviewWindow(TReportPages pages, QWidget* parent)
                               : TFit::fNone;
   view_->SetZoom(settings->value(kZoomKey, 1.0).toDouble());
   ShowZoom();
+  ShowState();
   GoTo(0);
   scroll_->setFocus();
 }
 
+void TPreviewWindow::ShowLaidOut(const TReportPages& pages, int done) {
+  if (closed_) Abort();
+  if (!isVisible()) {
+    setWindowTitle(QString::fromUtf8("Visualização - ") + ToQString(pages.title));
+    view_->SetPages(&pages, done);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+  } else {
+    view_->SetShown(done);
+  }
+  GoTo(view_->PageIndex());
+}
+
+void TPreviewWindow::ShowWhole(TReportPages pages) {
+  const int index = view_->PageIndex();
+  pages_ = std::move(pages);
+  whole_ = true;
+  view_->SetPages(&pages_);
+  view_->SetPageIndex(index);
+  setWindowTitle(QString::fromUtf8("Visualização - ") + ToQString(pages_.title));
+  ShowState();
+  GoTo(index);
+  for (std::function<void()>& act : whenWhole_) QTimer::singleShot(0, this, std::move(act));
+  whenWhole_.clear();
+}
+
+void TPreviewWindow::WhenWhole(std::function<void()> act) {
+  if (whole_) return act();
+  whenWhole_.push_back(std::move(act));
+}
+
+void TPreviewWindow::ShowState() {
+  const QString digits(whole_ ? QString::number(pages_.Count()).size() : 5, '8');
+  pageLabel_->setFixedWidth(
+      WidthFor(pageLabel_, QString::fromUtf8("Página %1 de %1...").arg(digits)));
+  for (QWidget* widget : wholeOnly_) widget->setEnabled(whole_);
+}
+
 void TPreviewWindow::MakeToolbar() {
-  auto* bar = new QHBoxLayout;
-  static_cast<QVBoxLayout*>(layout())->addLayout(bar);
-  first_ = AddSign(bar, this, "btnFirst", "|<", QString::fromUtf8("Primeira página (Home)"));
-  prior_ = AddSign(bar, this, "btnPrior", "<", QString::fromUtf8("Página anterior (Page Up)"));
+  // Its groups go on in a new line where the window is too narrow for them.
+  auto* wrapped = new QWidget(this);
+  auto* groups = new TWrapLayout(wrapped);
+  groups->setContentsMargins(0, 0, 0, 0);
+  groups->setSpacing(kGroupGap);
+  static_cast<QVBoxLayout*>(layout())->addWidget(wrapped);
+  const auto group = [wrapped, groups] {
+    auto* box = new QWidget(wrapped);
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    groups->addWidget(box);
+    return line;
+  };
+  QHBoxLayout* bar = group();
+  first_ = AddSign(bar, this, "btnFirst", "|<",
+                   WithKeys("Primeira página", TPreviewAction::paFirstPage));
+  prior_ =
+      AddSign(bar, this, "btnPrior", "<", WithKeys("Página anterior", TPreviewAction::paPriorPage));
   pageEntry_ = new QSpinBox(this);
   pageEntry_->setObjectName("edtPage");
   pageEntry_->setToolTip(QString::fromUtf8("Ir para a página"));
-  pageEntry_->setRange(1, std::max(1, pages_.Count()));
   pageEntry_->setKeyboardTracking(false);
   pageEntry_->setButtonSymbols(QAbstractSpinBox::NoButtons);
   pageEntry_->setAlignment(Qt::AlignRight);
@@ -122,17 +195,19 @@ void TPreviewWindow::MakeToolbar() {
   bar->addWidget(pageEntry_);
   pageLabel_ = new QLabel(this);
   pageLabel_->setObjectName("lblPage");
-  const QString digits(QString::number(pages_.Count()).size(), '8');
-  pageLabel_->setFixedWidth(WidthFor(pageLabel_, QString::fromUtf8("Página %1 de %1").arg(digits)));
   pageLabel_->setAlignment(Qt::AlignCenter);
   bar->addWidget(pageLabel_);
-  next_ = AddSign(bar, this, "btnNext", ">", QString::fromUtf8("Próxima página (Page Down)"));
-  last_ = AddSign(bar, this, "btnLast", ">|", QString::fromUtf8("Última página (End)"));
-  bar->addSpacing(16);
+  next_ =
+      AddSign(bar, this, "btnNext", ">", WithKeys("Próxima página", TPreviewAction::paNextPage));
+  last_ =
+      AddSign(bar, this, "btnLast", ">|", WithKeys("Última página", TPreviewAction::paLastPage));
+  bar = group();
 
   zoomBox_ = new QComboBox(this);
   zoomBox_->setObjectName("cbbZoom");
-  zoomBox_->setToolTip(QString::fromUtf8("Zoom (Ctrl++, Ctrl+−)"));
+  zoomBox_->setToolTip(QString::fromUtf8("Zoom (%1, %2)")
+                           .arg(KeyNames(FirstKeysOf(TPreviewAction::paZoomIn)),
+                                KeyNames(FirstKeysOf(TPreviewAction::paZoomOut))));
   zoomBox_->setEditable(true);
   zoomBox_->setInsertPolicy(QComboBox::NoInsert);
   for (int percent : kZoomPercents) zoomBox_->addItem(QString("%1%").arg(percent), percent);
@@ -141,28 +216,28 @@ void TPreviewWindow::MakeToolbar() {
   zoomBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   bar->addWidget(zoomBox_);
   QPushButton* zoomOut =
-      AddSign(bar, this, "btnZoomOut", "-", QString::fromUtf8("Diminuir (Ctrl+−)"));
+      AddSign(bar, this, "btnZoomOut", "-", WithKeys("Diminuir", TPreviewAction::paZoomOut));
   QPushButton* zoomIn =
-      AddSign(bar, this, "btnZoomIn", "+", QString::fromUtf8("Aumentar (Ctrl++)"));
-  bar->addSpacing(16);
+      AddSign(bar, this, "btnZoomIn", "+", WithKeys("Aumentar", TPreviewAction::paZoomIn));
+  bar = group();
 
   search_ = new QLineEdit(this);
   search_->setObjectName("edtSearch");
   search_->setPlaceholderText(QString::fromUtf8("Procurar texto"));
-  search_->setToolTip(QString::fromUtf8("Procurar texto nas páginas (Ctrl+F)"));
+  search_->setToolTip(WithKeys("Procurar texto nas páginas", TPreviewAction::paFind));
   search_->setClearButtonEnabled(true);
   search_->setMinimumWidth(WidthFor(search_, QString::fromUtf8("Procurar texto nas páginas")));
   bar->addWidget(search_);
   QPushButton* findPrior = AddSign(bar, this, "btnFindPrior", QString::fromUtf8("▲"),
-                                   QString::fromUtf8("Ocorrência anterior (Shift+F3)"));
+                                   WithKeys("Ocorrência anterior", TPreviewAction::paFindPrior));
   QPushButton* findNext = AddSign(bar, this, "btnFindNext", QString::fromUtf8("▼"),
-                                  QString::fromUtf8("Próxima ocorrência (F3)"));
+                                  WithKeys("Próxima ocorrência", TPreviewAction::paFindNext));
   found_ = new QLabel(this);
   found_->setObjectName("lblFound");
   found_->setFixedWidth(std::max(WidthFor(found_, QString::fromUtf8("Não encontrado")),
                                  WidthFor(found_, "888888 de 888888")));
   bar->addWidget(found_);
-  bar->addStretch();
+  wholeOnly_ = {search_, findPrior, findNext};
 
   connect(first_, &QPushButton::clicked, this, [this] { GoTo(0); });
   connect(prior_, &QPushButton::clicked, this, [this] { GoTo(view_->PageIndex() - 1); });
@@ -186,30 +261,33 @@ void TPreviewWindow::MakeButtons() {
   auto* bar = new QHBoxLayout;
   static_cast<QVBoxLayout*>(layout())->addLayout(bar);
   bar->addStretch();
-  QPushButton* print = AddButton(bar, this, "btnPrint", QString::fromUtf8("Imprimir..."), "Ctrl+P");
+  QPushButton* print = AddButton(bar, this, "btnPrint", QString::fromUtf8("Imprimir..."),
+                                 KeyNames(FirstKeysOf(TPreviewAction::paPrint)));
   connect(print, &QPushButton::clicked, this, [this] { Act(TPreviewAction::paPrint); });
+  wholeOnly_.push_back(print);
   for (const TExportKind& kind : ExportKinds()) {
     QPushButton* button =
         AddButton(bar, this, QString("btnExport%1").arg(kind.id).toLatin1().constData(),
                   QString::fromUtf8("Exportar %1...").arg(kind.name));
     connect(button, &QPushButton::clicked, this, [this, &kind] { Export(kind); });
+    wholeOnly_.push_back(button);
   }
   QPushButton* close = AddButton(bar, this, "btnClose", QString::fromUtf8("Fechar"));
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TPreviewWindow::MakeShortcuts() {
-  for (const TPreviewKey& key : kPreviewKeys) {
-    auto* shortcut = new QShortcut(
-        QKeySequence(QString::fromLatin1(key.keys), QKeySequence::PortableText), this);
-    connect(shortcut, &QShortcut::activated, this, [this, does = key.does] { Act(does); });
+  for (const auto& [does, keys] : KeysOfWindow<TPreviewAction>()) {
+    auto* shortcut =
+        new QShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText), this);
+    connect(shortcut, &QShortcut::activated, this, [this, does = does] { Act(does); });
   }
 }
 
 void TPreviewWindow::Act(TPreviewAction action) {
   switch (action) {
     case TPreviewAction::paPrint:
-      Dispatch([this] { PrintPages(pages_); });
+      if (whole_) Dispatch([this] { PrintPages(pages_); });
       return;
     case TPreviewAction::paZoomIn:
       return ZoomBy(kZoomStep);
@@ -224,17 +302,19 @@ void TPreviewWindow::Act(TPreviewAction action) {
     case TPreviewAction::paNextPage:
       return GoTo(view_->PageIndex() + 1);
     case TPreviewAction::paFind:
+      if (!whole_) return;
       search_->setFocus();
       search_->selectAll();
       return;
     case TPreviewAction::paFindNext:
-      return Find(1);
+      return whole_ ? Find(1) : void();
     case TPreviewAction::paFindPrior:
-      return Find(-1);
+      return whole_ ? Find(-1) : void();
   }
 }
 
 void TPreviewWindow::Export(const TExportKind& kind) {
+  if (!whole_) return;
   Dispatch([this, &kind] {
     const std::string file = AskFile(this, kind, pages_.title);
     if (file.empty()) return;
@@ -249,9 +329,12 @@ void TPreviewWindow::GoTo(int index) {
   view_->SetPageIndex(index);
   const int page = view_->PageIndex();
   const int count = view_->PageCount();
-  pageLabel_->setText(QString::fromUtf8("Página %1 de %2").arg(page + 1).arg(count));
+  pageLabel_->setText(QString::fromUtf8(whole_ ? "Página %1 de %2" : "Página %1 de %2...")
+                          .arg(page + 1)
+                          .arg(count));
   {
     const QSignalBlocker quiet(pageEntry_);
+    pageEntry_->setRange(1, std::max(1, count));
     pageEntry_->setValue(page + 1);
   }
   pageEntry_->setEnabled(count > 1);
@@ -374,5 +457,15 @@ void TPreviewWindow::MarkHit() {
 void ShowPreview(TReportPages pages) {
   TModalScope scope;
   TPreviewWindow window(std::move(pages), scope.Parent());
+  window.exec();
+}
+
+void ShowPreviewWhileRunning(
+    const std::function<TReportPages(const std::function<void(const TReportPages&, int)>&)>& run) {
+  TModalScope scope;
+  TPreviewWindow window(scope.Parent());
+  window.ShowWhole(
+      run([&window](const TReportPages& pages, int done) { window.ShowLaidOut(pages, done); }));
+  if (window.Closed()) return;
   window.exec();
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "qr/ReportChart.h"
 #include "qr/ReportElements.h"
+#include "qr/ReportPicture.h"
 #include "qr/WholeFile.h"
 #include "qsl/ADOIBQuery.h"
 #include "vcl/Properties.h"
@@ -51,6 +53,66 @@ void ValidatePageOptions(const std::string& source, const TReportBand& band) {
     }
   }
 }
+// The group level of a group footer or header, the outermost 0; -1 for any other band.
+int GroupLevel(const TReportDefinition& definition, const TReportBand& band) {
+  if (band.BandType() != TBandType::rbGroupFooter && band.BandType() != TBandType::rbGroupHeader)
+    return -1;
+  const std::vector<TReportBand*> headers = definition.GroupHeaders();
+  for (std::size_t level = 0; level < headers.size(); ++level) {
+    if (SameText(headers[level]->GroupField(), band.GroupField())) return static_cast<int>(level);
+  }
+  return -1;
+}
+
+// A picture has one source, and its file stays within the report's folder.
+void ValidatePicture(const std::string& source, const TReportPicture& picture) {
+  if (picture.FileName().IsEmpty() == picture.FieldName().IsEmpty()) {
+    Refuse(source,
+           "the picture " + picture.Name() +
+               " shows a file (FileName) or a field of the query (FieldName), one of the two");
+  }
+  if (!picture.FileName().IsEmpty() && !StaysInFolder(picture.FileName().ToUtf8())) {
+    Refuse(
+        source,
+        AnsiString::FromUtf8("a imagem " + picture.FileName().ToUtf8() + " do elemento ") +
+            picture.Name() +
+            AnsiString::FromUtf8(" fica fora da pasta do relatório: o seu nome é relativo a ela, "
+                                 "sem \"..\" nem caminho absoluto."));
+  }
+}
+
+// A chart stands where its data is complete, and has one source: a total of a group that closes
+// within its band's rows, or two fields.
+void ValidateChart(const std::string& source, const TReportDefinition& definition,
+                   const TReportChart& chart) {
+  const TReportBand& band = *chart.Band();
+  if (band.BandType() != TBandType::rbGroupFooter && band.BandType() != TBandType::rbSummary) {
+    Refuse(source, "the chart " + chart.Name() + " stands in the band " + band.Name() +
+                       ", where its data is not complete: a chart stands in a group footer "
+                       "(rbGroupFooter) or the summary (rbSummary)");
+  }
+  const bool fields = !chart.CategoryField().IsEmpty() || !chart.ValueField().IsEmpty();
+  if (chart.GroupTotal().IsEmpty() == !fields) {
+    Refuse(source, "the chart " + chart.Name() +
+                       " takes its data from a group's total (GroupTotal) or from two fields "
+                       "(CategoryField and ValueField), one of the two");
+  }
+  if (fields) {
+    if (chart.CategoryField().IsEmpty() || chart.ValueField().IsEmpty()) {
+      Refuse(source, "the chart " + chart.Name() + " names its CategoryField and its ValueField");
+    }
+    return;
+  }
+  const TReportTotal* total = chart.SourceTotal();
+  if (!total || !total->Band() || total->Band()->BandType() != TBandType::rbGroupFooter) {
+    Refuse(source, "the chart " + chart.Name() + " takes its data from " + chart.GroupTotal() +
+                       ", which is no total (TReportTotal) of a group footer");
+  }
+  if (GroupLevel(definition, *total->Band()) <= GroupLevel(definition, band)) {
+    Refuse(source, "the chart " + chart.Name() + " takes its data from " + chart.GroupTotal() +
+                       ", whose group does not close within the rows of the band " + band.Name());
+  }
+}
 }  // namespace
 
 const TMetaClass& TReportDefinition::StaticClass() {
@@ -92,6 +154,8 @@ std::unique_ptr<TReportDefinition> TReportDefinition::Read(const std::string& te
   const TDfmObject tree = ParseDefinition(text, source, firstLine);
   auto definition = std::make_unique<TReportDefinition>(nullptr);
   ReadComponentTree(*definition, tree, source);
+  const std::size_t slash = source.rfind('/');
+  if (slash != std::string::npos) definition->folder_ = source.substr(0, slash);
   for (const TDfmObject& child : tree.children) RefuseNestedQuery(child, source);
   definition->Validate(source);
   return definition;
@@ -177,6 +241,10 @@ void TReportDefinition::Validate(const std::string& source) const {
   for (const TReportBand* band : bands_) {
     ValidatePageOptions(source, *band);
     for (const TReportElement* element : band->Elements()) {
+      if (const auto* chart = dynamic_cast<const TReportChart*>(element))
+        ValidateChart(source, *this, *chart);
+      if (const auto* picture = dynamic_cast<const TReportPicture*>(element))
+        ValidatePicture(source, *picture);
       const auto* label = dynamic_cast<const TReportLabel*>(element);
       if (label && !label->CountOf().IsEmpty() && !label->CountTotal()) {
         Refuse(source, "the label " + label->Name() + " counts with " + label->CountOf() +

@@ -45,6 +45,9 @@ class TReportDefinition : public TComponent {
   // The blank border on each side of the page.
   int Margin() const { return margin_; }
   void SetMargin(int value) { margin_ = value; }
+  // The folder of the definition's file, which its pictures' files are relative to; empty for the
+  // working folder.
+  const std::string& Folder() const { return folder_; }
   double PageWidth() const;
   double PageHeight() const;
 
@@ -64,6 +67,7 @@ class TReportDefinition : public TComponent {
   AnsiString title_;
   TPageOrientation orientation_ = TPageOrientation::poPortrait;
   int margin_ = 28;
+  std::string folder_;
   std::vector<TReportBand*> bands_;
 
   void AddBand(TReportBand* band) { bands_.push_back(band); }

@@ -36,7 +36,10 @@ void TReportDesignerDialog::Print(const std::string& file) {
 
 void TReportDesignerDialog::Preview(const std::string& file) {
   auto definition = TReportDefinition::Load(file);
-  ShowPreview(Run(*definition));
+  ShowPreviewWhileRunning([&](const TPagesLaidOut& laidOut) {
+    std::vector<TQueryColumn> columns;
+    return RunReport(*definition, BeforeGetQueryParams, taken_, columns, laidOut);
+  });
 }
 
 int TReportDesignerDialog::Export(const std::string& file, TExportFormat format,
@@ -64,6 +67,9 @@ bool TReportDesignerDialog::Edit(const std::string& file) {
   };
   runs.query = [this](TReportDefinition& definition) {
     OpenReportQuery(definition, BeforeGetQueryParams, taken_);
+  };
+  runs.columns = [this](TReportDefinition& definition) {
+    return DescribeReportQuery(definition, BeforeGetQueryParams, taken_);
   };
   return RunDesigner(file, runs);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Lays out the pages of a report, and its table, from its definition and the open result of its
 // query.
+#include <functional>
+
 #include "qr/ReportPages.h"
 
 class TDataSet;
@@ -17,5 +19,10 @@ class TReportProgress;
 // layout's and the designer's texts alike.
 TPageText PlacedText(const TReportElement& element, double left, double top, AnsiString text);
 
+// Told between two pages while they are laid out: pages holds done pages, each whole but for the
+// texts that wait for the page count. It may throw (EAbort) to stop the layout.
+using TPagesLaidOut = std::function<void(const TReportPages& pages, int done)>;
+
 TReportPages LayOutReport(const TReportDefinition& definition, TDataSet& rows,
-                          const TParams& params, TDateTime printedAt, TReportProgress* progress);
+                          const TParams& params, TDateTime printedAt, TReportProgress* progress,
+                          const TPagesLaidOut& laidOut = {});

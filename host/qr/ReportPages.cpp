@@ -5,8 +5,9 @@
 
 namespace {
 // What each record of a page's bytes starts with; a text's tag is followed by its style and its
-// value, a later text's by its style and the four bytes of its text's number.
-enum TRecord : std::uint8_t { rcLine, rcRule, rcText, rcLaterText };
+// value, a later text's by its style and the four bytes of its text's number, a chart's by its
+// number, a picture's by its number.
+enum TRecord : std::uint8_t { rcLine, rcRule, rcText, rcLaterText, rcChart, rcPicture };
 }  // namespace
 
 void TReportPages::StartPage() {
@@ -69,6 +70,18 @@ void TReportPages::AddRule(double left, double right, double below) {
   PackUnsigned(bytes_, static_cast<std::uint64_t>(known->second));
 }
 
+void TReportPages::AddChart(TPageChart chart) {
+  charts_.push_back(std::move(chart));
+  bytes_.push_back(rcChart);
+  PackUnsigned(bytes_, charts_.size() - 1);
+}
+
+void TReportPages::AddPicture(TPagePicture picture) {
+  pictures_.push_back(std::move(picture));
+  bytes_.push_back(rcPicture);
+  PackUnsigned(bytes_, pictures_.size() - 1);
+}
+
 void TReportPages::Finish() {
   texts_.StopSharing();
   bytes_.shrink_to_fit();
@@ -90,6 +103,18 @@ TReportPage TReportPages::Page(int index) const {
       continue;
     }
     const std::size_t style = UnpackUnsigned(at);
+    if (record == rcChart) {
+      TPageChart chart = charts_[style];
+      chart.top += lineTop;
+      out.charts.push_back(std::move(chart));
+      continue;
+    }
+    if (record == rcPicture) {
+      TPagePicture picture = pictures_[style];
+      picture.top += lineTop;
+      out.pictures.push_back(std::move(picture));
+      continue;
+    }
     if (record == rcRule) {
       const TPageRule& rule = ruleStyles_[style];
       out.rules.push_back({rule.left, rule.right, lineTop + rule.top});

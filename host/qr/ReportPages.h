@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "qr/PackedValues.h"
+#include "qr/PageChart.h"
+#include "qr/PagePicture.h"
 #include "qr/ReportElements.h"
 #include "qr/ReportTable.h"
 #include "qr/TextPool.h"
@@ -33,10 +35,12 @@ struct TPageRule {
   double left = 0, right = 0, top = 0;
 };
 
-// One page expanded: its texts and its rules, each in the order they were laid out.
+// One page expanded: its texts, its rules and its charts, each in the order they were laid out.
 struct TReportPage {
   std::vector<TPageText> texts;
   std::vector<TPageRule> rules;
+  std::vector<TPageChart> charts;
+  std::vector<TPagePicture> pictures;
 };
 
 struct TReportPages {
@@ -45,6 +49,8 @@ struct TReportPages {
   TReportTable table;
 
   int Count() const { return static_cast<int>(starts_.size()); }
+  // Every chart of every page, in the order they were laid out.
+  const std::vector<TPageChart>& Charts() const { return charts_; }
   // Counted from 0; throws std::out_of_range past the last page.
   TReportPage Page(int index) const;
 
@@ -61,6 +67,9 @@ struct TReportPages {
   void SetLaterText(std::size_t later, const AnsiString& text);
   // A rule from left to right, that far below the line's top.
   void AddRule(double left, double right, double below);
+  // A chart and a picture whose tops are counted from the line's top.
+  void AddChart(TPageChart chart);
+  void AddPicture(TPagePicture picture);
   // Once the last text is in: frees what only laying out needed.
   void Finish();
 
@@ -70,6 +79,8 @@ struct TReportPages {
   std::map<TStyleKey, int> styleIds_;
   std::vector<TPageRule> ruleStyles_;
   std::map<std::tuple<double, double, double>, int> ruleIds_;
+  std::vector<TPageChart> charts_;
+  std::vector<TPagePicture> pictures_;
   TTextPool texts_;
   TBytes bytes_;
   std::vector<std::size_t> starts_;  // where each page's bytes start

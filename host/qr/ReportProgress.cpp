@@ -23,14 +23,25 @@ TReportProgress::TReportProgress(const AnsiString& title)
 
 TReportProgress::~TReportProgress() = default;
 
+void TReportProgress::ShowElsewhere() {
+  elsewhere_ = true;
+  run_->HideWindow();
+  sinceEvents_.invalidate();
+}
+
 void TReportProgress::Step(int done, int total) {
   if (Observer()) Observer()(title_, done, total);
-  if (!run_->WindowShown()) {
+  if (elsewhere_) {
+    if (!sinceEvents_.isValid() || sinceEvents_.elapsed() >= kEventIntervalMs) {
+      run_->ServeEvents(QEventLoop::AllEvents);
+      sinceEvents_.start();
+    }
+  } else if (!run_->WindowShown()) {
     if (done > kManyPages || total > kManyPages) run_->ShowWindow(title_);
   } else if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventIntervalMs) {
     return;
   }
-  if (run_->WindowShown()) {
+  if (!elsewhere_ && run_->WindowShown()) {
     run_->ShowCaption(title_);
     run_->ShowPages(done, total);
     run_->ServeEvents(QEventLoop::AllEvents);

@@ -23,6 +23,10 @@ class TReportProgress {
   // has cancelled, so the run stops at the next page.
   void Step(int done, int total);
 
+  // The run's pages show in a window of their own from now on (a preview): the busy window hides
+  // and shows no more, and the steps go on serving events, every 30 ms, and Cancelar's state.
+  void ShowElsewhere();
+
   static constexpr int kManyPages = 20;
 
   // Told every step of every run, whether a window shows it or not: the progress of a run that
@@ -35,4 +39,5 @@ class TReportProgress {
   std::optional<TBusyRun> own_;  // when no action runs around this one
   TBusyRun* run_;
   QElapsedTimer sinceEvents_;
+  bool elsewhere_ = false;
 };

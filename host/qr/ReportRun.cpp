@@ -52,13 +52,33 @@ TADOIBQuery& PrepareQuery(TReportDefinition& definition, const TBeforeGetQueryPa
 }
 }  // namespace
 
+std::vector<TQueryColumn> ColumnsOf(const TDataSet& rows) {
+  std::vector<TQueryColumn> columns;
+  columns.reserve(static_cast<std::size_t>(rows.FieldCount()));
+  for (int i = 0; i < rows.FieldCount(); ++i) {
+    columns.push_back({rows.Fields(i)->FieldName(), rows.Fields(i)->DataType()});
+  }
+  return columns;
+}
+
+std::vector<TQueryColumn> DescribeReportQuery(TReportDefinition& definition,
+                                              const TBeforeGetQueryParamsEvent& before,
+                                              std::vector<TTakenParam>& taken) {
+  TADOIBQuery& query = PrepareQuery(definition, before, taken);
+  query.OpenColumns();
+  std::vector<TQueryColumn> columns = ColumnsOf(*query.Query());
+  query.Close();
+  return columns;
+}
+
 void OpenReportQuery(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
                      std::vector<TTakenParam>& taken) {
   PrepareQuery(definition, before, taken).Open();
 }
 
 TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,
-                       std::vector<TTakenParam>& taken, std::vector<TQueryColumn>& columns) {
+                       std::vector<TTakenParam>& taken, std::vector<TQueryColumn>& columns,
+                       const TPagesLaidOut& laidOut) {
   TADOIBQuery& query = PrepareQuery(definition, before, taken);
   // One busy window from the query to the last page laid out.
   TReportProgress progress(AnsiString::FromUtf8("Preparando o relatório"));
@@ -70,11 +90,15 @@ TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParam
   } closing{query};
   query.OpenForward();
   TDataSet& rows = *query.Query();
-  columns.clear();
-  for (int i = 0; i < rows.FieldCount(); ++i) {
-    columns.push_back({rows.Fields(i)->FieldName(), rows.Fields(i)->DataType()});
-  }
-  return LayOutReport(definition, rows, *query.GetIBParams(), Now(), &progress);
+  columns = ColumnsOf(rows);
+  if (!laidOut) return LayOutReport(definition, rows, *query.GetIBParams(), Now(), &progress);
+  bool shown = false;
+  const TPagesLaidOut showing = [&](const TReportPages& pages, int done) {
+    if (!shown) progress.ShowElsewhere();
+    shown = true;
+    laidOut(pages, done);
+  };
+  return LayOutReport(definition, rows, *query.GetIBParams(), Now(), &progress, showing);
 }
 
 TReportPages RunReport(TReportDefinition& definition, const TBeforeGetQueryParamsEvent& before,

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "qr/PackedValues.h"
+#include "qr/PageChart.h"
+#include "qr/PagePicture.h"
 #include "qr/ReportElements.h"
 #include "qr/ReportValue.h"
 #include "qr/TextPool.h"
@@ -52,9 +54,36 @@ class TTableRows {
   int lastPage_ = 0;
 };
 
+// A cell of the table: its row, counted from 0 in the order the rows came, and its column.
+struct TTableCell {
+  std::size_t row = 0;
+  std::size_t column = 0;
+};
+
+// A chart, below the row of its band, its box counted from the band's top left corner. Each
+// point's value is the sum of its cells, which hold the
+// numbers it was made of; a point without cells was made of numbers that no cell holds alone.
+struct TTableChart {
+  std::size_t row = 0;  // of its band
+  int page = 1;
+  TPageChart chart;
+  std::vector<std::vector<TTableCell>> cells;  // for each point
+};
+
+// A picture, in the row of its band (the title's above the table: no row), its box counted from
+// the band's top left corner.
+struct TTablePicture {
+  std::size_t row = 0;
+  bool title = false;
+  int page = 1;
+  TPagePicture picture;
+};
+
 struct TReportTable {
   std::vector<TTableLine> title;
   std::vector<TTableColumn> columns;
   std::vector<AnsiString> groupCaptions;  // of each group level, the outermost first
   TTableRows rows;
+  std::vector<TTableChart> charts;
+  std::vector<TTablePicture> pictures;
 };

@@ -147,6 +147,14 @@ void TTableBuilder::AddCell(std::size_t index, TReportValue value) {
   pending_[index] = std::move(value);
 }
 
+void TTableBuilder::AddChart(TPageChart chart, std::vector<std::vector<TTableCell>> cells) {
+  table_.charts.push_back({table_.rows.size(), current_.page, std::move(chart), std::move(cells)});
+}
+
+void TTableBuilder::AddPicture(TPagePicture picture, bool title, int page) {
+  table_.pictures.push_back({table_.rows.size(), title, page, std::move(picture)});
+}
+
 void TTableBuilder::FinishRow() {
   TTableRow& row = current_;
   if (row.kind == TTableRowKind::trGroupHeader) {

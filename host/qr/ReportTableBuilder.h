@@ -26,7 +26,17 @@ class TTableBuilder {
   // what the element at each position of the band printed, and the row is done.
   void StartRow(const TReportBand& band, int page);
   void AddCell(std::size_t index, TReportValue value);
+  // A chart of the row started, with the cells of each of its points.
+  void AddChart(TPageChart chart, std::vector<std::vector<TTableCell>> cells);
+  // A picture of the row started, or of the title band.
+  void AddPicture(TPagePicture picture, bool title, int page);
   void FinishRow();
+  // The row the next StartRow starts.
+  std::size_t NextRow() const { return table_.rows.size(); }
+  // The column of the element at that position of the band.
+  std::size_t ColumnOf(const TReportBand& band, std::size_t index) {
+    return ColumnsOf(band).columnOf.at(index);
+  }
 
   TReportTable Finish();
 

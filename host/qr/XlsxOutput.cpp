@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "qr/ExportedRows.h"
+#include "qr/XlsxDrawings.h"
 #include "rtl/BrazilianFormat.h"
 #include "rtl/ReplacedFile.h"
 #include "rtl/ThreadCLocale.h"
@@ -221,13 +222,16 @@ void WriteXlsx(const TReportPages& pages, const std::string& path, const TPageSe
   properties.title = const_cast<char*>(title.c_str());
   properties.author = const_cast<char*>("backoffice");
   workbook_set_properties(book.get(), &properties);
-  lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "Relatório");
+  const char* const sheetName = "Relatório";
+  lxw_worksheet* sheet = workbook_add_worksheet(book.get(), sheetName);
   if (!sheet) file.Fail("a folha não pôde ser criada");
 
   const TReportTable& table = pages.table;
   TFormats formats(book.get());
   TColumnWidths widths(table);
   TSheetWriter writer(file, sheet, formats, widths);
+  TXlsxDrawings drawings(book.get(), table, chosen, sheetName,
+                         [&writer](lxw_error error) { writer.Check(error); });
   lxw_row_t row = 0;
   for (const TTableLine& line : table.title) {
     writer.Cell(row++, 0, TReportValue::Text(line.text), formats.Line(line));
@@ -238,18 +242,29 @@ void WriteXlsx(const TReportPages& pages, const std::string& path, const TPageSe
     writer.Cell(captions, static_cast<lxw_col_t>(c), TReportValue::Text(table.columns[c].caption),
                 formats.Caption(table.columns[c]));
   }
-  ForEachExportedRow(pages, chosen, AnsiString::FromUtf8("Gerando a planilha"),
-                     [&](const TTableRow& cells) { writer.Row(row++, cells); });
+  // Every row up to the last page chosen is written or passed, so they count the table's rows.
+  std::size_t index = 0;
+  lxw_row_t lastRow = captions;
+  ForEachExportedRow(
+      pages, chosen, AnsiString::FromUtf8("Gerando a planilha"),
+      [&](const TTableRow& cells) {
+        writer.Row(row, cells);
+        lastRow = row;
+        row += 1 + drawings.AfterRow(index++, cells, row);
+      },
+      [&](const TTableRow&) { ++index; });
   for (std::size_t c = 0; c < widths.Widths().size(); ++c) {
     const auto column = static_cast<lxw_col_t>(c);
     writer.Check(worksheet_set_column(sheet, column, column, widths.Widths()[c], nullptr));
   }
   SetUpPages(writer, sheet, pages, captions);
   worksheet_freeze_panes(sheet, captions + 1, 0);
+  // The filter takes the table's rows, not the blank rows below a chart.
   if (!table.columns.empty()) {
-    writer.Check(worksheet_autofilter(sheet, captions, 0, row - 1,
+    writer.Check(worksheet_autofilter(sheet, captions, 0, lastRow,
                                       static_cast<lxw_col_t>(table.columns.size() - 1)));
   }
+  drawings.Finish(book.get(), sheet);
   // The close frees the workbook, whatever its result.
   const lxw_error closed = workbook_close(book.release());
   if (closed != LXW_NO_ERROR) file.Fail(lxw_strerror(closed));

@@ -133,6 +133,7 @@ const TMetaClass& TADOIBQuery::StaticClass() {
         m.Property("SQL_ORACLE.Strings", Lines(&TADOIBQuery::SetSQL_ORACLE));
         m.Property("SQL_MSSQL.Strings", Lines(&TADOIBQuery::SetSQL_MSSQL));
         m.Property("SQL_IB.Strings", Lines(&TADOIBQuery::SetSQL_IB));
+        m.Property("SQL_PG.Strings", Lines(&TADOIBQuery::SetSQL_PG));
         m.Property(
             "Params",
             [](TComponent& c, const TDfmValue& v, TReader&) {
@@ -216,6 +217,9 @@ const std::vector<AnsiString>& TADOIBQuery::TextFor(TSqlDialect dialect) const {
     case TSqlDialect::InterBase:
       own = &sqlIb_;
       break;
+    case TSqlDialect::PostgreSQL:
+      own = &sqlPg_;
+      break;
     case TSqlDialect::Default:
       break;
   }
@@ -230,7 +234,7 @@ void TADOIBQuery::SetParamCheck(bool value) {
 void TADOIBQuery::FollowTexts() {
   if (!paramCheck_) return;
   std::vector<AnsiString> names;
-  for (const auto* text : {&sql_, &sqlOracle_, &sqlMssql_, &sqlIb_}) {
+  for (const auto* text : {&sql_, &sqlOracle_, &sqlMssql_, &sqlIb_, &sqlPg_}) {
     for (const AnsiString& name : ParameterNames(JoinLines(*text))) {
       const bool known = std::any_of(names.begin(), names.end(),
                                      [&name](const AnsiString& n) { return SameText(n, name); });
@@ -279,6 +283,10 @@ void TADOIBQuery::Open() {
 
 void TADOIBQuery::OpenForward() {
   OpenWith(&TDataSet::OpenForward);
+}
+
+void TADOIBQuery::OpenColumns() {
+  OpenWith(&TDataSet::OpenColumns);
 }
 
 void TADOIBQuery::OpenWith(void (TDataSet::*open)()) {

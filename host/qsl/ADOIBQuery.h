@@ -49,7 +49,7 @@ class TADOIBQuery : public TComponent, public TFieldsHolder {
   explicit TADOIBQuery(TComponent* owner);
   ~TADOIBQuery() override;
 
-  // The texts, line by line: the default one and those of the three dialects that have their own.
+  // The texts, line by line: the default one and those of the four dialects that have their own.
   const std::vector<AnsiString>& SQL() const { return sql_; }
   void SetSQL(const std::vector<AnsiString>& lines) { SetText(sql_, lines); }
   const std::vector<AnsiString>& SQL_ORACLE() const { return sqlOracle_; }
@@ -58,6 +58,8 @@ class TADOIBQuery : public TComponent, public TFieldsHolder {
   void SetSQL_MSSQL(const std::vector<AnsiString>& lines) { SetText(sqlMssql_, lines); }
   const std::vector<AnsiString>& SQL_IB() const { return sqlIb_; }
   void SetSQL_IB(const std::vector<AnsiString>& lines) { SetText(sqlIb_, lines); }
+  const std::vector<AnsiString>& SQL_PG() const { return sqlPg_; }
+  void SetSQL_PG(const std::vector<AnsiString>& lines) { SetText(sqlPg_, lines); }
   // The text that runs in a dialect: its own, or the default text when it has none.
   const std::vector<AnsiString>& TextFor(TSqlDialect dialect) const;
 
@@ -89,6 +91,9 @@ class TADOIBQuery : public TComponent, public TFieldsHolder {
   // The same for one walk from the first row to the last, the rows read as the walk goes on
   // (TDataSet::OpenForward); the errors of the rows read later name the query as well.
   void OpenForward();
+  // The same for the result's columns alone, the statement prepared and not run
+  // (TDataSet::OpenColumns).
+  void OpenColumns();
   void Close() { query_->Close(); }
   bool Active() const { return query_->Active(); }
   void SetActive(bool value);
@@ -104,7 +109,7 @@ class TADOIBQuery : public TComponent, public TFieldsHolder {
 
  private:
   std::unique_ptr<TSqlDataSet> query_;
-  std::vector<AnsiString> sql_, sqlOracle_, sqlMssql_, sqlIb_;
+  std::vector<AnsiString> sql_, sqlOracle_, sqlMssql_, sqlIb_, sqlPg_;
   TADOConnection* adoConnection_ = nullptr;
   TIBDatabase* database_ = nullptr;
   TIBTransaction* transaction_ = nullptr;

@@ -55,6 +55,7 @@ TDateEditPlus::TDateEditPlus(TComponent* owner, QWidget* frame, QLineEdit* edit,
   button->setFocusPolicy(Qt::NoFocus);
   button->setFixedWidth(21);
   button->setObjectName("calendarButton");
+  button->setAccessibleName(QString::fromUtf8("Calendário"));
   QObject::connect(button, &QToolButton::clicked, [this] { Dispatch([this] { ShowCalendar(); }); });
   // The calendar is this field's search.
   ClickOnKeys(button, edit, Qt::WidgetShortcut, kSearchKeys);

@@ -3,6 +3,8 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTableView>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "qsl/RowsModel.h"
 #include "vcl/PersonInput.h"
@@ -56,18 +58,28 @@ std::vector<std::string> CheckPickRows(QWidget* dialog, const std::vector<std::s
   if (auto* button = dialog->findChild<QPushButton*>(all ? "selectAll" : "selectNone")) {
     MouseClick(button);
   }
+  // Each key's row found once, through one pass over the list's keys: a saved set may hold every
+  // customer of a branch.
+  std::unordered_map<std::string, int> rowsByKey;
+  for (int row = 0; row < list.model->TotalRows(); ++row)
+    rowsByKey.emplace(list.model->Key(row).ToUtf8(), row);
   std::vector<std::string> missing;
+  std::vector<int> rows;  // those to check, in the keys' order
+  std::unordered_set<int> queued;
   for (const std::string& key : keys) {
-    const int row = RowOfKey(*list.model, key);
-    if (row < 0) {
+    const auto found = rowsByKey.find(key);
+    if (found == rowsByKey.end()) {
       missing.push_back(key);
-      continue;
+    } else if (!list.model->Checked(found->second) && queued.insert(found->second).second) {
+      rows.push_back(found->second);
     }
-    if (list.model->Checked(row)) continue;
-    list.view->setFocus();
-    list.view->setCurrentIndex(list.model->index(list.model->ShownRowOf(row), 0));
-    KeyClickOn(list.view, Qt::Key_Space);
   }
+  if (rows.empty()) return missing;
+  // The rows checked as their check boxes check them, the last one current with the focus on the
+  // list, as a person leaves it who pressed Space on each.
+  list.model->CheckRows(rows);
+  list.view->setFocus();
+  list.view->setCurrentIndex(list.model->index(list.model->ShownRowOf(rows.back()), 0));
   return missing;
 }
 

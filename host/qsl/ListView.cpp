@@ -1,7 +1,11 @@
 #include "qsl/ListView.h"
 
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 
@@ -49,6 +53,8 @@ QTableView* MakeListView(QWidget* parent, TRowsModel& model, const QString& list
   view->setModel(&model);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab and Shift+Tab leave the list for the window's next control; the arrows walk the rows.
+  view->setTabKeyNavigation(false);
   QHeaderView* header = view->horizontalHeader();
   header->setStretchLastSection(true);
   header->setSectionsClickable(true);
@@ -91,4 +97,21 @@ void PrepareFilterWhileIdle(QWidget* list, const TRowsModel& model) {
     if (model.PrepareFilter(kRowsPerIdleStep)) timer->deleteLater();
   });
   timer->start(kFoldingDelayMs);
+}
+
+QDialogButtonBox* MakeListButtons(QWidget* dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8("&OK"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("&Cancelar"));
+  return buttons;
+}
+
+void LeadIntoList(QLineEdit* field, QTableView* view) {
+  auto* down = new QShortcut(QKeySequence(Qt::Key_Down), field);
+  down->setContext(Qt::WidgetShortcut);
+  QObject::connect(down, &QShortcut::activated, view, [view] {
+    if (view->model()->rowCount() == 0) return;
+    if (!view->currentIndex().isValid()) view->setCurrentIndex(view->model()->index(0, 0));
+    view->setFocus(Qt::TabFocusReason);
+  });
 }

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <set>
+#include <unordered_set>
 
 #include "db/DataSet.h"
 #include "db/DataSource.h"
@@ -39,11 +39,13 @@ std::vector<AnsiString> SelectionKeys(const AnsiString& selection) {
 namespace {
 void CheckChosen(TRowsModel& model, const AnsiString& selection) {
   if (selection.IsEmpty()) return;
-  const std::vector<AnsiString> chosen = SelectionKeys(selection);
-  const std::set<AnsiString> already(chosen.begin(), chosen.end());
+  std::unordered_set<std::string> already;
+  for (const AnsiString& key : SelectionKeys(selection)) already.insert(key.bytes());
+  std::vector<int> rows;
   for (int row = 0; row < model.TotalRows(); ++row) {
-    if (already.count(model.Key(row))) model.SetChecked(row, true);
+    if (already.count(model.Key(row).bytes())) rows.push_back(row);
   }
+  model.CheckRows(rows);
 }
 
 // The checked rows' keys in the dataset's order, and the names the list showed for them.
@@ -88,14 +90,15 @@ void PesquisaLista(TDataSource* source, const AnsiString& keyField, const AnsiSt
   filter->setPlaceholderText(QString::fromUtf8("Filtrar"));
   const QString listName = "pickList/" + caption;
   QTableView* view = MakeListView(&dialog, model, listName);
+  view->setAccessibleName(caption);
   auto* empty = new QLabel(&dialog);
   empty->setObjectName("emptyText");
   auto* tools = new QHBoxLayout;
-  auto* all = new QPushButton(QString::fromUtf8("Marcar todos"), &dialog);
+  auto* all = new QPushButton(QString::fromUtf8("&Marcar todos"), &dialog);
   all->setObjectName("selectAll");
-  auto* none = new QPushButton(QString::fromUtf8("Desmarcar todos"), &dialog);
+  auto* none = new QPushButton(QString::fromUtf8("&Desmarcar todos"), &dialog);
   none->setObjectName("selectNone");
-  auto* checkedOnly = new QCheckBox(QString::fromUtf8("Somente selecionados"), &dialog);
+  auto* checkedOnly = new QCheckBox(QString::fromUtf8("&Somente selecionados"), &dialog);
   checkedOnly->setObjectName("checkedOnly");
   auto* count = new QLabel(&dialog);
   count->setObjectName("count");
@@ -104,8 +107,7 @@ void PesquisaLista(TDataSource* source, const AnsiString& keyField, const AnsiSt
   tools->addWidget(checkedOnly);
   tools->addStretch();
   tools->addWidget(count);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("Cancelar"));
+  QDialogButtonBox* buttons = MakeListButtons(&dialog);
   layout->addWidget(filter);
   layout->addWidget(view);
   layout->addWidget(empty);
@@ -135,6 +137,7 @@ void PesquisaLista(TDataSource* source, const AnsiString& keyField, const AnsiSt
   QObject::connect(none, &QPushButton::clicked, &dialog, [&] { model.CheckShown(false); });
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  LeadIntoList(filter, view);
   PrepareFilterWhileIdle(view, model);
   filter->setFocus();
   const bool accepted = dialog.exec() == QDialog::Accepted;

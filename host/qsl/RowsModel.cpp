@@ -182,6 +182,23 @@ void TRowsModel::CheckShown(bool checked) {
   if (OnCheckedChanged) OnCheckedChanged();
 }
 
+void TRowsModel::CheckRows(const std::vector<int>& sourceRows) {
+  const int before = checkedCount_;
+  int first = rowCount(), last = -1;
+  for (int row : sourceRows) {
+    char& checked = checked_.at(static_cast<std::size_t>(row));
+    if (checked) continue;
+    checked = 1;
+    ++checkedCount_;
+    const int shown = ShownRowOf(row);
+    if (shown < 0) continue;
+    first = std::min(first, shown);
+    last = std::max(last, shown);
+  }
+  if (last >= 0) emit dataChanged(index(first, 0), index(last, 0), {Qt::CheckStateRole});
+  if (checkedCount_ != before && OnCheckedChanged) OnCheckedChanged();
+}
+
 bool TRowsModel::PrepareFilter(int rows) const {
   const int end = std::min(rows_, search_.Rows() + rows);
   for (int row = search_.Rows(); row < end; ++row) {

@@ -65,6 +65,9 @@ class TRowsModel : public QAbstractTableModel {
   void SetChecked(int sourceRow, bool checked);
   // Checks or clears every shown row.
   void CheckShown(bool checked);
+  // Checks those rows among all rows, as clicks on their check boxes do, with one notice of the
+  // change for them all.
+  void CheckRows(const std::vector<int>& sourceRows);
   int CheckedCount() const { return checkedCount_; }
   std::function<void()> OnCheckedChanged;
 

@@ -4,7 +4,6 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -56,9 +55,9 @@ bool ChooseOneRow(TDataSet& dataset, const AnsiString& title) {
   locate->setPlaceholderText(QString::fromUtf8("Localizar"));
   const QString listName = "searchList/" + ToQString(title);
   QTableView* view = MakeListView(&dialog, model, listName);
+  view->setAccessibleName(ToQString(title));
   view->setSelectionMode(QAbstractItemView::SingleSelection);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("Cancelar"));
+  QDialogButtonBox* buttons = MakeListButtons(&dialog);
   layout->addWidget(locate);
   layout->addWidget(view);
   layout->addWidget(buttons);

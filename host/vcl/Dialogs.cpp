@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
 
 #include "rtl/QtText.h"
 #include "vcl/Forms.h"
@@ -51,6 +53,23 @@ class TTextPrompt : public QInputDialog {
     QInputDialog::done(result);
   }
 };
+
+constexpr int kPromptCharacters = 60;
+// The room a line edit keeps on each side of its text, inside its frame.
+constexpr int kEditTextMargin = 2;
+
+// Wide enough for its title in the title bar, beside the bar's icon and buttons, and for a text
+// of kPromptCharacters characters in full.
+void FitTextPrompt(QInputDialog& dialog) {
+  const QFontMetrics metrics(dialog.font());
+  if (auto* edit = dialog.findChild<QLineEdit*>()) {
+    const int frame = dialog.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    edit->setMinimumWidth(metrics.horizontalAdvance(QString(kPromptCharacters, QLatin1Char('n'))) +
+                          2 * (frame + kEditTextMargin));
+  }
+  const int titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  dialog.setMinimumWidth(metrics.horizontalAdvance(dialog.windowTitle()) + 4 * titleBar);
+}
 }  // namespace
 
 bool InputQuery(const AnsiString& caption, const AnsiString& prompt, AnsiString& value) {
@@ -60,6 +79,7 @@ bool InputQuery(const AnsiString& caption, const AnsiString& prompt, AnsiString&
   dialog.setWindowTitle(ToQString(caption));
   dialog.setLabelText(ToQString(prompt));
   dialog.setTextValue(ToQString(value));
+  FitTextPrompt(dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   value = FromQString(dialog.textValue());
   return true;

@@ -9,6 +9,7 @@
 #include "rtl/QtText.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
+#include "vcl/AccessibleNames.h"
 #include "vcl/FocusMarkStyle.h"
 #include "vcl/Language.h"
 #include "vcl/MdiArea.h"
@@ -16,6 +17,7 @@
 #include "vcl/Properties.h"
 #include "vcl/QtBridge.h"
 #include "vcl/Reader.h"
+#include "vcl/WindowFit.h"
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -163,8 +165,18 @@ void TForm::EnsureFrame() {
     Widget()->setWindowFlags(Qt::Window);
     Widget()->setWindowTitle(ToQString(caption_));
   }
+  if (!shownOnce_) HoldControls();
   ApplyFrameGeometry();
   if (subWindow_) Application->MdiArea()->RestorePlace(this);
+}
+
+void TForm::HoldControls() {
+  // The client is never smaller than the controls its definition places, with the margin they
+  // keep from its left and top edges kept on the other side too: a smaller window would cut them.
+  const QRect controls = Widget()->childrenRect();
+  if (!controls.isValid()) return;
+  Widget()->setMinimumSize(controls.right() + 1 + std::max(0, controls.left()),
+                           controls.bottom() + 1 + std::max(0, controls.top()));
 }
 
 void TForm::ApplyFrameGeometry() {
@@ -315,7 +327,9 @@ TApplication::TApplication() : TComponent(nullptr) {
   Screen = new TScreen;
   language_ = std::make_unique<TLanguage>();
   TFocusMarkStyle::Install();
+  TAccessibleNames::Install();
   bridge_ = std::make_unique<TEventBridge>();
+  windowFit_ = std::make_unique<TWindowFit>();
 }
 
 TApplication::~TApplication() {

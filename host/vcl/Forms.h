@@ -7,6 +7,7 @@
 
 class QMdiSubWindow;
 class TEventBridge;
+class TWindowFit;
 class TLanguage;
 class TMdiArea;
 
@@ -99,6 +100,7 @@ class TForm : public TWinControl {
   bool shownOnce_ = false;
   bool paintedSinceShown_ = false;
 
+  void HoldControls();
   void ApplyFrameGeometry();
   void EnsureFrame();
   void FocusFirstTime();
@@ -159,6 +161,7 @@ class TApplication : public TComponent {
   TMdiArea* mdiArea_ = nullptr;
   std::unique_ptr<TLanguage> language_;
   std::unique_ptr<TEventBridge> bridge_;
+  std::unique_ptr<TWindowFit> windowFit_;
 };
 
 extern TApplication* Application;

@@ -55,6 +55,8 @@ QIcon ChildWindowIcon(const QWidget& area) {
 
 TMdiArea::TMdiArea() : area_(new QMdiArea), windowIcon_(ChildWindowIcon(*area_)) {
   area_->setObjectName("mdiArea");
+  area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   QObject::connect(area_, &QMdiArea::subWindowActivated,
                    [this](QMdiSubWindow* window) { SubWindowActivated(window); });
   // A form that became the active child while its code waited is activated once it is free.
@@ -117,11 +119,15 @@ void TMdiArea::FormGone(TForm* form) {
 }
 
 void TMdiArea::RestorePlace(TForm* form) {
+  QMdiSubWindow* window = form->SubWindow();
+  if (!window) return;
   const QVariant place = UserSettings()->value(PlaceKey(form));
-  if (!place.isValid() || !form->SubWindow()) return;
-  // Its title bar stays in the area, whatever size the main window has now.
-  const QPoint at = place.toPoint();
-  form->SubWindow()->move(std::max(0, at.x()), std::max(0, at.y()));
+  if (place.isValid()) window->move(place.toPoint());
+  // The whole window in the area where it fits, its title bar where it does not, whatever size
+  // the main window has now; the area scrolls to the rest.
+  const QSize room = area_->viewport()->size() - window->size();
+  window->move(std::clamp(window->x(), 0, std::max(0, room.width())),
+               std::clamp(window->y(), 0, std::max(0, room.height())));
 }
 
 void TMdiArea::Cascade() {

@@ -26,7 +26,8 @@ class TMdiArea {
   // The form was hidden or destroyed: it is no longer the active child, and its window's place is
   // remembered for the next run.
   void FormGone(TForm* form);
-  // Puts the form's window where the person left it in an earlier run, if they did.
+  // Puts the form's window where the person left it in an earlier run, if they did, and inside
+  // the area as far as it fits.
   void RestorePlace(TForm* form);
   // Arranges the child windows that are shown: overlapping, each a step below and to the right of
   // the one before, or side by side filling the area.

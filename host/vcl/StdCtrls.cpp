@@ -38,6 +38,7 @@ const TMetaClass& TLabel::StaticClass() {
       "TLabel", &TControl::StaticClass(), &CreateComponent<TLabel>, [](TMetaClass& m) {
         m.Property("Caption", props::Text(&TLabel::Caption, &TLabel::SetCaption));
         m.Property("AutoSize", props::Bool(&TLabel::AutoSize, &TLabel::SetAutoSize));
+        m.Property("FocusControl", props::Ref(&TLabel::FocusControl, &TLabel::SetFocusControl));
         m.Property("Transparent", props::Ignored());
         m.Property("Layout", props::Ignored());
       });
@@ -54,6 +55,11 @@ void TLabel::SetCaption(const AnsiString& value) {
   if (autoSize_ && !Loading()) {
     SetBounds(Left(), Top(), label->sizeHint().width(), label->sizeHint().height());
   }
+}
+
+void TLabel::SetFocusControl(TWinControl* control) {
+  focusControl_ = control;
+  static_cast<QLabel*>(Widget())->setBuddy(control ? control->FocusWidget() : nullptr);
 }
 
 void TLabel::SetAutoSize(bool value) {

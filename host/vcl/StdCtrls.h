@@ -15,10 +15,15 @@ class TLabel : public TControl {
   void SetCaption(const AnsiString& value);
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool value);
+  // The field the label names: its Alt letter goes there, and assistive technology reads the
+  // caption as the field's name (AccessibleNames.h).
+  TWinControl* FocusControl() const { return focusControl_; }
+  void SetFocusControl(TWinControl* control);
 
  private:
   AnsiString caption_;
   bool autoSize_ = true;
+  TWinControl* focusControl_ = nullptr;
 };
 
 // An edit line; the base of edits with a mask.

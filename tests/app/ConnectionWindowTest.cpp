@@ -1,15 +1,21 @@
 // The connection window of a start without a database: what each kind of database makes of the
-// fields, what it refuses, and what it remembers for the next start (never the password).
+// fields, what it refuses, what it remembers for the next start (never the password), and its Alt
+// letters.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <map>
 
 #include "MessageCatcher.h"
 #include "app/ConnectionWindow.h"
@@ -257,11 +263,13 @@ TEST_F(ConnectionWindow, AFirstStartOffersAWritableCopyOfTheShippedReportsMadeOn
   ASSERT_TRUE(folder.startsWith(data.path() + "/")) << folder.toStdString();
   QDir reports(folder);
   EXPECT_EQ(reports.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name),
-            (QStringList{"Svc471_01_loja.rep", "Svc471_02_caixa.rep", "Svc471_03_cliente.rep"}));
+            (QStringList{"Svc471_01_loja.rep", "Svc471_02_caixa.rep", "Svc471_03_cliente.rep",
+                         "logo.svg"}));
   for (const QString& name : reports.entryList(QDir::Files)) {
     SCOPED_TRACE(name.toStdString());
     EXPECT_TRUE(QFileInfo(reports.filePath(name)).isWritable());
-    EXPECT_GT(QFileInfo(reports.filePath(name)).size(), 1000);
+    // The definitions whole, and the reports' small logo.
+    EXPECT_GT(QFileInfo(reports.filePath(name)).size(), name.endsWith(".rep") ? 1000 : 500);
   }
   EXPECT_EQ(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1)
       << "nothing left beside the copy";
@@ -275,9 +283,74 @@ TEST_F(ConnectionWindow, AFirstStartOffersAWritableCopyOfTheShippedReportsMadeOn
   TConnectionWindow next;
   EXPECT_EQ(Get(next, "edtReports"), folder);
   EXPECT_EQ(reports.entryList(QDir::Files, QDir::Name),
-            (QStringList{"Svc471_01_loja.rep", "Svc471_03_cliente.rep"}));
+            (QStringList{"Svc471_01_loja.rep", "Svc471_03_cliente.rep", "logo.svg"}));
   QFile edited(reports.filePath("Svc471_01_loja.rep"));
   ASSERT_TRUE(edited.open(QIODevice::ReadOnly));
   EXPECT_EQ(edited.readAll(), "object rptMeu: TReportDefinition\nend\n");
 }
+
+// The fields of every kind of database start at one column, the kind's own and the common ones
+// included.
+TEST_F(ConnectionWindow, EveryFieldStartsAtTheSameColumn) {
+  TConnectionWindow window;
+  window.show();
+  for (int kind : {kDemo, kSqlite, kPostgres, kFirebird}) {
+    SCOPED_TRACE(kind);
+    Choose(window, kind);
+    QCoreApplication::processEvents();
+    const int column = window.findChild<QComboBox*>("cbbKind")->mapTo(&window, QPoint()).x();
+    for (const char* name : {"edtSqliteFile", "edtPgHost", "edtPgPort", "edtPgRootCert",
+                             "edtFbHost", "edtFbFile", "edtPassword", "edtReports", "edtBranch"}) {
+      auto* field = window.findChild<QWidget*>(name);
+      ASSERT_NE(field, nullptr) << name;
+      if (field->isVisible()) {
+        EXPECT_EQ(field->mapTo(&window, QPoint()).x(), column) << name;
+      }
+    }
+  }
+}
 }  // namespace
+
+namespace {
+// The Alt letters that the window shows, in its labels and buttons, with how many carry each.
+std::map<QChar, int> ShownAltLetters(QWidget& window) {
+  std::map<QChar, int> letters;
+  auto count = [&](const QWidget* widget, const QString& text) {
+    const int amp = text.indexOf('&');
+    if (widget->isVisibleTo(&window) && amp >= 0 && amp + 1 < text.size())
+      ++letters[text[amp + 1].toLower()];
+  };
+  for (const QLabel* label : window.findChildren<QLabel*>()) count(label, label->text());
+  for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+    count(button, button->text());
+  return letters;
+}
+}  // namespace
+
+TEST_F(ConnectionWindow, EachAltLetterIsOneAndALabelsLetterGoesToItsField) {
+  struct Case {
+    int kind;
+    Qt::Key letter;
+    const char* field;
+  };
+  const Case cases[] = {
+      {kSqlite, Qt::Key_A, "edtSqliteFile"},   {kSqlite, Qt::Key_R, "edtReports"},
+      {kSqlite, Qt::Key_F, "edtBranch"},       {kPostgres, Qt::Key_A, "edtPgRootCert"},
+      {kPostgres, Qt::Key_N, "edtPgDatabase"}, {kPostgres, Qt::Key_S, "edtPassword"},
+      {kFirebird, Qt::Key_A, "edtFbFile"},     {kFirebird, Qt::Key_R, "edtReports"},
+      {kFirebird, Qt::Key_V, "edtFbHost"},     {kDemo, Qt::Key_B, "cbbKind"},
+  };
+  TConnectionWindow window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    Choose(window, c.kind);
+    for (const auto& [letter, carriers] : ShownAltLetters(window))
+      EXPECT_EQ(carriers, 1) << QString(letter).toStdString();
+    window.findChild<QComboBox*>("cbbKind")->setFocus();
+    QTest::keyClick(window.focusWidget(), c.letter, Qt::AltModifier);
+    ASSERT_NE(window.focusWidget(), nullptr);
+    EXPECT_EQ(window.focusWidget()->objectName().toStdString(), c.field);
+  }
+}

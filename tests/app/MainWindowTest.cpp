@@ -5,15 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -23,7 +28,7 @@
 #include "HostFixture.h"
 #include "app/GuideWindow.h"
 #include "frm/ReportKeys.h"
-#include "qr/PreviewKeys.h"
+#include "qr/WindowKeys.h"
 #include "vcl/UserSettings.h"
 
 namespace {
@@ -103,6 +108,32 @@ TEST_F(MainWindow, ABranchThatNoBranchHasShowsItsCodeOnlyAndAFixedOneIsMarked) {
   EXPECT_EQ(StatusText("lblFilial"), QString::fromUtf8("Filial: 0002 Filial Vitória (fixa)"));
 }
 
+// The Sessão window says what the status bar says, each text whole, a long database path too.
+TEST_F(MainWindow, TheSessionWindowSaysWhatTheStatusBarSaysEachTextWhole) {
+  const QString folder = dir_.path() + QString::fromUtf8("/cópia de segurança das filiais");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString db = folder + "/vendas-das-filiais-do-nordeste-dezembro.sqlite";
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(options_.db.substr(strlen("sqlite:"))), db));
+  options_.db = "sqlite:" + db.toStdString();
+  StartHost();
+  QWidget* client = nullptr;
+  for (QMdiSubWindow* window : SubWindows()) {
+    if (window->windowTitle() == QString::fromUtf8("Sessão")) client = window->widget();
+  }
+  ASSERT_NE(client, nullptr);
+  QStringList shown;
+  for (const QLabel* label : client->findChildren<QLabel*>()) {
+    shown << label->text();
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+        << label->text().toStdString();
+    EXPECT_TRUE(client->rect().contains(label->geometry())) << label->text().toStdString();
+  }
+  shown.sort();
+  QStringList status{StatusText("lblBanco"), StatusText("lblFilial"), StatusText("lblUsuario")};
+  EXPECT_EQ(shown, status);
+  EXPECT_EQ(StatusText("lblFilial"), "Filial: 0001 Filial Natal");
+}
+
 TEST_F(MainWindow, JanelaListsTheOpenChildWindowsAndBringsTheChosenOneForward) {
   StartHost();
   EXPECT_EQ(ListedWindows(), (std::vector<std::string>{"*&1 Sessão"}));
@@ -129,14 +160,23 @@ TEST_F(MainWindow, CascadeStepsTheWindowsAndTileLaysThemSideBySide) {
   Window().findChild<QAction*>("actLadoALado")->trigger();
   Settle();
   EXPECT_FALSE(windows[0]->geometry().intersects(windows[1]->geometry()));
-  const QRect area = Window().findChild<QMdiArea*>("mdiArea")->viewport()->rect();
-  for (QMdiSubWindow* window : windows) EXPECT_TRUE(area.contains(window->geometry()));
+  // Inside the area; where the screen's controls keep it wider than its share, the area scrolls
+  // to the rest.
+  auto* mdi = Window().findChild<QMdiArea*>("mdiArea");
+  const QRect area = mdi->viewport()->rect();
+  for (QMdiSubWindow* window : windows) {
+    EXPECT_TRUE(area.contains(window->pos())) << window->windowTitle().toStdString();
+    if (!area.contains(window->geometry())) {
+      EXPECT_TRUE(mdi->horizontalScrollBar()->isVisible() || mdi->verticalScrollBar()->isVisible())
+          << window->windowTitle().toStdString();
+    }
+  }
 }
 
 TEST_F(MainWindow, TheWindowsOpenWhereThePersonLeftThemInTheRunBefore) {
   StartHost();
   const QRect defined = Window().geometry();
-  Window().setGeometry(40, 50, 900, 650);
+  Window().setGeometry(40, 50, 700, 600);
   ASSERT_TRUE(Play("open Pkg_Svc47100\n"));
   ScreenForm()->SubWindow()->move(123, 45);
   const int definedLeft = ScreenForm()->Left();
@@ -144,7 +184,7 @@ TEST_F(MainWindow, TheWindowsOpenWhereThePersonLeftThemInTheRunBefore) {
   Settle();
 
   StartHost();
-  EXPECT_EQ(Window().geometry(), QRect(40, 50, 900, 650));
+  EXPECT_EQ(Window().geometry(), QRect(40, 50, 700, 600));
   EXPECT_NE(Window().geometry(), defined);
   ASSERT_TRUE(Play("open Pkg_Svc47100\n"));
   EXPECT_EQ(ScreenForm()->SubWindow()->pos(), QPoint(123, 45));
@@ -200,10 +240,28 @@ TEST_F(MainWindow, AjudaListsEveryKeyOfTheReportButtonsAndTheSearchKey) {
 TEST_F(MainWindow, AjudaListsThePreviewsKeys) {
   StartHost();
   const QStringList keys = ListedKeys(Window());
-  for (const TPreviewKey& key : kPreviewKeys) {
-    const QString shown = QKeySequence(QString::fromLatin1(key.keys), QKeySequence::PortableText)
-                              .toString(QKeySequence::NativeText);
-    EXPECT_TRUE(keys.contains(shown)) << key.keys;
+  for (const char* shown : {"Ctrl+P", "Ctrl++", "Ctrl+=", "Ctrl+-", "Home", "End", "Page Up",
+                            "Page Down", "Ctrl+F", "F3", "Shift+F3"}) {
+    EXPECT_TRUE(keys.contains(shown)) << shown;
+  }
+}
+
+// Keys are named as the Brazilian keyboard shows them, never by the toolkit's English names.
+TEST_F(MainWindow, AjudaNamesTheKeysAsTheBrazilianKeyboardDoes) {
+  StartHost();
+  const QStringList keys = ListedKeys(Window());
+  for (const char* shown :
+       {"Enter", "Esc", "Delete", "Espaço", "Tab", "Shift+Tab", "Seta para cima, Seta para baixo",
+        "Seta para a esquerda", "Shift+Seta para a esquerda", "Ctrl+Shift+P", "F2"}) {
+    EXPECT_TRUE(keys.contains(QString::fromUtf8(shown))) << shown;
+  }
+  for (const QString& listed : keys) {
+    for (const QString& part : listed.split(QRegularExpression(", |\\+"), Qt::SkipEmptyParts)) {
+      EXPECT_FALSE(QStringList({"Return", "Escape", "Del", "PgUp", "PgDown", "Ins", "Space", "Up",
+                                "Down", "Left", "Right", "Backtab"})
+                       .contains(part))
+          << listed.toStdString();
+    }
   }
 }
 

@@ -1,10 +1,14 @@
 // The host's start on settings it cannot work with: a fixed branch that the database lacks stops
 // it, naming the branch, and through the connection window the window comes back after the
-// message; a report folder that is a file opens the screen, whose report buttons say why.
+// message, on the field the message is about; a report folder that is a file opens the screen,
+// whose report buttons say why.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <cerrno>
 #include <fstream>
@@ -102,6 +106,57 @@ TEST_F(Start, AFixedBranchThatTheDatabaseLacksBringsTheConnectionWindowBackAfter
                                                      file + "."});
   EXPECT_EQ(Session().branch, AnsiString("0002"));
   EXPECT_TRUE(Session().fixedBranch);
+}
+
+TEST_F(Start, AFailedConnectionBringsTheWindowBackOnTheFieldAtFaultWithConectarAsItWas) {
+  const std::string file = options_.db.substr(std::string("sqlite:").size());
+  struct Case {
+    const char* fault;
+    std::string sqliteFile, reports, branch;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"no such database", dir_.path().toStdString() + "/absent/none.sqlite", options_.reports,
+       "0001", "edtSqliteFile"},
+      {"no such report folder", file, dir_.path().toStdString() + "/absent", "0001", "edtReports"},
+      {"a branch the database lacks", file, options_.reports, "9999", "edtBranch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    THostOptions given;
+    given.fixedBranch = true;
+    std::string focusAgain, connectAgain;
+    auto fill = [](const std::string& sqliteFile, const std::string& reports,
+                   const std::string& branch) {
+      return [=](QDialog& window) {
+        window.findChild<QComboBox*>("cbbKind")->setCurrentIndex(1);
+        window.findChild<QLineEdit*>("edtSqliteFile")->setText(QString::fromStdString(sqliteFile));
+        window.findChild<QLineEdit*>("edtReports")->setText(QString::fromStdString(reports));
+        window.findChild<QLineEdit*>("edtBranch")->setText(QString::fromStdString(branch));
+        window.findChild<QLineEdit*>("edtBranch")->setFocus();
+      };
+    };
+    auto again = [&](QDialog& window) {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+      QWidget* focus = window.focusWidget();
+      focusAgain = focus ? focus->objectName().toStdString() : "(none)";
+      auto* box = window.findChild<QDialogButtonBox*>();
+      for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+          connectAgain = button->text().toStdString();
+      }
+      fill(file, options_.reports, "0001")(window);
+    };
+    ConnectionWindowPlayer person({fill(c.sqliteFile, c.reports, c.branch), again});
+    MessageCatcher messages;
+    host_ = ConnectThroughWindow(given, PackageDirectory());
+    ASSERT_NE(host_, nullptr);
+    EXPECT_EQ(person.shown, 2u);
+    EXPECT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(focusAgain, c.field);
+    EXPECT_EQ(connectAgain, "&Conectar");
+    host_.reset();
+  }
 }
 
 TEST_F(Start, AReportFolderThatIsAFileOpensTheScreenAndEveryButtonNamesIt) {

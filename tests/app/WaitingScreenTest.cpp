@@ -230,6 +230,40 @@ TEST_F(WaitingScreen, TheKeysListOpenedMeanwhileLeavesCancelarToTheMouse) {
   keys->close();
 }
 
+TEST_F(WaitingScreen, EscOrAltCInTheBusyWindowIsCancelar) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (const Case& c :
+       {Case{"Esc", Qt::Key_Escape, Qt::NoModifier}, Case{"Alt+C", Qt::Key_C, Qt::AltModifier}}) {
+    SCOPED_TRACE(c.name);
+    // The key goes to the busy window's focus as soon as the window shows and has it.
+    bool pressed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "busyWindow" && widget->isVisible() && widget->focusWidget()) {
+          watch.stop();
+          pressed = true;
+          QTest::keyClick(widget->focusWidget(), c.key, c.modifiers);
+        }
+      }
+    });
+    watch.start(50);
+    bool endedByTheTest = false;
+    QTimer fallback;  // stopped with the case, which usually ends long before it fires
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout,
+                     [&] { endedByTheTest = CancelBusyWindow("Consultando contagem..."); });
+    fallback.start(20000);
+    EXPECT_EQ(Count("qryContagem", kLong), "cancelled");
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(endedByTheTest);
+  }
+}
+
 TEST_F(WaitingScreen, ASecondStatementWaitsItsTurnInABusyWindowOfItsOwn) {
   std::string second = "not run";
   std::set<std::string> shown;

@@ -214,6 +214,15 @@ TEST_P(EngineReader, AFailedStatementLeavesTheConnectionServingTheNext) {
   EXPECT_EQ(Text(good, "N"), before);
 }
 
+TEST_P(EngineReader, EachEngineRunsTheTextOfItsOwnDialect) {
+  TADOIBQuery& query = Query({"SELECT 'default' AS T"});
+  query.SetSQL_IB({"SELECT 'interbase' AS T FROM RDB$DATABASE"});
+  query.SetSQL_PG({"SELECT 'postgresql' AS T"});
+  query.Open();
+  EXPECT_EQ(query.Query()->FieldByName("T")->AsString().ToUtf8(),
+            HostEngine(GetParam()) == TDbEngine::Firebird ? "interbase" : "postgresql");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EngineReader,
                          ::testing::Values(TTestEngine::PostgreSQL, TTestEngine::Firebird,
                                            TTestEngine::FirebirdServer),

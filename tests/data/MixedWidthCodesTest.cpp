@@ -107,6 +107,28 @@ TEST_P(MixedWidthCodes, TheLongestSelectionFindsItsLastCode) {
   EXPECT_EQ(Column(*query, "QTDE"), std::vector<std::string>{"1"});
 }
 
+// 2,000 six-digit codes, past what a Firebird text parameter of a UTF-8 connection carries, then
+// the one code the database holds, after a code with a letter outside ASCII: every engine finds it.
+TEST_P(MixedWidthCodes, ASelectionOfThousandsOfCodesFindsItsLastCode) {
+  std::string selection = "Z\xC3\xA7" "00000";
+  char code[8];
+  for (int i = 1; i < 2000; ++i) {
+    std::snprintf(code, sizeof code, ",%06d", i);
+    selection += code;
+  }
+  selection += ",C12";
+  ASSERT_EQ(AnsiString::FromUtf8(selection).Length(), 14004);
+  for (const auto& [query, column, rows] :
+       {std::tuple{"qryQtdeCliente", "QTDE", std::vector<std::string>{"1"}},
+        std::tuple{"qryTipoConsCli", "CDTIPOCONS", std::vector<std::string>{"11"}}}) {
+    SCOPED_TRACE(query);
+    auto* dataSet = Screen<TADOIBQuery>(query);
+    ASSERT_NE(dataSet, nullptr);
+    ASSERT_NO_THROW(OpenWith(*dataSet, {{"P_CDCLIENTE", selection.c_str()}}));
+    EXPECT_EQ(Codes(*dataSet, column), rows);
+  }
+}
+
 // Every customer of a large branch: a selection far past what a Firebird parameter carries, whose
 // last code is the only one the database holds. Firebird refuses it before it runs, naming the
 // limit; the other engines find the code.
@@ -137,7 +159,7 @@ TEST_P(MixedWidthCodes, AVeryLongSelectionFindsItsLastCodeOrIsRefusedByItsLength
     } catch (const EDatabaseError& e) {
       EXPECT_EQ(Utf8(e.Message()), std::string(query) +
                                        ": A seleção é longa demais para este banco: 210003 "
-                                       "caracteres, o máximo é 8191.");
+                                       "caracteres, o máximo é 32763.");
     }
     EXPECT_FALSE(dataSet->Query()->Active());
   }

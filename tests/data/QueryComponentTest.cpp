@@ -188,10 +188,12 @@ TEST_F(QueryComponent, TheDialectChoosesTheTextAndABlankTextLeavesTheDefault) {
   TADOIBQuery& query = Query({"SELECT 'default' AS T"});
   query.SetSQL_ORACLE({"SELECT 'oracle' AS T"});
   query.SetSQL_MSSQL({"", " "});
+  query.SetSQL_PG({"SELECT 'postgresql' AS T"});
   const std::pair<TSqlDialect, const char*> cases[] = {{TSqlDialect::Default, "default"},
                                                        {TSqlDialect::Oracle, "oracle"},
                                                        {TSqlDialect::MSSQL, "default"},
-                                                       {TSqlDialect::InterBase, "default"}};
+                                                       {TSqlDialect::InterBase, "default"},
+                                                       {TSqlDialect::PostgreSQL, "postgresql"}};
   for (const auto& [dialect, expected] : cases) {
     data_->ForceDialect(dialect);
     query.Close();

@@ -150,7 +150,7 @@ TEST_F(DefinitionSource, AnElementMovedToAnotherBandKeepsItsLinesAndPrintsThere)
   const TReportBand* footer = definition->BandOf(TBandType::rbPageFooter);
   ASSERT_EQ(footer->Elements().size(), 3u);
   EXPECT_EQ(footer->Elements()[0]->Name().bytes(), "lblLinhas");
-  EXPECT_EQ(definition->BandOf(TBandType::rbSummary)->Elements().size(), 5u);
+  EXPECT_EQ(definition->BandOf(TBandType::rbSummary)->Elements().size(), 6u);
   EXPECT_EQ(after.size(), text.size());
 }
 

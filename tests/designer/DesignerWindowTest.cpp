@@ -17,6 +17,7 @@
 #include <QTest>
 #include <fstream>
 #include <regex>
+#include <tuple>
 
 #include "DialogHook.h"
 #include "EngineDatabase.h"
@@ -518,10 +519,10 @@ class DesignerOnEngine : public DesignerWindow, public ::testing::WithParamInter
 
 TEST_P(DesignerOnEngine, TheFieldListNamesTheColumnsAsTheDefinitionWritesThemAndSoDoesADrop) {
   Design(0, [](TDesignerWindow& designer) {
-    // A column that no field names yet, written in small letters: it keeps the query's spelling.
-    auto* sql = designer.findChild<QPlainTextEdit*>("edtSql");
-    auto* sqlIb = designer.findChild<QPlainTextEdit*>("edtSqlIb");
-    for (QPlainTextEdit* text : {sql, sqlIb}) {
+    // A column that no field names yet, written in small letters in the text of each engine's
+    // dialect: it keeps the query's spelling.
+    for (const char* name : {"edtSql", "edtSqlIb", "edtSqlPg"}) {
+      auto* text = designer.findChild<QPlainTextEdit*>(name);
       text->setPlainText(text->toPlainText().replace(
           "F.NMFILIAL\nFROM", "F.NMFILIAL, MIN(V.CDFILIAL) AS filialDaVenda\nFROM"));
     }
@@ -560,3 +561,96 @@ INSTANTIATE_TEST_SUITE_P(Engines, DesignerOnEngine,
                            return std::string(TestEngineName(engine.param));
                          });
 }  // namespace
+
+TEST_F(DesignerWindow, AChartFromThePaletteDrawsTheTryOutsPointsAndUndoRedoAndSaveKeepItsBytes) {
+  expectedMessages = {
+      "Um gráfico fica num rodapé de grupo ou no resumo, onde os seus dados estão completos: "
+      "selecione uma dessas faixas."};
+  const std::string file = Shipped(0);
+  const std::string shipped = FileText(file);
+  Design(0, [&](TDesignerWindow& designer) {
+    TDesignView& view = designer.Page().View();
+    TPropertyGrid& grid = designer.Page().Grid();
+    // A chart has no complete data in the detail band.
+    view.Select({"bndDetalhe"});
+    const std::string before = designer.Model().Text();
+    ClickButton(&designer, "btnAddChart");
+    EXPECT_EQ(designer.Model().Text(), before);
+
+    std::vector<std::string> texts{before};
+    view.Select({"bndRodapeLoja"});
+    view.Select({"bndResumo"});
+    ClickButton(&designer, "btnAddChart");
+    ASSERT_EQ(view.Selection(), TNames{"cht1"});
+    texts.push_back(designer.Model().Text());
+    EXPECT_NE(texts.back().find("    object cht1: TReportChart\n"
+                                "      Left = 0\n"
+                                "      Top = 0\n"
+                                "      Width = 300\n"
+                                "      Height = 150\n"
+                                "      Kind = ckColumn\n"
+                                "      Title = 'Gr'#225'fico'\n"
+                                "      GroupTotal = 'totLojaItens'\n"
+                                "    end\n"),
+              std::string::npos);
+    const std::tuple<const char*, const char*, std::vector<std::string>> edits[] = {
+        {"Kind", "Pizza", {"      Kind = ckColumn ->       Kind = ckPie"}},
+        {"GroupTotal",
+         "totLojaValor",
+         {"      GroupTotal = 'totLojaItens' ->       GroupTotal = 'totLojaValor'"}}};
+    for (const auto& [property, value, changed] : edits) {
+      SCOPED_TRACE(property);
+      ASSERT_TRUE(grid.Set(property, QString::fromUtf8(value)));
+      EXPECT_EQ(ChangedLines(texts.back(), designer.Model().Text()), changed);
+      texts.push_back(designer.Model().Text());
+    }
+    // A property the chart did not write yet is one line more, and the rest stays.
+    ASSERT_TRUE(grid.Set("Colors", "clNavy, #FF8000, clGreen"));
+    const std::string colours = "      Colors = 'clNavy, #FF8000, clGreen'\n";
+    const std::size_t added = designer.Model().Text().find(colours);
+    ASSERT_NE(added, std::string::npos);
+    std::string without = designer.Model().Text();
+    without.erase(added, colours.size());
+    EXPECT_EQ(without, texts.back());
+    texts.push_back(designer.Model().Text());
+
+    // Drawn with no points until a try-out, then with the try-out's.
+    auto chartOf = [&view]() -> const TPageChart* {
+      for (const TPageChart& chart : view.Design().page.charts) {
+        if (chart.element.ToUtf8() == "cht1") return &chart;
+      }
+      return nullptr;
+    };
+    ASSERT_NE(chartOf(), nullptr);
+    EXPECT_TRUE(chartOf()->points.empty());
+    ClickButton(&designer, "btnTryOut");
+    std::vector<std::pair<std::string, double>> tried;
+    for (const TPageChart& chart : designer.Pages().Charts()) {
+      if (chart.element.ToUtf8() != "cht1") continue;
+      for (const TChartPoint& point : chart.points)
+        tried.push_back({point.category.ToUtf8(), point.value});
+    }
+    ASSERT_GT(tried.size(), 1u);
+    ASSERT_NE(chartOf(), nullptr);
+    ASSERT_EQ(chartOf()->points.size(), tried.size());
+    for (std::size_t p = 0; p < tried.size(); ++p) {
+      EXPECT_EQ(chartOf()->points[p].category.ToUtf8(), tried[p].first);
+      EXPECT_EQ(chartOf()->points[p].value, tried[p].second);
+    }
+    EXPECT_EQ(chartOf()->kind, TChartKind::ckPie);
+
+    for (std::size_t i = texts.size() - 1; i > 0; --i) {
+      ClickButton(&designer, "btnUndo");
+      EXPECT_EQ(designer.Model().Text(), texts[i - 1]);
+    }
+    EXPECT_EQ(designer.Model().Text(), shipped);
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+      ClickButton(&designer, "btnRedo");
+      EXPECT_EQ(designer.Model().Text(), texts[i]);
+    }
+    ClickButton(&designer, "btnSave");
+    EXPECT_EQ(FileText(file), texts.back());
+    auto saved = TReportDefinition::Load(file);
+    ASSERT_NE(saved->FindComponent("cht1"), nullptr);
+  });
+}

@@ -69,15 +69,15 @@ with_display "$backoffice" --db "sqlite:$database" --reports reports --branch 00
 # Only the lines of the edits changed.
 diff "$shipped" "$saved" >changes.txt || true
 cat >expected-changes.txt <<'CHANGES'
-362c362
+391c391
 <       Left = 55
 ---
 >       Left = 75
-398c398
+427c427
 <     Height = 18
 ---
 >     Height = 30
-467a468,477
+496a497,506
 >     object tot1: TReportTotal
 >       Left = 435
 >       Top = 16
@@ -88,7 +88,7 @@ cat >expected-changes.txt <<'CHANGES'
 >       Decimals = 2
 >       Alignment = taRightJustify
 >     end
-552c562,564
+581c591,593
 <       Caption = 'Total geral'
 ---
 >       Caption = 'Somat'#243'rio'

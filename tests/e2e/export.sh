@@ -241,7 +241,7 @@ check_failures() {
   fails_with "$work/file-folder/monthly.pdf" "$monthly" "a file in the folder's place"
   # A report whose query names a table that the database lacks, in every dialect's text.
   mkdir -p "$work/broken-reports"
-  cp "$work/reports"/*.rep "$work/broken-reports/"
+  cp "$work/reports"/*.rep "$work/reports"/*.svg "$work/broken-reports/"
   sed -i 's/ITVENDA I\b/ITVENDA_RETIRADA I/' "$work/broken-reports/$E2E_REPORT_FILE"
   reports="$work/broken-reports"
   fails_with "$work/out/broken.pdf" "$monthly" "a report whose query fails"
@@ -334,7 +334,7 @@ main() {
   rm -rf "$work"
   mkdir -p "$work/reports" "$work/out" "$work/gui"
   use_own_home "$work"
-  cp "$report_dir"/*.rep "$work/reports/"
+  cp "$report_dir"/*.rep "$report_dir"/*.svg "$work/reports/"
   trap engine_cleanup EXIT
   engine_make_sample "$backoffice" "$work"
 

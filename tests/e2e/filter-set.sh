@@ -35,7 +35,7 @@ main() {
   rm -rf "$work"
   mkdir -p "$work/reports"
   use_own_home "$work"
-  cp "$report_dir"/*.rep "$work/reports/"
+  cp "$report_dir"/*.rep "$report_dir"/*.svg "$work/reports/"
   "$backoffice" -platform offscreen --make-sample --size demo --seed 7 \
     --db "sqlite:$work/demo.sqlite" || fail "make-sample failed"
 

@@ -114,7 +114,7 @@ main() {
   engine_require
   rm -rf "$work"
   mkdir -p "$work/reports"
-  cp "$report_dir"/*.rep "$work/reports/"
+  cp "$report_dir"/*.rep "$report_dir"/*.svg "$work/reports/"
   trap engine_cleanup EXIT
 
   engine_make_sample "$backoffice" "$work"

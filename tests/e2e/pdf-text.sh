@@ -44,6 +44,9 @@ report_body() {
   counted=$(grep -E "$PAGE_FOOTER" <<<"$lines" | sed -E 's/.* Página ([0-9]+ de [0-9]+)$/\1/')
   [[ "$counted" == "$(seq 1 "$pages" | sed "s/\$/ de $pages/")" ]] ||
     fail "$1: the page footers do not count the pages 1 to $pages of $pages"
+  # The summary's chart below the grand total ("Valor total por ...") draws what the footers
+  # printed; the report tests check it.
   { grep -vxF "$COLUMN_HEADER" <<<"$lines" | grep -vE "$PAGE_FOOTER" || true; } |
+    sed '/^Valor total por /,$d' |
     without_repeated_headers || fail "$1: a repeated group header repeats no header above it"
 }

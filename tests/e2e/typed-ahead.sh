@@ -74,7 +74,7 @@ main() {
   rm -rf "$work"
   mkdir -p "$work/reports"
   use_own_home "$work"
-  cp "$report_dir"/*.rep "$work/reports/"
+  cp "$report_dir"/*.rep "$report_dir"/*.svg "$work/reports/"
   trap engine_cleanup EXIT
   engine_make_sample "$backoffice" "$work"
   pg_admin "$PG_DATABASE" <<SQL || fail "the slow branch could not be made"

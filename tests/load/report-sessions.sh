@@ -148,7 +148,7 @@ main() {
   if [[ "$pooled" == true ]]; then require_pgbouncer; fi
   rm -rf "$work"
   mkdir -p "$work/reports"
-  cp "$report_dir"/*.rep "$work/reports/"
+  cp "$report_dir"/*.rep "$report_dir"/*.svg "$work/reports/"
   if [[ "$pooled" == false ]]; then require_connection_room; fi
   trap engine_cleanup EXIT
   make_demo_sample

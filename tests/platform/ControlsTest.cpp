@@ -1,7 +1,9 @@
-// Controls, focus, dispatch and forms as the screens rely on them, driven by real input events.
+// Controls, focus, dispatch and forms as the screens rely on them, driven by real input events, and
+// the names that assistive technology reads for them.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -39,6 +41,7 @@ class TProbeForm : public TForm {
   TRadioButton* rdbTwo = nullptr;
   TComboBox* cbbChoice = nullptr;
   TSpeedButton* btnGo = nullptr;
+  TLabel* lblB = nullptr;
 
   std::vector<std::string> calls;
   bool refuseExit = false;
@@ -84,6 +87,7 @@ const TMetaClass& TProbeForm::StaticClass() {
     VCL_FIELD(m, TProbeForm, rdbTwo);
     VCL_FIELD(m, TProbeForm, cbbChoice);
     VCL_FIELD(m, TProbeForm, btnGo);
+    VCL_FIELD(m, TProbeForm, lblB);
     VCL_HANDLER(m, TProbeForm, FormActivate);
     VCL_HANDLER(m, TProbeForm, FormClose);
     VCL_HANDLER(m, TProbeForm, edtAChange);
@@ -176,7 +180,14 @@ const char kProbe[] = R"(object frmProbe: TProbeForm
     Top = 8
     Width = 21
     Height = 21
+    Hint = 'Pesquisar'
     OnClick = btnGoClick
+  end
+  object lblB: TLabel
+    Left = 100
+    Top = 40
+    Caption = '&Nome:'
+    FocusControl = edtB
   end
 end
 )";
@@ -326,6 +337,17 @@ TEST_F(Controls, AnExitHandlerThatTakesTheFocusBackKeepsItThere) {
   form->refuseExit = false;
   Click(form->rdbTwo, QPoint(7, 8));
   EXPECT_TRUE(form->rdbTwo->Checked());
+}
+
+TEST_F(Controls, ALabelNamesItsFieldAndItsAltLetterGoesThereAndAButtonWithoutCaptionIsItsHint) {
+  const auto name = [](QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString();
+  };
+  EXPECT_EQ(name(form->edtB->FocusWidget()), "Nome");
+  EXPECT_EQ(name(form->btnGo->Widget()), "Pesquisar");
+  EXPECT_EQ(Focused(), form->edtA);
+  Key(Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(Focused(), form->edtB);
 }
 
 TEST_F(Controls, SpeedButtonsNeverTakeTheFocus) {

@@ -1,6 +1,7 @@
 // The search list and the pick list over the rows of a real database.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -15,10 +16,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
 #include "db/DataSource.h"
 #include "db/Fields.h"
 #include "db/SqlDataSet.h"
+#include "qsl/ListAnswers.h"
 #include "qsl/PesquisaLista.h"
 #include "qsl/PickSummary.h"
 #include "qsl/Routines.h"
@@ -151,6 +154,7 @@ TEST_F(Lists, PickListStartsWithTheRowsTheTextHoldsReadByItsOwnForm) {
 TEST_F(Lists, CancelLeavesTheTextAndOkWithNothingChosenEmptiesIt) {
   AnsiString selection = "01";
   DialogHand cancel("vclPickList", [](QDialog& d) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     Tick(d, 0);
     Press(d, QDialogButtonBox::Cancel);
   });
@@ -226,7 +230,8 @@ TEST_F(Lists, SearchListMakesTheChosenRowCurrentAndEscapeCancels) {
   });
   EXPECT_TRUE(ChooseOneRow(dataset, "Loja"));
   EXPECT_EQ(dataset.FieldByName("CDLOJA")->AsString(), AnsiString("012"));
-  DialogHand cancel("vclSearchList", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+  DialogHand cancel("vclSearchList",
+                    [](QDialog& d) { QTest::keyClick(d.focusWidget(), Qt::Key_Escape); });
   EXPECT_FALSE(ChooseOneRow(dataset, "Loja"));
 }
 
@@ -377,11 +382,34 @@ TEST(PickCount, CountsWithTheBrazilianThousandsPoint) {
   EXPECT_EQ(PickCountText(1, 1).toStdString(), "1 de 1 selecionado");
 }
 
+TEST_F(Lists, AnsweredByKeysThePickListChecksEachKeysWholeCodeOnceAndNamesTheKeysItLacks) {
+  AnsiString selection = "2";
+  std::vector<std::string> missing;
+  int notices = 0;
+  DialogHand hand("vclPickList", [&](QDialog& d) {
+    Model(d).OnCheckedChanged = [&, shown = Model(d).OnCheckedChanged] {
+      ++notices;
+      shown();
+    };
+    // "1" stands inside three codes and is none of them; "012" is asked twice.
+    missing = CheckPickRows(&d, {"012", "1", "01", "012", "0"}, false);
+    EXPECT_EQ(d.findChild<QLabel*>("count")->text().toStdString(), "2 de 4 selecionados");
+    EXPECT_EQ(Model(d).Key(Model(d).SourceRow(View(d).currentIndex().row())), AnsiString("01"));
+    EXPECT_EQ(d.focusWidget(), &View(d));
+    Press(d, QDialogButtonBox::Ok);
+  });
+  PesquisaLista(&source, "CDLOJA", "Loja", false, selection);
+  EXPECT_EQ(missing, (std::vector<std::string>{"1", "0"}));
+  EXPECT_EQ(selection, AnsiString("01,012"));
+  // "Desmarcar todos" cleared the row checked before, then the keys' rows were checked at once.
+  EXPECT_EQ(notices, 2);
+}
+
 TEST_F(Lists, OnlyTheCheckedRowsShowWhileSomenteSelecionadosIsChecked) {
   AnsiString selection = "2,01";
   DialogHand hand("vclPickList", [&](QDialog& d) {
     auto* only = d.findChild<QCheckBox*>("checkedOnly");
-    EXPECT_EQ(only->text().toStdString(), "Somente selecionados");
+    EXPECT_EQ(only->text().remove('&').toStdString(), "Somente selecionados");
     EXPECT_EQ(d.findChild<QLabel*>("count")->text().toStdString(), "2 de 4 selecionados");
     QTest::mouseClick(only, Qt::LeftButton);
     EXPECT_EQ(ShownKeys(Model(d)), (std::vector<std::string>{"01", "2"}));
@@ -468,13 +496,130 @@ TEST_F(Lists, TheSearchListFitsItsCaptionsFillsItsWidthAndHasOkAndCancelar) {
     EXPECT_GE(header->sectionSize(0), metrics.horizontalAdvance(QString::fromUtf8("Código")) + 16);
     EXPECT_GE(header->sectionSize(0) + header->sectionSize(1), View(d).viewport()->width());
     auto* box = d.findChild<QDialogButtonBox*>();
-    EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text().toStdString(), "Cancelar");
+    EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text().remove('&').toStdString(), "Cancelar");
     View(d).setCurrentIndex(Model(d).index(1, 0));
     QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
   });
   EXPECT_TRUE(ChooseOneRow(dataset, "Loja"));
   EXPECT_EQ(dataset.FieldByName("CDLOJA")->AsString(), AnsiString("01"));
   DialogHand cancel("vclSearchList", [](QDialog& d) { Press(d, QDialogButtonBox::Cancel); });
+  EXPECT_FALSE(ChooseOneRow(dataset, "Loja"));
+}
+
+// The Alt letters of a window's buttons, by caption: each button has one, and no two the same.
+std::map<std::string, QChar> AltLetters(QDialog& d) {
+  std::map<std::string, QChar> letters;
+  for (QAbstractButton* button : d.findChildren<QAbstractButton*>()) {
+    if (!qobject_cast<QPushButton*>(button) && !qobject_cast<QCheckBox*>(button)) continue;
+    const QString text = button->text();
+    const int amp = text.indexOf('&');
+    letters[QString(text).remove('&').toStdString()] =
+        amp >= 0 && amp + 1 < text.size() ? text[amp + 1].toLower() : QChar();
+  }
+  return letters;
+}
+
+// Presses the Alt letter that closes the list, and closes it when the letter does not.
+void CloseWithAltLetter(QDialog& d, Qt::Key letter) {
+  QTest::keyClick(d.focusWidget(), letter, Qt::AltModifier);
+  if (!QTest::qWaitFor([&] { return !d.isVisible(); }, 10000)) {
+    ADD_FAILURE() << "Alt+" << QKeySequence(letter).toString().toStdString() << " left it open";
+    d.reject();
+  }
+}
+
+std::string FocusName(QDialog& d) {
+  QWidget* focus = d.focusWidget();
+  if (!focus) return "(none)";
+  auto* button = qobject_cast<QAbstractButton*>(focus);
+  const QString name =
+      focus->objectName().isEmpty() && button ? button->text().remove('&') : focus->objectName();
+  return name.toStdString() + ":" + focus->metaObject()->className();
+}
+
+TEST_F(Lists, ThePickListsKeysLeaveTheGridGoDownIntoItAndReachEveryButton) {
+  AnsiString selection;
+  std::vector<std::string> walk;
+  std::map<std::string, QChar> letters;
+  DialogHand hand("vclPickList", [&](QDialog& d) {
+    // Alt letters reach the active window only.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    letters = AltLetters(d);
+    auto* filter = d.findChild<QLineEdit*>("filter");
+    filter->setFocus();
+    // Down in Filtrar goes into the list on its first row, where Space checks it.
+    QTest::keyClick(filter, Qt::Key_Down);
+    walk.push_back(FocusName(d));
+    QTest::keyClick(d.focusWidget(), Qt::Key_Space);
+    // Tab leaves the grid for the buttons, Shift+Tab comes back to it and to Filtrar.
+    for (int tab = 0; tab < 3; ++tab) {
+      QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+      walk.push_back(FocusName(d));
+    }
+    for (int back = 0; back < 4; ++back) {
+      QTest::keyClick(d.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      walk.push_back(FocusName(d));
+    }
+    // Each button's Alt letter presses it, as a click that shows the button down a moment.
+    const auto press = [&](Qt::Key letter, const std::function<bool()>& done) {
+      QTest::keyClick(d.focusWidget(), letter, Qt::AltModifier);
+      return QTest::qWaitFor(done, 10000);
+    };
+    walk.push_back(press(Qt::Key_S, [&] { return Model(d).rowCount() == 1; }) ? "1 shown" : "");
+    walk.push_back(press(Qt::Key_S, [&] { return Model(d).rowCount() == 4; }) ? "4 shown" : "");
+    walk.push_back(press(Qt::Key_M, [&] { return Model(d).CheckedCount() == 4; }) ? "4 checked"
+                                                                                  : "");
+    walk.push_back(press(Qt::Key_D, [&] { return Model(d).CheckedCount() == 0; }) ? "0 checked"
+                                                                                  : "");
+    Tick(d, 2);
+    CloseWithAltLetter(d, Qt::Key_O);
+  });
+  PesquisaLista(&source, "CDLOJA", "Loja", false, selection);
+  EXPECT_EQ(walk, (std::vector<std::string>{"rows:QTableView", "selectAll:QPushButton",
+                                            "selectNone:QPushButton", "checkedOnly:QCheckBox",
+                                            "selectNone:QPushButton", "selectAll:QPushButton",
+                                            "rows:QTableView", "filter:QLineEdit", "1 shown",
+                                            "4 shown", "4 checked", "0 checked"}));
+  EXPECT_EQ(letters, (std::map<std::string, QChar>{{"Marcar todos", 'm'},
+                                                   {"Desmarcar todos", 'd'},
+                                                   {"Somente selecionados", 's'},
+                                                   {"OK", 'o'},
+                                                   {"Cancelar", 'c'}}));
+  EXPECT_EQ(selection, AnsiString("2"));
+  DialogHand cancel("vclPickList", [](QDialog& d) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    Tick(d, 0);
+    CloseWithAltLetter(d, Qt::Key_C);
+  });
+  PesquisaLista(&source, "CDLOJA", "Loja", false, selection);
+  EXPECT_EQ(selection, AnsiString("2"));
+}
+
+TEST_F(Lists, TheSearchListsTabLeavesTheGridAndItsButtonsHaveAltLetters) {
+  std::vector<std::string> walk;
+  std::map<std::string, QChar> letters;
+  DialogHand hand("vclSearchList", [&](QDialog& d) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    letters = AltLetters(d);
+    View(d).setFocus();
+    QTest::keyClick(&View(d), Qt::Key_Down);
+    QTest::keyClick(&View(d), Qt::Key_Tab);
+    walk.push_back(FocusName(d));
+    QTest::keyClick(d.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    walk.push_back(FocusName(d));
+    QTest::keyClick(d.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    walk.push_back(FocusName(d));
+    CloseWithAltLetter(d, Qt::Key_O);
+  });
+  EXPECT_TRUE(ChooseOneRow(dataset, "Loja"));
+  EXPECT_EQ(dataset.FieldByName("CDLOJA")->AsString(), AnsiString("01"));
+  EXPECT_EQ(walk,
+            (std::vector<std::string>{"OK:QPushButton", "rows:QTableView", "locate:QLineEdit"}));
+  EXPECT_EQ(letters, (std::map<std::string, QChar>{{"OK", 'o'}, {"Cancelar", 'c'}}));
+  DialogHand cancel("vclSearchList", [](QDialog& d) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    CloseWithAltLetter(d, Qt::Key_C);
+  });
   EXPECT_FALSE(ChooseOneRow(dataset, "Loja"));
 }
 

@@ -106,7 +106,7 @@ TEST_F(BadInput, AChosenDefinitionThatDoesNotReadIsRefusedWithItsFileAndLineByEv
       EXPECT_TRUE(seenParams.empty());
     }
   }
-  EXPECT_EQ(FileNames(options_.reports).size(), 3u);
+  EXPECT_EQ(FileNames(options_.reports).size(), 4u);  // the three reports and their logo
 }
 
 // Why the definition file does not read, as reading it says.
@@ -254,7 +254,7 @@ TEST_F(BadInput, AQueryThatFailsOnTheDatabaseShowsTheEnginesErrorAndSavesNoCopy)
       EXPECT_TRUE(dialogs.unexpected.empty());
     }
   }
-  EXPECT_EQ(FileNames(options_.reports).size(), 3u);
+  EXPECT_EQ(FileNames(options_.reports).size(), 4u);  // the three reports and their logo
 }
 
 TEST_F(BadInput, APdfFileThatCannotBeWrittenIsRefusedAndNothingIsWritten) {

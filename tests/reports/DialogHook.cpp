@@ -5,10 +5,23 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+namespace {
+// Runs act on the dialog once it shows a whole report: a preview whose page count reads as known
+// so far ("Página 1 de 37...") waits for its run to end.
+void WhenWhole(QDialog* dialog, const std::function<void(QWidget*)>& act) {
+  const auto* label = dialog->findChild<QLabel*>("lblPage");
+  if (dialog->objectName() != "qrPreview" || !label || !label->text().endsWith("...")) {
+    return act(dialog);
+  }
+  QTimer::singleShot(10, dialog, [dialog, act] { WhenWhole(dialog, act); });
+}
+}  // namespace
 
 DialogHook::DialogHook() {
   qApp->installEventFilter(this);
@@ -20,6 +33,10 @@ DialogHook::~DialogHook() {
 
 void DialogHook::Await(const std::string& name, std::function<void(QWidget*)> act) {
   dialogs_.push_back({name, {}, std::move(act)});
+}
+
+void DialogHook::AwaitShown(const std::string& name, std::function<void(QWidget*)> act) {
+  dialogs_.push_back({name, {}, std::move(act), true});
 }
 
 void DialogHook::AwaitWindow(const std::string& name, const std::string& title,
@@ -36,8 +53,16 @@ bool DialogHook::eventFilter(QObject* watched, QEvent* event) {
     for (auto it = dialogs_.begin(); it != dialogs_.end(); ++it) {
       if (it->name != name) continue;
       auto act = std::move(it->act);
+      const bool atOnce = it->atOnce;
       dialogs_.erase(it);
-      QTimer::singleShot(0, dialog, [act, dialog] { act(dialog); });
+      // A preview that opens while its run goes on is answered once the report is whole.
+      QTimer::singleShot(0, dialog, [act, dialog, atOnce] {
+        if (atOnce) {
+          act(dialog);
+        } else {
+          WhenWhole(dialog, act);
+        }
+      });
       return false;
     }
     unexpected.push_back(dialog->windowTitle().toStdString());

@@ -16,7 +16,10 @@ class DialogHook : public QObject {
   ~DialogHook() override;
 
   // The next dialog of that name is answered by act once its own event loop runs.
+  // A preview is answered once its report is whole.
   void Await(const std::string& name, std::function<void(QWidget*)> act);
+  // The same as soon as the dialog shows, a preview while its run still lays pages out.
+  void AwaitShown(const std::string& name, std::function<void(QWidget*)> act);
   // The next plain window of that name and title is answered by act as it shows.
   void AwaitWindow(const std::string& name, const std::string& title,
                    std::function<void(QWidget*)> act);
@@ -32,6 +35,7 @@ class DialogHook : public QObject {
     std::string name;
     std::string title;  // windows only
     std::function<void(QWidget*)> act;
+    bool atOnce = false;  // dialogs only: answered as they show
   };
   std::deque<TAwaited> dialogs_;
   std::deque<TAwaited> windows_;

@@ -88,6 +88,9 @@ std::vector<std::string> BodyOf(const std::vector<std::string>& pdfLines) {
       });
       EXPECT_TRUE(last != body.rend() && *last == header) << line;
     } else if (started) {
+      // The summary's chart below the grand total ("Valor total por ...") draws what the footers
+      // printed; ChartTest checks it.
+      if (line.rfind("Valor total por ", 0) == 0) break;
       body.push_back(line);
     }
   }

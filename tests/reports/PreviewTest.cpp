@@ -121,6 +121,29 @@ TEST_F(Preview, ThePageButtonsLeadOnlySomewhereAndTheEntryAndTheKeysPageThrough)
   });
 }
 
+// Each button's tip names its keys as the Brazilian keyboard shows them.
+TEST_F(Preview, TheButtonsTipsNameTheirKeysInPortuguese) {
+  WithPreview([](QWidget* preview) {
+    const std::pair<const char*, const char*> tips[] = {
+        {"btnFirst", "Primeira página (Home)"},
+        {"btnPrior", "Página anterior (Page Up)"},
+        {"btnNext", "Próxima página (Page Down)"},
+        {"btnLast", "Última página (End)"},
+        {"btnZoomIn", "Aumentar (Ctrl++, Ctrl+=)"},
+        {"btnZoomOut", "Diminuir (Ctrl+-)"},
+        {"btnFindNext", "Próxima ocorrência (F3)"},
+        {"btnFindPrior", "Ocorrência anterior (Shift+F3)"},
+        {"btnPrint", "Ctrl+P"},
+    };
+    for (const auto& [name, tip] : tips) {
+      EXPECT_EQ(Child<QWidget>(preview, name)->toolTip().toStdString(), tip) << name;
+    }
+    EXPECT_EQ(Child<QWidget>(preview, "edtSearch")->toolTip(),
+              QString::fromUtf8("Procurar texto nas páginas (Ctrl+F)"));
+    EXPECT_EQ(Child<QWidget>(preview, "cbbZoom")->toolTip(), "Zoom (Ctrl++, Ctrl+-)");
+  });
+}
+
 TEST_F(Preview, OnAOnePageReportNoPageButtonLeadsAnywhere) {
   Give(With(AllFilters(), {{"P_CDCLIENTE", Variant("000001")}, {"P_TCDCLIENTE", Variant("")}}));
   WithPreview([](QWidget* preview) {

@@ -80,8 +80,8 @@ TEST_F(Progress, ALongRunShowsItsProgressAndWritesEveryPage) {
   bool previewShown = false;
   ExportCancellingAt(dialogs, Temp("long.pdf"), "no such step", previewShown);
   EXPECT_TRUE(previewShown);
-  EXPECT_EQ(dialogs.windows,
-            (std::vector<std::string>{ProgressWindow(kLayingOut), ProgressWindow(kWriting)}));
+  // The layout's progress is the preview's own pages, shown as they come.
+  EXPECT_EQ(dialogs.windows, (std::vector<std::string>{ProgressWindow(kWriting)}));
   EXPECT_GT(PageCount(PdfLines(Temp("long.pdf"))), TReportProgress::kManyPages);
 }
 
@@ -94,15 +94,26 @@ TEST_F(Progress, AShortRunShowsNoProgress) {
   EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
-TEST_F(Progress, CancellingTheLayoutShowsNoPagesAndCancellingTheWritingWritesNoFile) {
+TEST_F(Progress, ClosingThePreviewDuringTheLayoutAndCancellingTheWritingWriteNoFile) {
   const std::set<std::string> before = FileNames(dir_.path().toStdString());
   {
+    // Closed as soon as it shows its first pages, the run still going on: nothing more follows.
     DialogHook dialogs;
     MessageCatcher messages;
-    bool previewShown = false;
-    ExportCancellingAt(dialogs, Temp("cancelled.pdf"), kLayingOut, previewShown);
-    EXPECT_FALSE(previewShown);
+    bool closedEarly = false;
+    dialogs.AwaitShown("qrPreview", [&closedEarly](QWidget* preview) {
+      closedEarly = preview->findChild<QLabel*>("lblPage")->text().endsWith("...");
+      ClickButton(preview, "btnClose");
+    });
+    int laidOut = 0;
+    TReportProgress::Observe([&laidOut](const AnsiString&, int done, int) { laidOut = done; });
+    ClickControl("sbtPreview");
+    TReportProgress::Observe({});
+    EXPECT_TRUE(closedEarly);
+    // The run stopped at the page after the one it was on: far from the report's last.
+    EXPECT_LE(laidOut, 3);
     EXPECT_TRUE(messages.texts.empty());
+    EXPECT_TRUE(dialogs.unexpected.empty());
   }
   {
     DialogHook dialogs;
@@ -161,6 +172,68 @@ TEST_F(Progress, ALongQueryAndItsLayoutShowOneBusyWindowFromTheQueryToTheLastPag
   EXPECT_EQ(dialogs.windows, std::vector<std::string>{ProgressWindow(kLayingOut)});
   EXPECT_EQ(watch.said, (std::vector<std::string>{"Executando o relatório...",
                                                   "Preparando o relatório / pages"}));
+}
+
+// Whether a busy window shows.
+bool BusyWindowShows() {
+  for (const QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == "busyWindow" && widget->isVisible()) return true;
+  }
+  return false;
+}
+
+TEST_F(Progress, ThePreviewShowsItsFirstPageWhileTheRunGoesOnAndTheWholeCountAtItsEnd) {
+  // The busy window says the query runs until the first page shows in the preview.
+  SlowQueryOf(Shipped(2), "10000000");
+  DialogHook dialogs;
+  BusyWindowWatch watch;
+  struct TSeen {
+    std::string label;
+    bool exports = true;
+    bool busyWindow = true;
+  } early, whole;
+  const auto see = [](QWidget* preview, TSeen& seen) {
+    seen.label = preview->findChild<QLabel*>("lblPage")->text().toStdString();
+    seen.exports = preview->findChild<QPushButton*>("btnExportPdf")->isEnabled() &&
+                   preview->findChild<QPushButton*>("btnPrint")->isEnabled();
+    seen.busyWindow = BusyWindowShows();
+  };
+  // The whole report looked at once the count no longer reads as known so far, from the event
+  // loop, which the run serves while it goes on.
+  std::function<void(QWidget*)> awaitWhole = [&](QWidget* preview) {
+    if (preview->findChild<QLabel*>("lblPage")->text().endsWith("...")) {
+      QTimer::singleShot(10, preview, [&awaitWhole, preview] { awaitWhole(preview); });
+      return;
+    }
+    see(preview, whole);
+    ClickButton(preview, "btnClose");
+  };
+  dialogs.AwaitShown("qrPreview", [&](QWidget* preview) {
+    see(preview, early);
+    awaitWhole(preview);
+  });
+  ClickControl("sbtPreview");
+  EXPECT_TRUE(dialogs.unexpected.empty());
+  EXPECT_EQ(early.label, "Página 1 de 1...");
+  EXPECT_FALSE(early.exports) << "printing and export wait for the whole report";
+  EXPECT_FALSE(early.busyWindow) << "the busy window covers the preview";
+  ASSERT_EQ(whole.label.rfind("Página 1 de ", 0), 0u) << whole.label;
+  EXPECT_GT(std::stoi(whole.label.substr(std::string("Página 1 de ").size())),
+            TReportProgress::kManyPages);
+  EXPECT_TRUE(whole.exports);
+  EXPECT_EQ(watch.said.front(), "Executando o relatório...");
+}
+
+TEST_F(Progress, AScriptedPreviewExportWritesTheWholeReport) {
+  // The same report printed, whole, and from the preview, which opens while its run goes on.
+  ASSERT_TRUE(PrintToPdf(2, Temp("printed.pdf")));
+  const int printed = PageCount(PdfLines(Temp("printed.pdf")));
+  ASSERT_GT(printed, TReportProgress::kManyPages);
+  ASSERT_TRUE(Play("answer preview pdf \"" + Temp("preview.pdf") + "\"\nclick sbtPreview\n"));
+  EXPECT_EQ(PageCount(PdfLines(Temp("preview.pdf"))), printed);
+  ASSERT_TRUE(
+      Play("answer preview screenshot \"" + Temp("preview.png") + "\"\nclick sbtPreview\n"));
+  EXPECT_TRUE(fs::exists(Temp("preview.png")));
 }
 
 TEST_F(Progress, CancelarWhileTheReportQueryRunsEndsTheActionAsIfNeverStarted) {

@@ -100,6 +100,7 @@ TEST_F(ReportDefinitions, TheShippedOnesHoldTheirCodeTitleQueryAndBands) {
     ASSERT_NE(query, nullptr);
     EXPECT_FALSE(query->TextFor(TSqlDialect::Default).empty());
     EXPECT_NE(query->TextFor(TSqlDialect::InterBase), query->TextFor(TSqlDialect::Default));
+    EXPECT_NE(query->TextFor(TSqlDialect::PostgreSQL), query->TextFor(TSqlDialect::Default));
     TParams& params = *query->GetIBParams();
     ASSERT_EQ(static_cast<std::size_t>(params.Count()), c.parameters);
     for (int i = 0; i < params.Count(); ++i) {

@@ -29,7 +29,7 @@ fail() {
 
 rm -rf "$work"
 mkdir -p "$work/reports"
-cp "$report_dir"/*.rep "$work/reports/"
+cp "$report_dir"/*.rep "$report_dir"/*.svg "$work/reports/"
 
 # Session N's script: a copy of the first report titled "Copia N".
 copy_script() {

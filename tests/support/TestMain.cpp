@@ -29,7 +29,8 @@ void UsePrivateHome(const QTemporaryDir& home) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // An offscreen platform given with its options (the screen's size) stays as given.
+  if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
   if (!home.isValid()) return 2;
   UsePrivateHome(home);

@@ -22,31 +22,11 @@ namespace {
 // SQL's key words in blue, texts in red, :PARAMETERS in purple and comments in green.
 class TSqlHighlighter : public QSyntaxHighlighter {
  public:
-  explicit TSqlHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
-    QTextCharFormat word;
-    word.setForeground(QColor(0, 0, 160));
-    word.setFontWeight(QFont::Bold);
-    rules_.push_back(
-        {QRegularExpression(
-             "\\b(SELECT|FROM|WHERE|AND|OR|NOT|IN|IS|NULL|AS|ON|JOIN|LEFT|RIGHT|INNER|OUTER|GROUP|"
-             "BY|ORDER|HAVING|UNION|ALL|DISTINCT|CASE|WHEN|THEN|ELSE|END|BETWEEN|LIKE|EXISTS|"
-             "CAST|COUNT|SUM|MIN|MAX|AVG|DESC|ASC|TRIM|RTRIM|TRAILING|DATE)\\b",
-             QRegularExpression::CaseInsensitiveOption),
-         word});
-    QTextCharFormat param;
-    param.setForeground(QColor(128, 0, 128));
-    rules_.push_back({QRegularExpression(":[A-Za-z_][A-Za-z0-9_]*"), param});
-    QTextCharFormat text;
-    text.setForeground(QColor(170, 0, 0));
-    rules_.push_back({QRegularExpression("'[^']*'"), text});
-    QTextCharFormat comment;
-    comment.setForeground(QColor(0, 120, 0));
-    rules_.push_back({QRegularExpression("--[^\\n]*"), comment});
-  }
+  explicit TSqlHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
 
  protected:
   void highlightBlock(const QString& line) override {
-    for (const TRule& rule : rules_) {
+    for (const TRule& rule : Rules()) {
       for (auto match = rule.pattern.globalMatch(line); match.hasNext();) {
         const QRegularExpressionMatch m = match.next();
         setFormat(static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedLength()),
@@ -60,7 +40,35 @@ class TSqlHighlighter : public QSyntaxHighlighter {
     QRegularExpression pattern;
     QTextCharFormat format;
   };
-  std::vector<TRule> rules_;
+  // Made and compiled once for every editor.
+  static const std::vector<TRule>& Rules() {
+    static const std::vector<TRule> rules = MakeRules();
+    return rules;
+  }
+  static std::vector<TRule> MakeRules() {
+    std::vector<TRule> rules;
+    QTextCharFormat word;
+    word.setForeground(QColor(0, 0, 160));
+    word.setFontWeight(QFont::Bold);
+    rules.push_back(
+        {QRegularExpression(
+             "\\b(SELECT|FROM|WHERE|AND|OR|NOT|IN|IS|NULL|AS|ON|JOIN|LEFT|RIGHT|INNER|OUTER|GROUP|"
+             "BY|ORDER|HAVING|UNION|ALL|DISTINCT|CASE|WHEN|THEN|ELSE|END|BETWEEN|LIKE|EXISTS|"
+             "CAST|COUNT|SUM|MIN|MAX|AVG|DESC|ASC|TRIM|RTRIM|TRAILING|DATE)\\b",
+             QRegularExpression::CaseInsensitiveOption),
+         word});
+    QTextCharFormat param;
+    param.setForeground(QColor(128, 0, 128));
+    rules.push_back({QRegularExpression(":[A-Za-z_][A-Za-z0-9_]*"), param});
+    QTextCharFormat text;
+    text.setForeground(QColor(170, 0, 0));
+    rules.push_back({QRegularExpression("'[^']*'"), text});
+    QTextCharFormat comment;
+    comment.setForeground(QColor(0, 120, 0));
+    rules.push_back({QRegularExpression("--[^\\n]*"), comment});
+    for (TRule& rule : rules) rule.pattern.optimize();
+    return rules;
+  }
 };
 }  // namespace
 

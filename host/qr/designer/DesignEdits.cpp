@@ -180,12 +180,53 @@ AnsiString AddElement(TDesignerModel& model, TElementKind kind, const AnsiString
     case TElementKind::ekFilter:
       add("Caption", TextValue("Filtro: "));
       break;
+    case TElementKind::ekChart:
+      object.properties[2] = Property("Width", IntegerValue(300));
+      object.properties[3] = Property("Height", IntegerValue(150));
+      add("Kind", IdentifierValue("ckColumn"));
+      add("Title", TextValue(AnsiString::FromUtf8("Gráfico")));
+      break;
   }
   for (const TDfmProperty& p : properties) object.properties.push_back(p);
   TSourceEdit edit;
   model.Source().Insert(edit, parent, parent.children.size(), object);
   model.Apply(edit, QString::fromUtf8("Incluir ") + QString::fromStdString(object.name.bytes()));
   return object.name;
+}
+
+AnsiString ChartTotalFor(const TReportDefinition& definition, const AnsiString& band) {
+  const auto* placed = dynamic_cast<const TReportBand*>(definition.FindComponent(band));
+  if (!placed || (placed->BandType() != TBandType::rbGroupFooter &&
+                  placed->BandType() != TBandType::rbSummary)) {
+    throw EReadError(AnsiString::FromUtf8(
+        "Um gráfico fica num rodapé de grupo ou no resumo, onde os seus dados estão completos: "
+        "selecione uma dessas faixas."));
+  }
+  // The groups nest in the order of their headers; a footer's rows hold the groups inside it.
+  const std::vector<TReportBand*> headers = definition.GroupHeaders();
+  std::size_t inner = 0;
+  if (placed->BandType() == TBandType::rbGroupFooter) {
+    while (inner < headers.size() && !SameText(headers[inner]->GroupField(), placed->GroupField()))
+      ++inner;
+    ++inner;
+  }
+  const TReportTotal* chosen = nullptr;
+  for (std::size_t level = inner; level < headers.size(); ++level) {
+    const TReportBand* footer = definition.GroupFooter(headers[level]->GroupField());
+    for (const TReportElement* element :
+         footer ? footer->Elements() : std::vector<TReportElement*>()) {
+      const auto* total = dynamic_cast<const TReportTotal*>(element);
+      if (!total) continue;
+      if (!chosen || (chosen->Kind() != TTotalKind::tkSum && total->Kind() == TTotalKind::tkSum))
+        chosen = total;
+    }
+  }
+  if (!chosen) {
+    throw EReadError(AnsiString::FromUtf8(
+        "Nenhum grupo fecha dentro desta faixa com um total no seu rodapé: inclua um total no "
+        "rodapé de um grupo para o gráfico."));
+  }
+  return chosen->Name();
 }
 
 AnsiString AddFieldElement(TDesignerModel& model, const AnsiString& field, bool number,

@@ -11,6 +11,7 @@
 #include "vcl/DfmTree.h"
 
 class TDesignerModel;
+class TReportDefinition;
 
 using TNames = std::vector<AnsiString>;
 
@@ -35,6 +36,10 @@ void RemoveObjects(TDesignerModel& model, const TNames& objects);
 // its name, new in the definition.
 AnsiString AddElement(TDesignerModel& model, TElementKind kind, const AnsiString& band, int left,
                       int top, const std::vector<TDfmProperty>& properties);
+// The total a new chart in that band charts: the first sum of a group that closes within the
+// band's rows, else the first total of one. Throws EReadError saying why a chart cannot stand
+// there.
+AnsiString ChartTotalFor(const TReportDefinition& definition, const AnsiString& band);
 // A field of the query dropped on a band: a total of it on a group footer or the summary, else a
 // field element. Returns the element's name.
 AnsiString AddFieldElement(TDesignerModel& model, const AnsiString& field, bool number,

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "qr/ReportChart.h"
 #include "qr/ReportDefinition.h"
 #include "qr/ReportLayout.h"
+#include "qr/ReportPicture.h"
+#include "rtl/Exceptions.h"
 
 namespace {
 // The order the layout stacks the bands in: the title, the column headers, the group headers
@@ -27,6 +30,26 @@ std::vector<const TReportBand*> PrintOrder(const TReportDefinition& definition) 
 
 AnsiString Bracketed(const AnsiString& text) {
   return "[" + text + "]";
+}
+
+// A chart with the points it drew in the try-out, a picture of a file as it prints; false for an
+// element that prints a text (a picture whose file cannot be read shows its name).
+bool PlaceDrawing(TDesignPage& design, const TReportElement& element, double top,
+                  const TTriedCharts& tried, const std::string& folder) {
+  if (const auto* chart = dynamic_cast<const TReportChart*>(&element)) {
+    const auto points = tried.find(chart->Name().bytes());
+    design.page.charts.push_back(chart->Placed(
+        design.margin, top, points == tried.end() ? std::vector<TChartPoint>() : points->second));
+    return true;
+  }
+  const auto* picture = dynamic_cast<const TReportPicture*>(&element);
+  if (!picture || picture->FileName().IsEmpty()) return false;
+  try {
+    design.page.pictures.push_back(picture->Placed(design.margin, top, picture->LoadFile(folder)));
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
 }
 }  // namespace
 
@@ -52,6 +75,13 @@ AnsiString DesignText(const TReportElement& element, const TReportDefinition& de
   if (const auto* param = dynamic_cast<const TReportParameter*>(&element)) {
     return param->Caption() + Bracketed(param->ParamName());
   }
+  if (const auto* picture = dynamic_cast<const TReportPicture*>(&element)) {
+    return Bracketed("Imagem " +
+                     (picture->FileName().IsEmpty() ? picture->FieldName() : picture->FileName()));
+  }
+  if (const auto* chart = dynamic_cast<const TReportChart*>(&element)) {
+    return Bracketed(AnsiString::FromUtf8("Gráfico ") + chart->Title());
+  }
   const auto& system = dynamic_cast<const TReportSystemData&>(element);
   switch (system.Data()) {
     case TSystemData::sdPageNumber:
@@ -67,7 +97,13 @@ AnsiString DesignText(const TReportElement& element, const TReportDefinition& de
   return system.Caption();
 }
 
-TDesignPage DesignPage(const TReportDefinition& definition) {
+TTriedCharts TriedCharts(const TReportPages& pages) {
+  TTriedCharts tried;
+  for (const TPageChart& chart : pages.Charts()) tried.emplace(chart.element.bytes(), chart.points);
+  return tried;
+}
+
+TDesignPage DesignPage(const TReportDefinition& definition, const TTriedCharts& tried) {
   TDesignPage design;
   design.margin = definition.Margin();
   design.width = definition.PageWidth();
@@ -76,6 +112,7 @@ TDesignPage DesignPage(const TReportDefinition& definition) {
   auto place = [&](const TReportBand* band, double top) {
     design.bands.push_back({band, QRectF(design.margin, top, across, band->Height())});
     for (const TReportElement* element : band->Elements()) {
+      if (PlaceDrawing(design, *element, top, tried, definition.Folder())) continue;
       design.page.texts.push_back(
           PlacedText(*element, design.margin, top, DesignText(*element, definition)));
     }

@@ -4,6 +4,8 @@
 // elements placed and drawn as the layout places and draws them, with what each element stands for
 // in place of a value.
 #include <QRectF>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "qr/ReportPages.h"
@@ -30,7 +32,12 @@ struct TDesignPage {
   QRectF BoxOf(const TReportElement& element) const;
 };
 
-TDesignPage DesignPage(const TReportDefinition& definition);
+// The points that each chart drew first in a try-out, by the chart's name.
+using TTriedCharts = std::map<std::string, std::vector<TChartPoint>>;
+TTriedCharts TriedCharts(const TReportPages& pages);
+
+// A chart is drawn with the points it drew in the try-out, none before one.
+TDesignPage DesignPage(const TReportDefinition& definition, const TTriedCharts& tried = {});
 // What an element shows in the designer: a label its caption, a field its name in brackets...
 AnsiString DesignText(const TReportElement& element, const TReportDefinition& definition);
 // A band's name as the designer shows it: its kind, and a group's field.

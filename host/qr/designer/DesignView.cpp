@@ -110,8 +110,13 @@ void TDesignView::SetMillimetres(bool millimetres) {
   update();
 }
 
+void TDesignView::SetTriedCharts(TTriedCharts tried) {
+  tried_ = std::move(tried);
+  Refresh();
+}
+
 void TDesignView::Refresh() {
-  design_ = DesignPage(model_.Definition());
+  design_ = DesignPage(model_.Definition(), tried_);
   TNames kept;
   for (const AnsiString& name : selection_) {
     if (model_.Definition().FindComponent(name)) kept.push_back(name);

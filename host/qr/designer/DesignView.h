@@ -20,6 +20,8 @@ class TDesignView : public QWidget {
 
   // The page again after the definition changed; the selection keeps what is still there.
   void Refresh();
+  // The points the charts drew in the last try-out, which the page's charts draw.
+  void SetTriedCharts(TTriedCharts tried);
   // The selected elements, or one band; none selects the report.
   const TNames& Selection() const { return selection_; }
   void Select(const TNames& names);
@@ -39,6 +41,8 @@ class TDesignView : public QWidget {
   QPointF PagePoint(const QPointF& widgetPoint) const;
   // An element's box in the widget; empty when there is none of that name.
   QRectF WidgetBox(const AnsiString& name) const;
+  // The page as it draws it.
+  const TDesignPage& Design() const { return design_; }
 
   // The type of data that the field list drags: the field's name, a line break, "1" for a number.
   static const char* const kFieldMime;
@@ -59,6 +63,7 @@ class TDesignView : public QWidget {
   enum class TMode { tmNone, tmMove, tmResize, tmBand, tmRubber };
   TDesignerModel& model_;
   TDesignPage design_;
+  TTriedCharts tried_;
   TNames selection_;
   double zoom_ = 1.25;
   bool millimetres_ = true;

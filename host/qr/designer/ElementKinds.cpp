@@ -12,6 +12,7 @@ const std::vector<TElementKindInfo>& ElementKinds() {
       {TElementKind::ekPrintDate, "TReportSystemData", "sys", "btnAddPrintDate", "Data de emissão"},
       {TElementKind::ekTitle, "TReportSystemData", "sys", "btnAddTitle", "Título do relatório"},
       {TElementKind::ekFilter, "TReportParameter", "prm", "btnAddFilter", "Filtro (parâmetro)"},
+      {TElementKind::ekChart, "TReportChart", "cht", "btnAddChart", "Gráfico"},
   };
   return kinds;
 }

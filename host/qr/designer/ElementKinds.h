@@ -6,7 +6,16 @@
 
 #include "rtl/AnsiString.h"
 
-enum class TElementKind { ekLabel, ekField, ekTotal, ekPageNumber, ekPrintDate, ekTitle, ekFilter };
+enum class TElementKind {
+  ekLabel,
+  ekField,
+  ekTotal,
+  ekPageNumber,
+  ekPrintDate,
+  ekTitle,
+  ekFilter,
+  ekChart
+};
 
 struct TElementKindInfo {
   TElementKind kind;

@@ -13,9 +13,9 @@
 
 #include "db/Params.h"
 #include "qr/ReportDefinition.h"
+#include "qr/WindowKeys.h"
 #include "qr/designer/DefinitionSource.h"
 #include "qr/designer/DesignView.h"
-#include "qr/designer/DesignerKeys.h"
 #include "qr/designer/DesignerModel.h"
 #include "qr/designer/ElementKinds.h"
 #include "qr/designer/FieldList.h"
@@ -24,6 +24,7 @@
 #include "qsl/ADOIBQuery.h"
 #include "rtl/Exceptions.h"
 #include "vcl/Dispatch.h"
+#include "vcl/WrapLayout.h"
 
 namespace {
 struct TAlignment {
@@ -54,46 +55,49 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
   return button;
 }
 
-const char* KeysOf(TDesignerAction action) {
-  for (const TDesignerKey& key : kDesignerKeys) {
-    if (key.does == action) return key.keys;
-  }
-  return "";
+// A side panel scrolls where the window is too low or too narrow for it.
+QScrollArea* Scrolled(QWidget* panel) {
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(panel);
+  return scroll;
 }
+
 }  // namespace
 
 TPageTab::TPageTab(TDesignerModel& model, QWidget* parent) : QWidget(parent), model_(model) {
-  auto* layout = new QHBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   auto* split = new QSplitter(Qt::Horizontal, this);
-  split->addWidget(MakePalette());
+  split->addWidget(Scrolled(MakePalette()));
   auto* middle = new QWidget(split);
   auto* middleLayout = new QVBoxLayout(middle);
   middleLayout->setContentsMargins(0, 0, 0, 0);
   view_ = new TDesignView(model, nullptr);
-  middleLayout->addWidget(MakeViewBar());
   auto* scroll = new QScrollArea(middle);
   scroll->setObjectName("scrPage");
   scroll->setWidget(view_);
   middleLayout->addWidget(scroll);
   split->addWidget(middle);
-  auto* right = new QWidget(split);
-  right->setMinimumWidth(340);
+  auto* right = new QWidget;
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   grid_ = new TPropertyGrid(model, right);
   rightLayout->addWidget(grid_, 1);
   rightLayout->addWidget(MakeBandActions());
-  split->addWidget(right);
+  split->addWidget(Scrolled(right));
   split->setStretchFactor(1, 1);
   split->setSizes({200, 560, 400});
-  layout->addWidget(split);
+  // Above the three panels, where its buttons have the window's whole width to wrap in.
+  layout->addWidget(MakeViewBar());
+  layout->addWidget(split, 1);
   view_->OnSelectionChanged = [this] { grid_->Show(view_->Selection()); };
   const std::pair<TDesignerAction, void (TPageTab::*)()> clipboard[] = {
       {TDesignerAction::daCopy, &TPageTab::Copy}, {TDesignerAction::daPaste, &TPageTab::Paste}};
   for (const auto& [does, method] : clipboard) {
     auto* action = new QAction(view_);
     action->setShortcut(
-        QKeySequence(QString::fromLatin1(KeysOf(does)), QKeySequence::PortableText));
+        QKeySequence(QString::fromLatin1(FirstKeysOf(does)), QKeySequence::PortableText));
     action->setShortcutContext(Qt::WidgetShortcut);
     connect(action, &QAction::triggered, this,
             [this, m = method] { Dispatch([this, m] { (this->*m)(); }); });
@@ -127,7 +131,7 @@ QWidget* TPageTab::MakePalette() {
 
 QWidget* TPageTab::MakeViewBar() {
   auto* bar = new QWidget(this);
-  auto* layout = new QHBoxLayout(bar);
+  auto* layout = new TWrapLayout(bar);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* zoom = new QComboBox(bar);
   zoom->setObjectName("cbbZoom");
@@ -169,7 +173,6 @@ QWidget* TPageTab::MakeViewBar() {
   layout->addWidget(copy);
   layout->addWidget(paste);
   layout->addWidget(remove);
-  layout->addStretch();
   return bar;
 }
 
@@ -202,6 +205,10 @@ QWidget* TPageTab::MakeBandActions() {
 void TPageTab::Refresh() {
   view_->Refresh();
   grid_->Refresh();
+}
+
+void TPageTab::SetTried(const TReportPages& pages) {
+  view_->SetTriedCharts(TriedCharts(pages));
 }
 
 void TPageTab::SetColumns(const std::vector<TQueryColumn>& given) {
@@ -246,6 +253,9 @@ void TPageTab::Add(TElementKind kind) {
   TParams& params = *model_.Definition().Query()->GetIBParams();
   if (kind == TElementKind::ekFilter && params.Count() > 0) {
     add("ParamName", TextValue(params.Items(0)->Name()));
+  }
+  if (kind == TElementKind::ekChart) {
+    add("GroupTotal", TextValue(ChartTotalFor(model_.Definition(), view_->CurrentBand())));
   }
   const AnsiString name = AddElement(model_, kind, view_->CurrentBand(), 0, 0, properties);
   view_->Select({name});

@@ -25,6 +25,8 @@ class TPageTab : public QWidget {
   void Refresh();
   // The query's columns for the field list and the grid, named as the definition writes them.
   void SetColumns(const std::vector<TQueryColumn>& columns);
+  // The pages of the last try-out, whose points the page's charts draw.
+  void SetTried(const TReportPages& pages);
   // Adds an element of that kind to the current band at its top left corner and selects it.
   void Add(TElementKind kind);
   void Copy();

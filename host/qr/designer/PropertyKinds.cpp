@@ -74,6 +74,23 @@ const std::map<std::string, std::vector<TPropertyKind>>& Table() {
           {"sdTitle", "Título do relatório"}}},
         {"Caption", "Texto antes", E::ekText, {}},
         {"ShowPageCount", "Com o total de páginas", E::ekYesNo, {}}}},
+      {"TReportChart",
+       {{"Kind",
+         "Tipo de gráfico",
+         E::ekChoice,
+         {{"ckBar", "Barras"}, {"ckColumn", "Colunas"}, {"ckLine", "Linha"}, {"ckPie", "Pizza"}}},
+        {"Title", "Título do gráfico", E::ekText, {}},
+        {"GroupTotal", "Total do grupo", E::ekText, {}},
+        {"Categories",
+         "Categorias",
+         E::ekChoice,
+         {{"ccKey", "Chave do grupo"}, {"ccCaption", "Campos do cabeçalho"}}},
+        {"CategoryField", "Campo das categorias", E::ekField, {}},
+        {"ValueField", "Campo dos valores", E::ekField, {}},
+        {"ShowLegend", "Legenda", E::ekYesNo, {}},
+        {"ShowValues", "Valores", E::ekYesNo, {}},
+        {"Decimals", "Decimais", E::ekNumber, {}},
+        {"Colors", "Cores", E::ekText, {}}}},
   };
   return table;
 }

@@ -34,7 +34,8 @@ struct TDialectText {
 constexpr TDialectText kDialects[] = {{"edtSql", "Padrão", "SQL.Strings"},
                                       {"edtSqlOracle", "Oracle", "SQL_ORACLE.Strings"},
                                       {"edtSqlMssql", "MS SQL Server", "SQL_MSSQL.Strings"},
-                                      {"edtSqlIb", "InterBase", "SQL_IB.Strings"}};
+                                      {"edtSqlIb", "InterBase", "SQL_IB.Strings"},
+                                      {"edtSqlPg", "PostgreSQL", "SQL_PG.Strings"}};
 // The rows Testar shows of a result.
 constexpr int kShownRows = 500;
 
@@ -88,7 +89,7 @@ TQueryTab::TQueryTab(TDesignerModel& model, TOpener open, QWidget* parent)
 
 std::vector<std::vector<AnsiString>> TQueryTab::DefinitionTexts() const {
   const TADOIBQuery& query = *model_.Definition().Query();
-  return {query.SQL(), query.SQL_ORACLE(), query.SQL_MSSQL(), query.SQL_IB()};
+  return {query.SQL(), query.SQL_ORACLE(), query.SQL_MSSQL(), query.SQL_IB(), query.SQL_PG()};
 }
 
 void TQueryTab::Reload() {
@@ -173,12 +174,7 @@ void TQueryTab::Test() {
 
 void TQueryTab::ShowRows(TReportDefinition& definition) {
   TDataSet& rows = *definition.Query()->Query();
-  std::vector<TQueryColumn> columns;
-  columns.reserve(static_cast<std::size_t>(rows.FieldCount()));
-  for (int i = 0; i < rows.FieldCount(); ++i) {
-    columns.push_back({rows.Fields(i)->FieldName(), rows.Fields(i)->DataType()});
-  }
-  columns = SpelledAsDefinition(std::move(columns), definition);
+  const std::vector<TQueryColumn> columns = SpelledAsDefinition(ColumnsOf(rows), definition);
   QStringList headers;
   for (const TQueryColumn& column : columns) headers << ToQString(column.name);
   rows_->clear();

@@ -40,8 +40,8 @@ class TQueryTab : public QWidget {
   TDesignerModel& model_;
   TOpener open_;
   QTabWidget* dialects_ = nullptr;
-  TCodeEditor* texts_[4] = {};
-  QString shown_[4];  // what each editor was last given
+  TCodeEditor* texts_[5] = {};
+  QString shown_[5];  // what each editor was last given
   QTableWidget* params_ = nullptr;
   QTableWidget* rows_ = nullptr;
   QLabel* error_ = nullptr;
