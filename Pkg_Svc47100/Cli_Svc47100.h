@@ -11,6 +11,9 @@ class TfrmConsumoServ : public TfrmDadosGerRel {
  public:
   explicit TfrmConsumoServ(TComponent* owner) : TfrmDadosGerRel(owner) {}
 
+  // The screen's definition names its two data sources dtsFilial__ and dtsLoja__ and binds each
+  // field by its name, so the names keep their trailing underscores (ARCHITECTURE.md, Names).
+  // NOLINTNEXTLINE(bugprone-reserved-identifier): the name the definition gives it
   TDataSource* dtsFilial__ = nullptr;
   TGroupBox* grbFilial = nullptr;
   TLabel* lblFilial = nullptr;
@@ -26,6 +29,7 @@ class TfrmConsumoServ : public TfrmDadosGerRel {
   TRadioButton* rdbLojaTodos = nullptr;
   TRadioButton* rdbLojaLista = nullptr;
   TBtnPesquisa* btpLoja = nullptr;
+  // NOLINTNEXTLINE(bugprone-reserved-identifier): the name the definition gives it
   TDataSource* dtsLoja__ = nullptr;
   TGroupBox* grbCaixa = nullptr;
   TBtnPesquisa* btnCaixa = nullptr;

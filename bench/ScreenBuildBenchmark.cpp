@@ -9,7 +9,7 @@
 //
 //   screen_build_benchmark [RUNS]        times RUNS pairs (default 300)
 //   screen_build_benchmark --write-ui    writes ScreenBuild.ui and screen-glyphs/ anew from the
-//                                        screen as built now
+//                                        screen as the host builds it
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>

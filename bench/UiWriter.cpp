@@ -24,8 +24,8 @@ const char* const kGroupNames[] = {"active", "inactive", "disabled"};
 
 class TUiWriter {
  public:
-  TUiWriter(QXmlStreamWriter& xml, QDir uiFolder, QString glyphFolder)
-      : xml_(xml), uiFolder_(std::move(uiFolder)), glyphFolder_(std::move(glyphFolder)) {}
+  TUiWriter(QXmlStreamWriter& xml, const QDir& uiFolder, QString glyphFolder)
+      : xml_(xml), uiFolder_(uiFolder), glyphFolder_(std::move(glyphFolder)) {}
 
   void Widget(QWidget& w, bool inLayout) {
     xml_.writeStartElement("widget");

@@ -13,7 +13,7 @@
 
 namespace {
 // The guide is a few hundred lines; anything larger is no guide.
-constexpr std::size_t kLargestGuide = 4 * 1024 * 1024;
+constexpr std::size_t kLargestGuide = std::size_t{4} * 1024 * 1024;
 
 // Where the installed guide stands: the program's folder and the path from it that the install
 // gives (cmake/Install.cmake).

@@ -54,13 +54,18 @@ void TPackageLoader::Load(const std::string& name) {
     Fail("O arquivo " + file + " não é um pacote deste sistema.");
   }
   const TPackageInfo* package = info();
-  for (int i = 0; i < package->requireCount; ++i) {
-    const std::string required = package->requires[i];
-    const auto& provided = ProvidedPackages();
-    if (std::find(provided.begin(), provided.end(), required) == provided.end()) {
-      dlclose(handle);
-      Fail("O pacote " + name + " requer o pacote " + required + ", que este sistema não oferece.");
-    }
+  const auto& provided = ProvidedPackages();
+  const char* const* required = package->requires;
+  const char* const* requiredEnd = package->requires + package->requireCount;
+  const auto lacking = std::find_if(required, requiredEnd, [&provided](const char* one) {
+    return std::find(provided.begin(), provided.end(), one) == provided.end();
+  });
+  if (lacking != requiredEnd) {
+    // The name lives in the package, which goes with dlclose.
+    const std::string message =
+        "O pacote " + name + " requer o pacote " + *lacking + ", que este sistema não oferece.";
+    dlclose(handle);
+    Fail(message);
   }
   loaded_[name] = {handle, RealPath(file)};
   order_.push_back(name);

@@ -135,6 +135,7 @@ void ExportFromPreview(TScriptRunner& runner, QWidget* preview, const TExportKin
 // A picture of the preview, then the preview closed.
 void Screenshot(TScriptRunner& runner, QWidget* preview, const QString& file) {
   runner.Settle();
+  // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): AwaitDialog gives the dialog that opened
   if (!preview->grab().save(file, "PNG")) {
     runner.DeferFailure("a screenshot saved to " + file.toStdString(),
                         "a file that cannot be written");

@@ -19,7 +19,7 @@ class TdtmDBGeral : public TComponent {
   TCustomConnection* ActiveConnection() const;
   // The dialect the query texts are chosen by: the engine's own, unless a setting forces one.
   TSqlDialect Dialect() const;
-  void ForceDialect(TSqlDialect dialect) { 
+  void ForceDialect(TSqlDialect dialect) {
     forcedDialect_ = dialect;
     dialectForced_ = true;
   }

@@ -83,8 +83,8 @@ const TMetaClass& TReportLabel::StaticClass() {
       [](TMetaClass& m) {
         m.Property("Caption", props::Text(&TReportLabel::Caption, &TReportLabel::SetCaption));
         m.Property("CountOf", props::Text(&TReportLabel::CountOf, &TReportLabel::SetCountOf));
-        m.Property("SingularCaption", props::Text(&TReportLabel::SingularCaption,
-                                                  &TReportLabel::SetSingularCaption));
+        m.Property("SingularCaption",
+                   props::Text(&TReportLabel::SingularCaption, &TReportLabel::SetSingularCaption));
       });
   return meta;
 }

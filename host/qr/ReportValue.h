@@ -6,11 +6,11 @@
 struct TReportValue {
   enum class TKind { vkEmpty, vkText, vkNumber, vkDate };
 
-  TKind kind = TKind::vkEmpty;
   AnsiString text;    // vkText
   double number = 0;  // vkNumber
-  int decimals = -1;  // vkNumber; below 0 its own decimals, at most kMaxOwnDecimals
   TDateTime date;     // vkDate
+  TKind kind = TKind::vkEmpty;
+  int decimals = -1;  // vkNumber; below 0 its own decimals, at most kMaxOwnDecimals
 
   // Nothing when the text is empty.
   static TReportValue Text(AnsiString text);

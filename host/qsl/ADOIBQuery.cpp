@@ -28,7 +28,7 @@ const TADOSettings& SettingsOf(const TComponent& c) {
 }
 
 template <class E>
-TPropertyInfo EnumSetting(TSetting<E> member, std::vector<const char*> names) {
+TPropertyInfo EnumSetting(TSetting<E> member, const std::vector<const char*>& names) {
   return {[member, names](TComponent& c, const TDfmValue& v, TReader&) {
             const AnsiString ident = v.AsIdentifier();
             for (std::size_t i = 0; i < names.size(); ++i) {

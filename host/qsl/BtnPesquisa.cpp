@@ -42,7 +42,7 @@ std::string ButtonKey(const TBtnPesquisa& button) {
          button.Name().UpperCase().ToUtf8();
 }
 // Shows the button's summary as the tooltip of the widgets it watches; without one, the widget's
-// own tooltip (its Hint) shows as before.
+// own tooltip (its Hint) shows.
 class TSummaryTip : public QObject {
  public:
   TSummaryTip(QObject* parent, const TBtnPesquisa& button) : QObject(parent), button_(button) {}

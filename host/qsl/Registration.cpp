@@ -7,10 +7,10 @@
 
 namespace {
 const bool kRegistered = [] {
-  for (const TMetaClass* meta : {&TBtnPesquisa::StaticClass(), &TButtonFlat::StaticClass(),
-                                 &TDateEditPlus::StaticClass(), &TMessages::StaticClass(),
-                                 &TADOIBQuery::StaticClass(), &TADOIBStringField::StaticClass(),
-                                 &TADOIBFloatField::StaticClass()}) {
+  for (const TMetaClass* meta :
+       {&TBtnPesquisa::StaticClass(), &TButtonFlat::StaticClass(), &TDateEditPlus::StaticClass(),
+        &TMessages::StaticClass(), &TADOIBQuery::StaticClass(), &TADOIBStringField::StaticClass(),
+        &TADOIBFloatField::StaticClass()}) {
     RegisterClass(*meta);
   }
   return true;

@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "rtl/QtText.h"
+#include "vcl/AccessibleNames.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Dispatch.h"
-#include "vcl/AccessibleNames.h"
 #include "vcl/FocusMarkStyle.h"
 #include "vcl/Language.h"
 #include "vcl/MdiArea.h"

@@ -7,37 +7,37 @@
 
 namespace {
 struct TColorName {
-  TColor color;
   const char* name;
+  TColor color;
   std::uint32_t rgb;  // what a system colour shows as
 };
 
 constexpr TColorName kColors[] = {
-    {clBlack, "clBlack", 0},
-    {clMaroon, "clMaroon", 0},
-    {clGreen, "clGreen", 0},
-    {clOlive, "clOlive", 0},
-    {clNavy, "clNavy", 0},
-    {clPurple, "clPurple", 0},
-    {clTeal, "clTeal", 0},
-    {clGray, "clGray", 0},
-    {clSilver, "clSilver", 0},
-    {clRed, "clRed", 0},
-    {clLime, "clLime", 0},
-    {clYellow, "clYellow", 0},
-    {clBlue, "clBlue", 0},
-    {clFuchsia, "clFuchsia", 0},
-    {clAqua, "clAqua", 0},
-    {clWhite, "clWhite", 0},
-    {clWindow, "clWindow", 0xFFFFFF},
-    {clWindowText, "clWindowText", 0x000000},
-    {clBtnFace, "clBtnFace", 0xF0F0F0},
-    {clBtnText, "clBtnText", 0x000000},
-    {clInfoBk, "clInfoBk", 0xFFFFE1},
-    {clInfoText, "clInfoText", 0x000000},
-    {clGrayText, "clGrayText", 0x6D6D6D},
-    {clHighlight, "clHighlight", 0x0078D7},
-    {clHighlightText, "clHighlightText", 0xFFFFFF},
+    {"clBlack", clBlack, 0},
+    {"clMaroon", clMaroon, 0},
+    {"clGreen", clGreen, 0},
+    {"clOlive", clOlive, 0},
+    {"clNavy", clNavy, 0},
+    {"clPurple", clPurple, 0},
+    {"clTeal", clTeal, 0},
+    {"clGray", clGray, 0},
+    {"clSilver", clSilver, 0},
+    {"clRed", clRed, 0},
+    {"clLime", clLime, 0},
+    {"clYellow", clYellow, 0},
+    {"clBlue", clBlue, 0},
+    {"clFuchsia", clFuchsia, 0},
+    {"clAqua", clAqua, 0},
+    {"clWhite", clWhite, 0},
+    {"clWindow", clWindow, 0xFFFFFF},
+    {"clWindowText", clWindowText, 0x000000},
+    {"clBtnFace", clBtnFace, 0xF0F0F0},
+    {"clBtnText", clBtnText, 0x000000},
+    {"clInfoBk", clInfoBk, 0xFFFFE1},
+    {"clInfoText", clInfoText, 0x000000},
+    {"clGrayText", clGrayText, 0x6D6D6D},
+    {"clHighlight", clHighlight, 0x0078D7},
+    {"clHighlightText", clHighlightText, 0xFFFFFF},
 };
 }  // namespace
 

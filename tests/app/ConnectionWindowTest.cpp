@@ -47,6 +47,7 @@ class ConnectionWindow : public ::testing::Test {
 enum { kDemo, kSqlite, kPostgres, kFirebird };
 
 TEST_F(ConnectionWindow, EachKindOfDatabaseMakesItsAddress) {
+  // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): a table, its fields in reading order
   struct Case {
     int kind;
     std::vector<std::pair<const char*, const char*>> fields;
@@ -315,7 +316,7 @@ namespace {
 std::map<QChar, int> ShownAltLetters(QWidget& window) {
   std::map<QChar, int> letters;
   auto count = [&](const QWidget* widget, const QString& text) {
-    const int amp = text.indexOf('&');
+    const qsizetype amp = text.indexOf('&');
     if (widget->isVisibleTo(&window) && amp >= 0 && amp + 1 < text.size())
       ++letters[text[amp + 1].toLower()];
   };

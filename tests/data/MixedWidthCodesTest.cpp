@@ -110,7 +110,9 @@ TEST_P(MixedWidthCodes, TheLongestSelectionFindsItsLastCode) {
 // 2,000 six-digit codes, past what a Firebird text parameter of a UTF-8 connection carries, then
 // the one code the database holds, after a code with a letter outside ASCII: every engine finds it.
 TEST_P(MixedWidthCodes, ASelectionOfThousandsOfCodesFindsItsLastCode) {
-  std::string selection = "Z\xC3\xA7" "00000";
+  std::string selection =
+      "Z\xC3\xA7"
+      "00000";
   char code[8];
   for (int i = 1; i < 2000; ++i) {
     std::snprintf(code, sizeof code, ",%06d", i);

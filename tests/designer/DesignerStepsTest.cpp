@@ -56,6 +56,7 @@ class SavedByAnother : public QObject {
 TEST_F(DesignerSteps, ASaveOfAFileThatAnotherPersonSavedSinceAsksAndLosesNoVersionUnanswered) {
   const std::string ours = "designer drag fldValor -10 0\nexpect designer fldValor Left \"425\"\n";
   const std::string name = "rptSvc471_03_cliente";
+  // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): a table, its fields in reading order
   struct Case {
     std::string steps;
     bool played;

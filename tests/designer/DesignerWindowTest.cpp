@@ -503,7 +503,9 @@ TEST_F(DesignerWindow, TextsKindsAndTypesReadInPortugueseAndTheFileKeepsItsForm)
 class DesignerOnEngine : public DesignerWindow, public ::testing::WithParamInterface<TTestEngine> {
  protected:
   void SetUp() override {
-    ReportFixture::SetUp();
+    // DesignerWindow's own SetUp opens the screen on the default database; this one opens it on
+    // the engine's, once made.
+    ReportFixture::SetUp();  // NOLINT(bugprone-parent-virtual-call): DesignerWindow's is skipped
     if (!EngineAvailable(GetParam())) {
       GTEST_SKIP() << "the test script starts " << TestEngineName(GetParam());
     }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The product as it is installed: from a temporary prefix laid out by cmake --install, or from the
 # Debian package unpacked; its program, on its own libraries and with the sample reports it
-# installs, prints the third report in a scripted session and saves its filters, which an
-# unattended export with no display writes to a spreadsheet. The example units of a monthly
-# export start that program, and systemd takes them (systemd-analyze verify, where it runs).
+# installs, opens the user guide it installs, prints the third report in a scripted session and
+# saves its filters, which an unattended export with no display writes to a spreadsheet. The
+# example units of a monthly export start that program, and systemd takes them (systemd-analyze
+# verify, where it runs). The prefix install is then removed through its install_manifest.txt,
+# which a cpack run in between leaves as it was; the package carries its copyright file.
 #
 # Usage: installed-print.sh install|deb BUILD_DIR DATABASE WORK_DIR
 set -euo pipefail
@@ -38,6 +40,9 @@ case "$how" in
     [[ "$depends" != *libqt6test* ]] || fail "the package depends on the toolkit's test library"
     dpkg-deb -x "$deb" "$work/root"
     root="$work/root/usr"
+    head -n 1 "$root/share/doc/backoffice/copyright" |
+      grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+      fail "the package has no copyright file in Debian's format"
     ;;
   *) fail "unknown way $how" ;;
 esac
@@ -49,6 +54,10 @@ grep -qx 'Exec=backoffice' "$root/share/applications/backoffice.desktop" ||
 grep -qx 'Icon=backoffice' "$root/share/applications/backoffice.desktop" ||
   fail "the desktop entry has not the product's icon"
 [[ -s "$root/share/icons/hicolor/256x256/apps/backoffice.png" ]] || fail "no icon file"
+# The guides for the users and the administrators; the front page stays with the source.
+[[ -s "$root/share/backoffice/guia-do-usuario.md" ]] || fail "no user guide"
+[[ -s "$root/share/doc/backoffice/admin-guide.md" ]] || fail "no administrator's guide"
+[[ ! -e "$root/share/doc/backoffice/README.md" ]] || fail "README.md is installed"
 # Every library of the product comes from the installed folder, none from the build.
 if ldd "$root/lib/backoffice/backoffice" "$root/lib/backoffice/Pkg_Svc47100.so" |
   grep -E "libhost_|not found" | grep -vF "$root/lib/backoffice/"; then
@@ -60,6 +69,7 @@ for library in "$root"/lib/backoffice/*; do
 done
 
 cat >"$work/print.script" <<'SCRIPT'
+menu "Ajuda > Guia do usuário"
 open Pkg_Svc47100
 select cbbReportNames 2
 click depDataIni
@@ -106,5 +116,17 @@ if [[ "$how" == install ]] && command -v systemd-analyze >/dev/null; then
   XDG_RUNTIME_DIR="$work/runtime" systemd-analyze --user verify \
     "$units/backoffice-export.service" "$units/backoffice-export.timer" >"$work/verify.log" 2>&1 ||
     fail "systemd-analyze does not take the units: $(cat "$work/verify.log")"
+fi
+
+if [[ "$how" == install ]]; then
+  manifest="$build/install_manifest.txt"
+  grep -qxF "$root/bin/backoffice" "$manifest" || fail "$manifest is not the prefix install's"
+  cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+    fail "cpack failed (see $work/cpack.log)"
+  grep -qxF "$root/bin/backoffice" "$manifest" || fail "cpack wrote over $manifest"
+  # As the administrator's guide removes a prefix install.
+  xargs -d '\n' rm -f -- <"$manifest"
+  left=$(find "$root" ! -type d)
+  [[ -z "$left" ]] || fail "removing what $manifest lists leaves: $left"
 fi
 echo "install ($how): the installed program printed the third report and exported it with no display"

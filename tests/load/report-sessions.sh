@@ -51,6 +51,7 @@ make_demo_sample() {
     --db "postgresql://$BACKOFFICE_TEST_PG_USER@$server/$PG_DATABASE" --reader "$PG_READER" ||
     fail "make-sample failed"
   if [[ "$pooled" == true ]]; then
+    # shellcheck disable=SC2153 # PgBouncer's port comes from scripts/test, as the cluster's does
     server="$BACKOFFICE_TEST_PGB_SOCKET:$BACKOFFICE_TEST_PGB_PORT"
   fi
   host_db="postgresql://$PG_READER@$server/$PG_DATABASE"

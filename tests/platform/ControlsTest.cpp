@@ -245,9 +245,7 @@ TEST_F(Controls, KeyPressSeesCodePageCharactersAndCanCancelOrReplaceThem) {
   EXPECT_EQ(form->edtA->Text(), AnsiString("\xE7"
                                            "A"));
   EXPECT_EQ(form->calls,
-            (std::vector<std::string>{"key 231", "change \xC3\xA7", "key 120", "key 97",
-                                      "change \xC3\xA7"
-                                      "A"}));
+            (std::vector<std::string>{"key 231", "change ç", "key 120", "key 97", "change çA"}));
   Key(Qt::Key_Backspace);
   EXPECT_EQ(form->calls.at(5), "key 8");
   EXPECT_EQ(form->edtA->Text(), AnsiString("\xE7"));

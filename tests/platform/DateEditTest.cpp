@@ -16,12 +16,8 @@ class DateEdit : public ::testing::Test {
   void SetUp() override {
     field = new TDateEditPlus(&form);
     field->SetParent(&form);
-    field->SetNomeSemana({"Domingo", "Segunda",
-                          "Ter\xE7"
-                          "a",
-                          "Quarta", "Quinta", "Sexta",
-                          "S\xE1"
-                          "bado"});
+    field->SetNomeSemana({"Domingo", "Segunda", AnsiString::FromUtf8("Terça"), "Quarta", "Quinta",
+                          "Sexta", AnsiString::FromUtf8("Sábado")});
   }
   void TypeDigits(const char* digits) {
     field->LineEdit()->setFocus();

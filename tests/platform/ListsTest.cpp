@@ -512,7 +512,7 @@ std::map<std::string, QChar> AltLetters(QDialog& d) {
   for (QAbstractButton* button : d.findChildren<QAbstractButton*>()) {
     if (!qobject_cast<QPushButton*>(button) && !qobject_cast<QCheckBox*>(button)) continue;
     const QString text = button->text();
-    const int amp = text.indexOf('&');
+    const qsizetype amp = text.indexOf('&');
     letters[QString(text).remove('&').toStdString()] =
         amp >= 0 && amp + 1 < text.size() ? text[amp + 1].toLower() : QChar();
   }

@@ -100,6 +100,7 @@ TEST(TextPool, ATextAddedAgainGetsItsNumberUntilSharingStops) {
 TEST(TextPool, ManyTextsEachKeepTheirNumber) {
   TTextPool pool;
   std::vector<std::uint32_t> ids;
+  ids.reserve(5000);
   for (int i = 0; i < 5000; ++i) ids.push_back(pool.Add("Cliente " + std::to_string(i)));
   for (int i = 0; i < 5000; ++i) {
     ASSERT_EQ(pool.Add("Cliente " + std::to_string(i)), ids[static_cast<std::size_t>(i)]);

@@ -72,7 +72,8 @@ TEST(DefinitionText, AFaultInTheBandsIsNamedByTheBandsOwnLine) {
   const std::string text = Shipped("Svc471_01_loja.rep");
   const TDefinitionSource source(text);
   const std::size_t bands = text.find("  object bndTitulo");
-  const int before = static_cast<int>(std::count(text.begin(), text.begin() + bands, '\n'));
+  const int before = static_cast<int>(
+      std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bands), '\n'));
   const std::string head = text.substr(0, bands);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);

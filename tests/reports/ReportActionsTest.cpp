@@ -226,11 +226,15 @@ TEST_F(ReportActions, SaveAsRefusesATitleTheListAlreadyHasWithoutRunningTheRepor
       {"Consumo por Serviço por Loja", "Consumo por Serviço por Loja"},
       {"  consumo por SERVIÇO por caixa ", "consumo por SERVIÇO por caixa"},
       {"LOJAS", "LOJAS"}};
+  // Salvar como answered with the title, and the refusal it meets.
+  const auto refusedSaveAs = [](const std::string& answer, const std::string& shown) {
+    return "answer input \"" + answer + "\"\nclick sbtSalvarComo\nexpect message \"" +
+           "Já há um relatório com o título '" + shown + "'.\"\n" +
+           "expect cbbReportNames.ItemIndex \"0\"\n";
+  };
   for (const auto& [answer, shown] : answers) {
     SCOPED_TRACE(answer);
-    ASSERT_TRUE(Play("answer input \"" + answer + "\"\nclick sbtSalvarComo\nexpect message \"" +
-                     "Já há um relatório com o título '" + shown + "'.\"\n" +
-                     "expect cbbReportNames.ItemIndex \"0\"\n"));
+    ASSERT_TRUE(Play(refusedSaveAs(answer, shown)));
     EXPECT_EQ(ListedTitles().size(), 4u);
     EXPECT_TRUE(seenParams.empty());
   }

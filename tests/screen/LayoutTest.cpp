@@ -489,15 +489,9 @@ TEST_F(ScreenLayout, DateFieldsNameTheWeekdaysAndShareTheirButtonImage) {
   auto* ini = dynamic_cast<TDateEditPlus*>(ScreenComponent("depDataIni"));
   auto* fim = dynamic_cast<TDateEditPlus*>(ScreenComponent("depDataFim"));
   ASSERT_TRUE(ini && fim);
-  const std::vector<AnsiString> weekdays = {"Domingo",
-                                            "Segunda",
-                                            "Ter\xE7"
-                                            "a",
-                                            "Quarta",
-                                            "Quinta",
-                                            "Sexta",
-                                            "S\xE1"
-                                            "bado"};
+  const std::vector<AnsiString> weekdays = {
+      "Domingo", "Segunda", AnsiString::FromUtf8("Terça"), "Quarta",
+      "Quinta",  "Sexta",   AnsiString::FromUtf8("Sábado")};
   EXPECT_EQ(ini->NomeSemana(), weekdays);
   EXPECT_EQ(fim->NomeSemana(), weekdays);
   EXPECT_EQ(ini->Glyph().Width(), 16);

@@ -194,7 +194,8 @@ TEST_F(ListFilters, TheListRadioAndTheSearchButtonTellWhatTheListHoldsWhileItHol
   const std::string summary = "2 clientes: " + names;
   EXPECT_EQ(TooltipOf(ScreenComponent("rbtListaClie")), summary);
   EXPECT_EQ(TooltipOf(ScreenComponent("btpCliente")), summary);
-  // Scripts read the controls' own hints as before; the other filters say nothing.
+  // Scripts read the controls' own hints, which the summary leaves as they are; the other filters
+  // say nothing.
   EXPECT_TRUE(Play("expect btpCliente.Hint \"Pesquisar\"\nexpect rbtListaClie.Hint \"\"\n"));
   EXPECT_EQ(TooltipOf(ScreenComponent("rbtListaCaixa")), "");
   // All customers and back keep the list, and its summary; the branch search empties it.

@@ -17,7 +17,7 @@ namespace {
 std::string TinyDatabase() {
   static QTemporaryDir dir;
   static const std::string path = [] {
-    const std::string file = dir.path().toStdString() + "/tiny.sqlite";
+    std::string file = dir.path().toStdString() + "/tiny.sqlite";
     {
       QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "test-tiny-setup");
       db.setDatabaseName(QString::fromStdString(file));

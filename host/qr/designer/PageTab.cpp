@@ -117,6 +117,7 @@ QWidget* TPageTab::MakePalette() {
             [this, kind = entry.kind] { Dispatch([this, kind] { Add(kind); }); });
     paletteLayout->addWidget(button);
   }
+  // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): paletteLayout belongs to palette
   layout->addWidget(palette);
   auto* fields = new QGroupBox(QString::fromUtf8("Campos da consulta"), left);
   auto* fieldsLayout = new QVBoxLayout(fields);
