@@ -10,6 +10,7 @@
 
 #include "db/ColumnText.h"
 #include "db/RowChannel.h"
+#include "rtl/Ascii.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Win1252.h"
 
@@ -98,9 +99,8 @@ bool WritesByItsFirstWord(const std::string& sql) {
   const std::size_t begin = sql.find_first_not_of(" \t\r\n(");
   if (begin == std::string::npos) return false;
   std::string word;
-  for (std::size_t i = begin; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i]));
-       ++i) {
-    word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+  for (std::size_t i = begin; i < sql.size() && Ascii::IsLetter(sql[i]); ++i) {
+    word += Ascii::ToUpper(sql[i]);
   }
   return word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "MERGE";
 }

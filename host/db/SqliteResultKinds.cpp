@@ -1,19 +1,16 @@
 #include "db/SqliteResultKinds.h"
-
-#include <cctype>
+#include "rtl/Ascii.h"
 
 namespace {
 bool WordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$' ||
-         static_cast<unsigned char>(c) >= 0x80;
+  return Ascii::IsLetterOrDigit(c) || c == '_' || c == '$' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 // Whether the text holds the word at at, case aside, with no word character on either side.
 bool WordAt(const std::string& text, std::size_t at, const char* word) {
   std::size_t i = 0;
   for (; word[i]; ++i) {
-    if (at + i >= text.size() ||
-        std::toupper(static_cast<unsigned char>(text[at + i])) != word[i]) {
+    if (at + i >= text.size() || Ascii::ToUpper(text[at + i]) != word[i]) {
       return false;
     }
   }
@@ -111,7 +108,7 @@ std::vector<std::string> ResultExpressions(const std::string& sql) {
 bool NumericDeclaredType(const char* declared) {
   if (!declared) return false;
   std::string upper(declared);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : upper) c = Ascii::ToUpper(c);
   for (const char* word : {"INT", "REAL", "FLOA", "DOUB", "NUMERIC", "DECIMAL"}) {
     if (upper.find(word) != std::string::npos) return true;
   }
@@ -126,7 +123,7 @@ bool NumericExpression(const std::string& expression) {
   }
   if (text.empty()) return false;
   const char first = text[0];
-  if (std::isdigit(static_cast<unsigned char>(first)) || first == '.') return true;
+  if (Ascii::IsDigit(first) || first == '.') return true;
   const auto opens = [&text](std::size_t after) {
     const std::size_t open = text.find_first_not_of(" \t\r\n", after);
     return open != std::string::npos && text[open] == '(';

@@ -17,4 +17,8 @@ constexpr bool IsLetterOrDigit(char c) {
 constexpr char ToLower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+// 'a' to 'z' in capitals; every other byte as it is.
+constexpr char ToUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 }  // namespace Ascii

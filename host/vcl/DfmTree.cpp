@@ -350,12 +350,16 @@ void Indent(std::string& out, int depth) {
 
 }  // namespace
 
-std::string QuoteDfmText(const AnsiString& text) {
+bool OutsidePrintableAscii(unsigned char b) {
+  return b < 32 || b > 126;
+}
+
+std::string QuoteDfmText(const AnsiString& text, bool (*coded)(unsigned char)) {
   std::string out;
   bool open = false;
   for (char c : text.bytes()) {
     const auto b = static_cast<unsigned char>(c);
-    if (b < 32 || b > 126) {
+    if (coded(b)) {
       if (open) out += '\'';
       open = false;
       out += "#" + std::to_string(b);

@@ -58,5 +58,8 @@ TDfmObject ParseDfm(const std::string& text, int firstLine = 1);
 std::string WriteDfm(const TDfmObject& root);
 // Writes one value as WriteDfm writes it for a property at that depth of nesting.
 std::string WriteDfmValue(const TDfmValue& value, int depth);
-// A text as a definition writes it: quoted, with #nnn for the bytes outside printable ASCII.
-std::string QuoteDfmText(const AnsiString& text);
+// A byte outside printable ASCII, which a definition writes as #nnn.
+bool OutsidePrintableAscii(unsigned char b);
+// A text as a definition writes it: quoted, with #nnn for the bytes that coded says.
+std::string QuoteDfmText(const AnsiString& text,
+                         bool (*coded)(unsigned char) = OutsidePrintableAscii);

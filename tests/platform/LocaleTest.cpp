@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ProcessLocale.h"
+#include "db/SqliteResultKinds.h"
 #include "rtl/BrazilianFormat.h"
 #include "rtl/Exceptions.h"
 #include "rtl/NumberText.h"
@@ -54,6 +55,20 @@ TEST(EveryLocale, ReportsWriteNumbersAndDatesTheBrazilianWay) {
     AnsiString brazilian;
     ASSERT_TRUE(IsoDateAsBrazilian("2026-02-28 18:00:00", brazilian));
     EXPECT_EQ(brazilian, AnsiString("28/02/2026 18:00:00"));
+  }
+}
+// A statement's words are read whatever their letters: in tr_TR the C library's capital of 'i'
+// is no 'I'.
+TEST(EveryLocale, ASqlWordIsReadWhateverItsLetters) {
+  for (const std::string& name : TestLocales()) {
+    SCOPED_TRACE(name);
+    const TProcessLocale locale(name);
+    EXPECT_TRUE(NumericDeclaredType("integer"));
+    EXPECT_TRUE(NumericDeclaredType("Int"));
+    EXPECT_FALSE(NumericDeclaredType("varchar(10)"));
+    EXPECT_TRUE(NumericExpression("cast(x as integer)"));
+    EXPECT_EQ(ResultExpressions("select a, min(b) from t"),
+              (std::vector<std::string>{"a", "min(b)"}));
   }
 }
 }  // namespace

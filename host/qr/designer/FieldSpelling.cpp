@@ -1,21 +1,21 @@
 #include "qr/designer/FieldSpelling.h"
 
-#include <cctype>
 #include <map>
 #include <string>
 
 #include "qr/ReportDefinition.h"
 #include "qsl/ADOIBQuery.h"
+#include "rtl/Ascii.h"
 
 namespace {
 std::string Key(const std::string& name) {
   std::string key = name;
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : key) c = Ascii::ToUpper(c);
   return key;
 }
 
 bool IsWordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$';
+  return Ascii::IsLetterOrDigit(c) || c == '_' || c == '$';
 }
 
 // The words of an SQL text outside its quoted texts, each kept in the spelling it first has.

@@ -1,9 +1,9 @@
 #include "qr/designer/ReadableText.h"
 
-#include <cctype>
 #include <functional>
 
 #include "rtl/AnsiString.h"
+#include "rtl/Ascii.h"
 #include "vcl/DfmTree.h"
 
 namespace {
@@ -14,26 +14,7 @@ bool Unshown(unsigned char b) {
 }
 
 std::string ReadableQuote(const std::string& text) {
-  std::string out;
-  bool open = false;
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (Unshown(b)) {
-      if (open) out += '\'';
-      open = false;
-      out += "#" + std::to_string(b);
-    } else {
-      if (!open) out += '\'';
-      open = true;
-      out += c == '\'' ? std::string("''") : std::string(1, c);
-    }
-  }
-  if (open) out += '\'';
-  return out.empty() ? "''" : out;
-}
-
-bool IsDigit(char c) {
-  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+  return QuoteDfmText(AnsiString(text), Unshown);
 }
 
 // Reads the text expression (quoted parts and #nnn) that starts at at, moving at past it; false
@@ -53,9 +34,9 @@ bool ReadText(const std::string& line, std::size_t& at, std::string& text) {
         }
       }
       ++at;
-    } else if (line[at] == '#' && at + 1 < line.size() && IsDigit(line[at + 1])) {
+    } else if (line[at] == '#' && at + 1 < line.size() && Ascii::IsDigit(line[at + 1])) {
       int code = 0;
-      for (++at; at < line.size() && IsDigit(line[at]) && code < 256; ++at) {
+      for (++at; at < line.size() && Ascii::IsDigit(line[at]) && code < 256; ++at) {
         code = code * 10 + (line[at] - '0');
       }
       if (code > 255) return false;
@@ -72,7 +53,7 @@ std::string Requoted(const std::string& line,
   std::string out;
   for (std::size_t at = 0; at < line.size();) {
     const char c = line[at];
-    if (c != '\'' && !(c == '#' && at + 1 < line.size() && IsDigit(line[at + 1]))) {
+    if (c != '\'' && !(c == '#' && at + 1 < line.size() && Ascii::IsDigit(line[at + 1]))) {
       out += c;
       ++at;
       continue;
