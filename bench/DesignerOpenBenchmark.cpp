@@ -22,16 +22,6 @@
 #include "app/ScriptRunner.h"
 
 namespace {
-// Plays the steps on the host's window; a step that fails ends the benchmark.
-void Play(THost& host, const std::string& steps) {
-  TScriptRunner runner(host.Window());
-  std::ostringstream err;
-  if (runner.RunText(steps, "benchmark", err) != 0) {
-    std::cerr << err.str();
-    std::exit(1);
-  }
-}
-
 constexpr const char* kTenYears =
     "click depDataIni\nkey Home\ntype \"01012017\"\n"
     "click depDataFim\nkey Home\ntype \"31122026\"\n"

@@ -21,22 +21,13 @@
 #include "LargeSample.h"
 #include "PlainWindow.h"
 #include "RawSqlite.h"
+#include "TinyHost.h"
 #include "app/Demo.h"
 #include "app/Host.h"
 #include "app/ScriptRunner.h"
 
 namespace {
 constexpr int kPickedKeys = 24000;
-
-// Plays the script on the host's windows; ends the benchmark when a step does not hold.
-void Play(THost& host, const std::string& script) {
-  TScriptRunner runner(host.Window());
-  std::ostringstream failure;
-  if (runner.RunText(script, "benchmark", failure) != 0) {
-    std::cerr << failure.str();
-    std::exit(1);
-  }
-}
 
 double TimedPlay(THost& host, const std::string& script) {
   return MillisOf([&] {

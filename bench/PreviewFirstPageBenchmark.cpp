@@ -26,15 +26,6 @@
 #include "app/ScriptRunner.h"
 
 namespace {
-void Play(THost& host, const std::string& steps) {
-  TScriptRunner runner(host.Window());
-  std::ostringstream err;
-  if (runner.RunText(steps, "benchmark", err) != 0) {
-    std::cerr << err.str();
-    std::exit(1);
-  }
-}
-
 // Times, from start, the preview's first painted page and its first page painted once whole.
 class TPaintWatch : public QObject {
  public:

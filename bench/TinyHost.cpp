@@ -1,11 +1,15 @@
 #include "TinyHost.h"
 
 #include <QSqlDatabase>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "PlainWindow.h"
 #include "app/Demo.h"
 #include "app/Host.h"
+#include "app/ScriptRunner.h"
 #include "sample/SampleDatabase.h"
 
 THostOptions TinyHostOptions(const QTemporaryDir& dir) {
@@ -33,4 +37,13 @@ void ShowHostWindows(THost& host) {
   Settle();
   host.Window().ShowSession();
   Settle();
+}
+
+void Play(THost& host, const std::string& steps) {
+  TScriptRunner runner(host.Window());
+  std::ostringstream failure;
+  if (runner.RunText(steps, "benchmark", failure) != 0) {
+    std::cerr << failure.str();
+    std::exit(1);
+  }
 }

@@ -2,6 +2,7 @@
 // The host's settings for benchmarks that open the screen: a tiny sample database (SQLite) and the
 // shipped report definitions in a folder of the caller's, the branch 0001.
 #include <QTemporaryDir>
+#include <string>
 
 #include "app/Options.h"
 
@@ -11,3 +12,5 @@ class THost;
 THostOptions TinyHostOptions(const QTemporaryDir& dir);
 // Shows the host's main window and its session window, as the host starts, and lets them settle.
 void ShowHostWindows(THost& host);
+// Plays the scripted steps on the host's windows; a step that does not hold ends the benchmark.
+void Play(THost& host, const std::string& steps);

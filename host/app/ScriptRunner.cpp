@@ -284,13 +284,7 @@ bool TScriptRunner::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
     messages_.push_back(box->text().toStdString());
-    QTimer::singleShot(0, box, [box] {
-      if (QPushButton* button = box->defaultButton()) {
-        button->click();
-      } else {
-        box->accept();
-      }
-    });
+    CloseMessageBoxLater(box);
   } else if (auto* dialog = qobject_cast<QDialog*>(watched)) {
     if (!dialogShots_.empty()) {
       // Pictured as it opens, before its answer acts on it.

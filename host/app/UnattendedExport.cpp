@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 #include <optional>
 #include <string>
@@ -42,13 +41,7 @@ class TNobodyAnswers : public QObject {
     if (event->type() != QEvent::Show) return false;
     if (auto* box = qobject_cast<QMessageBox*>(watched)) {
       messages_.push_back(box->text().toStdString());
-      QTimer::singleShot(0, box, [box] {
-        if (QPushButton* button = box->defaultButton()) {
-          button->click();
-        } else {
-          box->accept();
-        }
-      });
+      CloseMessageBoxLater(box);
     } else if (auto* dialog = qobject_cast<QDialog*>(watched)) {
       if (dialog->property(kAnsweredByProgram).toBool()) return false;
       if (dialog->windowModality() == Qt::NonModal) return false;

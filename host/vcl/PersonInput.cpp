@@ -6,10 +6,13 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyleHints>
+#include <QTimer>
 
 #include "vcl/Controls.h"
 
@@ -153,6 +156,16 @@ void KeyClickOn(QWidget* widget, Qt::Key key, const QString& text,
     held &= ~it->first;
     SendKey(widget, false, it->second, held | it->first, {});
   }
+}
+
+void CloseMessageBoxLater(QMessageBox* box) {
+  QTimer::singleShot(0, box, [box] {
+    if (QPushButton* button = box->defaultButton()) {
+      button->click();
+    } else {
+      box->accept();
+    }
+  });
 }
 
 bool WaitUntilActive(QWidget* window) {

@@ -8,6 +8,7 @@
 #include <Qt>
 
 class QComboBox;
+class QMessageBox;
 class QEvent;
 class QObject;
 class QWidget;
@@ -30,6 +31,9 @@ void KeyClickOn(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = 
 void KeyClickOn(QWidget* widget, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers);
 // Lets the application work until the window is active, for at most a few seconds; whether it is.
 bool WaitUntilActive(QWidget* window);
+// Closes a message box that is showing as a person closes it, once its showing is done: with its
+// default button, or accepted when it has none.
+void CloseMessageBoxLater(QMessageBox* box);
 // Where keys go: the open popup (its own focused part where it has one, a calendar's days), the
 // widget with the focus, the modal window, the active window; null when there is none.
 QWidget* KeyTarget();
