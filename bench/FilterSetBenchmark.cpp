@@ -22,7 +22,6 @@
 #include "PlainWindow.h"
 #include "RawSqlite.h"
 #include "TinyHost.h"
-#include "app/Demo.h"
 #include "app/Host.h"
 #include "app/ScriptRunner.h"
 
@@ -63,13 +62,8 @@ int main(int argc, char** argv) {
   const TRawSqlite raw(sample);
   const std::vector<std::string> customers = BranchCustomers(raw);
 
-  THostOptions options;
-  options.db = "sqlite:" + sample;
-  options.reports = dir.path().toStdString() + "/reports";
-  InstallShippedReports(options.reports);
-  options.branch = "0001";
-  options.user = "bench";
-  THost host(options, QCoreApplication::applicationDirPath().toStdString());
+  THost host(HostOptionsOn("sqlite:" + sample, dir),
+             QCoreApplication::applicationDirPath().toStdString());
   host.Window().show();
   Settle();
 

@@ -22,8 +22,12 @@ THostOptions TinyHostOptions(const QTemporaryDir& dir) {
     db.close();
   }
   QSqlDatabase::removeDatabase("tiny-setup");
+  return HostOptionsOn("sqlite:" + file, dir);
+}
+
+THostOptions HostOptionsOn(const std::string& db, const QTemporaryDir& dir) {
   THostOptions options;
-  options.db = "sqlite:" + file;
+  options.db = db;
   options.reports = dir.path().toStdString() + "/reports";
   InstallShippedReports(options.reports);
   options.branch = "0001";

@@ -10,6 +10,8 @@ class THost;
 
 // Makes the database and the report directory in the folder; throws std::runtime_error.
 THostOptions TinyHostOptions(const QTemporaryDir& dir);
+// The host on that database, with the shipped reports in the folder, branch 0001.
+THostOptions HostOptionsOn(const std::string& db, const QTemporaryDir& dir);
 // Shows the host's main window and its session window, as the host starts, and lets them settle.
 void ShowHostWindows(THost& host);
 // Plays the scripted steps on the host's windows; a step that does not hold ends the benchmark.
