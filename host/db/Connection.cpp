@@ -11,6 +11,7 @@
 
 #include "db/AccountPowers.h"
 #include "db/BusyWait.h"
+#include "db/ClientLibrary.h"
 #include "db/DbThread.h"
 #include "db/DriverHandle.h"
 #include "db/EngineCancel.h"
@@ -174,6 +175,16 @@ void Connect(QSqlDatabase& db, const TDbLocation& location, const TSecretText& p
     Fail("Não foi possível abrir o banco de dados " + location.Describe() + ": " +
          e.Message().ToUtf8());
   }
+}
+
+// The engine's client library, which the host and the toolkit's driver call, loaded on the first
+// connection to that engine; one that cannot be loaded is named.
+void LoadClientLibrary(TDbEngine engine) {
+  TClientLibrary* client = engine == TDbEngine::PostgreSQL ? &PostgreSqlClient()
+                           : engine == TDbEngine::Firebird ? &FirebirdClient()
+                                                           : nullptr;
+  if (!client) return;
+  if (const std::string failure = client->Load(); !failure.empty()) Fail(failure);
 }
 
 // Opening a database gives up after this long, its login and its first statements together: the
@@ -348,6 +359,7 @@ bool TCustomConnection::Connected() const {
 void TCustomConnection::Open(const TDbLocation& location, const std::string& password) {
   Close();
   const char* driver = DriverName(location.engine);
+  LoadClientLibrary(location.engine);
   if (location.engine == TDbEngine::SQLite &&
       !QFileInfo::exists(QString::fromStdString(location.path))) {
     Fail("O arquivo de banco de dados " + location.path + " não existe.");

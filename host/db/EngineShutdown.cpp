@@ -2,7 +2,9 @@
 
 #include <ibase.h>
 
+#include "db/ClientLibrary.h"
+
 void ShutDownDatabaseEngines() {
-  // Harmless when no Firebird database was opened: the client then has nothing to end.
-  fb_shutdown(0, fb_shutrsn_app_stopped);
+  // A process that opened no Firebird database has not loaded the client, and has nothing to end.
+  if (FirebirdClient().InProcess()) fb_shutdown(0, fb_shutrsn_app_stopped);
 }
