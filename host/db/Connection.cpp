@@ -11,10 +11,10 @@
 
 #include "db/AccountPowers.h"
 #include "db/BusyWait.h"
-#include "db/ClientLibrary.h"
 #include "db/DbThread.h"
 #include "db/DriverHandle.h"
 #include "db/EngineCancel.h"
+#include "db/EngineClients.h"
 #include "db/EngineReader.h"
 #include "db/FirebirdWire.h"
 #include "db/PostgreSqlLogin.h"
@@ -180,9 +180,9 @@ void Connect(QSqlDatabase& db, const TDbLocation& location, const TSecretText& p
 // The engine's client library, which the host and the toolkit's driver call, loaded on the first
 // connection to that engine; one that cannot be loaded is named.
 void LoadClientLibrary(TDbEngine engine) {
-  TClientLibrary* client = engine == TDbEngine::PostgreSQL ? &PostgreSqlClient()
-                           : engine == TDbEngine::Firebird ? &FirebirdClient()
-                                                           : nullptr;
+  TLibraryOnUse* client = engine == TDbEngine::PostgreSQL ? &PostgreSqlClient()
+                          : engine == TDbEngine::Firebird ? &FirebirdClient()
+                                                          : nullptr;
   if (!client) return;
   if (const std::string failure = client->Load(); !failure.empty()) Fail(failure);
 }

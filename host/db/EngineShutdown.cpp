@@ -2,7 +2,7 @@
 
 #include <ibase.h>
 
-#include "db/ClientLibrary.h"
+#include "db/EngineClients.h"
 
 void ShutDownDatabaseEngines() {
   // A process that opened no Firebird database has not loaded the client, and has nothing to end.

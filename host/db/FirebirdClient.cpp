@@ -1,18 +1,18 @@
 // The functions of Firebird's client that the host and the sample's maker call, each a call of the
-// client's own (ClientLibrary.h).
+// client's own (rtl/LibraryOnUse.h).
 #include <ibase.h>
 
 #include <cstdarg>
 #include <stdexcept>
 
-#include "db/ClientLibrary.h"
+#include "db/EngineClients.h"
 
-TClientLibrary& FirebirdClient() {
-  static TClientLibrary client("libfbclient.so.2", "Firebird");
+TLibraryOnUse& FirebirdClient() {
+  static TLibraryOnUse client("libfbclient.so.2", "do cliente Firebird");
   return client;
 }
 
-#define FB_FUNCTION(name) CLIENT_FUNCTION(FirebirdClient, name)
+#define FB_FUNCTION(name) LIBRARY_FUNCTION(FirebirdClient, name)
 
 extern "C" {
 ISC_STATUS fb_cancel_operation(ISC_STATUS* status, isc_db_handle* database, ISC_USHORT option) {

@@ -1,16 +1,16 @@
-// The functions of libpq that the host calls, each a call of the client's own (ClientLibrary.h).
+// The functions of libpq that the host calls, each a call of the client's own (rtl/LibraryOnUse.h).
 // PQconnectdb is not among them: the host stands between the toolkit's driver and the client's
 // login (PostgreSqlLogin.cpp).
 #include <libpq-fe.h>
 
-#include "db/ClientLibrary.h"
+#include "db/EngineClients.h"
 
-TClientLibrary& PostgreSqlClient() {
-  static TClientLibrary client("libpq.so.5", "PostgreSQL");
+TLibraryOnUse& PostgreSqlClient() {
+  static TLibraryOnUse client("libpq.so.5", "do cliente PostgreSQL");
   return client;
 }
 
-#define PG_FUNCTION(name) CLIENT_FUNCTION(PostgreSqlClient, name)
+#define PG_FUNCTION(name) LIBRARY_FUNCTION(PostgreSqlClient, name)
 
 extern "C" {
 int PQcancel(PGcancel* cancel, char* errbuf, int errbufsize) {

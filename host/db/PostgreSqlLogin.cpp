@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "db/ClientLibrary.h"
+#include "db/EngineClients.h"
 
 namespace {
 thread_local TPostgreSqlLoginWatch* current = nullptr;

@@ -9,6 +9,7 @@
 
 #include "qr/ExportedRows.h"
 #include "qr/XlsxDrawings.h"
+#include "qr/XlsxWriterLibrary.h"
 #include "rtl/BrazilianFormat.h"
 #include "rtl/ReplacedFile.h"
 #include "rtl/ThreadCLocale.h"
@@ -211,6 +212,7 @@ void WriteXlsx(const TReportPages& pages, const std::string& path, const TPageSe
   // The library writes its numbers as it goes (a row as it is written, the rest at the close).
   const TThreadCLocale numbersWithAPoint(LC_NUMERIC_MASK);
   TReplacedFile file(path, "XLSX");
+  if (const std::string failure = XlsxWriterLibrary().Load(); !failure.empty()) file.Fail(failure);
   const std::string written = file.TemporaryPath();
   lxw_workbook_options options{};
   // Rows go to disk as they are written, so a long report takes no more memory than a short one.
