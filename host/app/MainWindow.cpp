@@ -126,7 +126,7 @@ void TMainWindow::ShowSessionState() {
 }
 
 TMainWindow::~TMainWindow() {
-  UserSettings()->setValue(kGeometryKey, saveGeometry());
+  KeepSetting(kGeometryKey, saveGeometry());
   loader_.UnloadAll();
   for (TForm* form : area_.Forms()) delete form;
   Application->SetMdiArea(nullptr);

@@ -112,10 +112,8 @@ void TMdiArea::FormGone(TForm* form) {
   if (active_ == form) active_ = nullptr;
   QMdiSubWindow* window = form->SubWindow();
   if (!window || window->isMinimized() || form->Name().IsEmpty()) return;
-  // A place unchanged is not written again: a form hidden and then destroyed comes here twice.
-  const auto settings = UserSettings();
-  const QVariant place = window->pos();
-  if (settings->value(PlaceKey(form)) != place) settings->setValue(PlaceKey(form), place);
+  // A form hidden and then destroyed comes here twice.
+  KeepSetting(PlaceKey(form), window->pos());
 }
 
 void TMdiArea::RestorePlace(TForm* form) {

@@ -57,6 +57,11 @@ TUserSettings UserSettings() {
                        TUserSettingsEnd{InodeOf(file.toStdString())});
 }
 
+void KeepSetting(const QString& key, const QVariant& value) {
+  TUserSettings settings = UserSettings();
+  if (settings->value(key) != value) settings->setValue(key, value);
+}
+
 void CheckUserSettingsFile() {
   const std::string file = UserSettingsFile().toStdString();
   if (TRegularFile(file).State() == TRegularFile::TState::tsNotRegular) {

@@ -19,6 +19,9 @@ struct TUserSettingsEnd {
 using TUserSettings = std::unique_ptr<QSettings, TUserSettingsEnd>;
 
 TUserSettings UserSettings();
+// Sets the value unless the settings hold it already: a run that changed nothing leaves the file
+// as it was, and writes nothing to the disk as it ends.
+void KeepSetting(const QString& key, const QVariant& value);
 
 // While it lives, the settings are those of a file of its own, empty at first and removed at its
 // end: a run that nobody sees (an unattended export) leaves what the person's windows remember as

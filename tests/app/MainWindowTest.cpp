@@ -194,16 +194,18 @@ TEST_F(MainWindow, TheWindowsOpenWhereThePersonLeftThemInTheRunBefore) {
       Play("expect rdbLojaTodos.Checked \"true\"\nexpect cbbReportNames.ItemIndex \"0\"\n"));
 }
 
+// The settings file is replaced whole when it is written: a write gives it another inode.
+ino_t SettingsFileInode() {
+  struct stat info {};
+  return stat(UserSettings()->fileName().toLocal8Bit().constData(), &info) == 0 ? info.st_ino
+                                                                                : ino_t{0};
+}
+
 TEST_F(MainWindow, AScreenClosedWhereItWasLeavesTheSettingsFileAsItWas) {
   StartHost();
   ASSERT_TRUE(Play("open Pkg_Svc47100\nclose frmConsumoServ\n"));
   Settle();
-  // The settings file is replaced whole when it is written: a write gives it another inode.
-  const auto inode = [] {
-    struct stat info {};
-    return stat(UserSettings()->fileName().toLocal8Bit().constData(), &info) == 0 ? info.st_ino
-                                                                                  : ino_t{0};
-  };
+  const auto inode = SettingsFileInode;
   const ino_t before = inode();
   ASSERT_NE(before, ino_t{0});
   ASSERT_TRUE(Play("open Pkg_Svc47100\nclose frmConsumoServ\n"));
@@ -215,6 +217,28 @@ TEST_F(MainWindow, AScreenClosedWhereItWasLeavesTheSettingsFileAsItWas) {
   ASSERT_TRUE(Play("close frmConsumoServ\n"));
   Settle();
   EXPECT_NE(inode(), before);
+}
+
+TEST_F(MainWindow, AHostEndedWithItsWindowWhereItWasLeavesTheSettingsFileAsItWas) {
+  // The first run writes where its window stood; the next one where the window came to stand
+  // once that place was restored.
+  for (int run = 0; run < 2; ++run) {
+    StartHost();
+    host_.reset();
+    Settle();
+  }
+  const ino_t before = SettingsFileInode();
+  ASSERT_NE(before, ino_t{0});
+  StartHost();
+  host_.reset();
+  Settle();
+  EXPECT_EQ(SettingsFileInode(), before);
+  // The main window moved is written.
+  StartHost();
+  Window().setGeometry(40, 50, 700, 600);
+  host_.reset();
+  Settle();
+  EXPECT_NE(SettingsFileInode(), before);
 }
 
 // The keys that Ajuda > Atalhos do teclado lists.
