@@ -63,11 +63,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Backoffice <backoffice@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION office)
 # The libraries it links come from dpkg-shlibdeps; what it loads at run time is named here: the
-# toolkit's SQL drivers, its window-system plugins, its Portuguese translations, the fonts the
-# screens are laid out with, and the engine that opens a Firebird file of this computer.
+# client libraries of PostgreSQL and Firebird and the spreadsheet writer, which the host loads on
+# their first use (host/rtl/LibraryOnUse.h), the toolkit's SQL drivers, its window-system plugins,
+# its Portuguese translations, the fonts the screens are laid out with, and the engine that opens a
+# Firebird file of this computer.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6sql6-sqlite, libqt6sql6-psql, libqt6sql6-ibase, qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation, firebird3.0-server-core")
+  "libpq5, libfbclient2, libxlsxwriter4, libqt6sql6-sqlite, libqt6sql6-psql, libqt6sql6-ibase, qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation, firebird3.0-server-core")
 include(CPack)

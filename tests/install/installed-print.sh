@@ -33,8 +33,8 @@ case "$how" in
       fail "cpack failed (see $work/cpack.log)"
     deb=$(ls "$work"/package/backoffice_*.deb)
     depends=$(dpkg-deb -f "$deb" Depends)
-    for needed in libqt6widgets6 libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-ibase qt6-qpa-plugins \
-      qt6-translations-l10n; do
+    for needed in libqt6widgets6 libpq5 libfbclient2 libxlsxwriter4 libqt6sql6-sqlite libqt6sql6-psql \
+      libqt6sql6-ibase qt6-qpa-plugins qt6-translations-l10n; do
       [[ "$depends" == *"$needed"* ]] || fail "the package does not depend on $needed: $depends"
     done
     [[ "$depends" != *libqt6test* ]] || fail "the package depends on the toolkit's test library"
