@@ -26,8 +26,6 @@
 
 #include "Interleaved.h"
 
-extern char** environ;
-
 namespace {
 struct TProcessTimes {
   double wallMs;
@@ -37,6 +35,7 @@ struct TProcessTimes {
 // Runs the program to its end, its output thrown away; throws when it cannot start or fails.
 TProcessTimes RunWhole(const std::vector<std::string>& command) {
   std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
   for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -56,7 +55,9 @@ TProcessTimes RunWhole(const std::vector<std::string>& command) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw std::runtime_error(command[0] + " ended with status " + std::to_string(status));
   }
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
   return {wall, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 

@@ -2,9 +2,6 @@
 // client's own (rtl/LibraryOnUse.h).
 #include <ibase.h>
 
-#include <cstdarg>
-#include <stdexcept>
-
 #include "db/EngineClients.h"
 
 TLibraryOnUse& FirebirdClient() {
@@ -114,21 +111,15 @@ ISC_STATUS isc_rollback_transaction(ISC_STATUS* status, isc_tr_handle* transacti
   FB_FUNCTION(isc_rollback_transaction);
   return function(status, transaction);
 }
-// A variable list cannot be passed on as it came: the host starts each transaction on one
-// database, and that one is passed on.
-ISC_STATUS isc_start_transaction(ISC_STATUS* status, isc_tr_handle* transaction, short count, ...) {
-  FB_FUNCTION(isc_start_transaction);
-  if (count != 1) throw std::invalid_argument("isc_start_transaction: one database at a time");
-  va_list databases;
-  va_start(databases, count);
-  isc_db_handle* const database = va_arg(databases, isc_db_handle*);
-  const int length = va_arg(databases, int);
-  const ISC_SCHAR* const parameters = va_arg(databases, const ISC_SCHAR*);
-  va_end(databases);
-  return function(status, transaction, count, database, length, parameters);
-}
 ISC_LONG isc_vax_integer(const ISC_SCHAR* bytes, short length) {
   FB_FUNCTION(isc_vax_integer);
   return function(bytes, length);
 }
+}
+
+ISC_STATUS StartFirebirdTransaction(ISC_STATUS* status, isc_tr_handle* transaction,
+                                    isc_db_handle* database, unsigned short length,
+                                    const ISC_SCHAR* parameters) {
+  FB_FUNCTION(isc_start_transaction);
+  return function(status, transaction, 1, database, length, parameters);
 }

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "db/ColumnText.h"
+#include "db/EngineClients.h"
 #include "db/RowChannel.h"
 #include "rtl/Ascii.h"
 #include "rtl/Exceptions.h"
@@ -504,8 +505,9 @@ void TFirebirdReader::Begin() {
     static const char kReadCommitted[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
                                           isc_tpb_rec_version, isc_tpb_nowait};
     ISC_STATUS_ARRAY status;
-    if (isc_start_transaction(status, &transaction_, 1, &database_,
-                              static_cast<unsigned short>(sizeof kReadCommitted), kReadCommitted)) {
+    if (StartFirebirdTransaction(status, &transaction_, &database_,
+                                 static_cast<unsigned short>(sizeof kReadCommitted),
+                                 kReadCommitted)) {
       transaction_ = 0;
       Fail(status);
     }
