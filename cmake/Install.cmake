@@ -9,8 +9,8 @@ set(BACKOFFICE_PRIVATE_DIR lib/backoffice)
 # removed.
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME backoffice)
 
-install(TARGETS backoffice host_app host_frm host_qr host_qsl host_ger host_lib host_db host_vcl
-  host_rtl host_sample Pkg_Svc47100
+install(TARGETS backoffice host_app host_frm host_qr host_qr_print host_qsl host_ger host_lib
+  host_db host_vcl host_rtl host_sample Pkg_Svc47100
   RUNTIME DESTINATION ${BACKOFFICE_PRIVATE_DIR}
   LIBRARY DESTINATION ${BACKOFFICE_PRIVATE_DIR})
 # The command is a link to the host, which finds its package in its own folder; installed as a

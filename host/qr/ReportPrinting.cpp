@@ -1,63 +1,19 @@
 #include "qr/ReportPrinting.h"
 
-#include <QPainter>
-#include <QPrinter>
+#include <stdexcept>
 
-#include "qr/ExportFile.h"
-#include "qr/PageRenderer.h"
-#include "qr/ReportExport.h"
-#include "qr/ReportPrintDialog.h"
-#include "qr/ReportProgress.h"
 #include "rtl/Exceptions.h"
-#include "rtl/QtText.h"
-#include "vcl/ModalScope.h"
-#include "vcl/UserSettings.h"
-
-namespace {
-const char* const kPrintToFile = "printToFile";
-
-void PrintOnPrinter(QPrinter& printer, const TReportPages& pages, const TPageSelection& chosen) {
-  QPainter painter;
-  if (!painter.begin(&printer)) {
-    throw Exception(AnsiString::FromUtf8("Não foi possível imprimir em ") +
-                    FromQString(printer.printerName()));
-  }
-  // The page's points, from the corner of the paper.
-  painter.scale(printer.resolution() / 72.0, printer.resolution() / 72.0);
-  TReportProgress progress(AnsiString::FromUtf8("Imprimindo"));
-  TPagePainter paint(painter);
-  try {
-    int done = 0;
-    for (const int page : chosen.Pages()) {
-      if (done > 0) printer.newPage();
-      paint.Paint(pages.Page(page - 1));
-      progress.Step(++done, chosen.Count());
-    }
-  } catch (...) {
-    printer.abort();
-    throw;
-  }
-  painter.end();
-}
-
-}  // namespace
+#include "rtl/LibraryOnUse.h"
 
 void PrintPages(const TReportPages& pages) {
-  TModalScope scope;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(ToQString(pages.title));
-  printer.setFullPage(true);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setPageOrientation(pages.width > pages.height ? QPageLayout::Landscape
-                                                        : QPageLayout::Portrait);
-  TReportPrintDialog dialog(&printer, pages.Count(),
-                            ProposedExportFile(kPrintToFile, pages.title, "pdf"), scope.Parent());
-  if (dialog.exec() != QDialog::Accepted) return;
-  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-    WriteReport(dialog.Kind().format, pages, printer.outputFileName().toStdString(),
-                dialog.Chosen());
-    RememberExportFile(kPrintToFile, printer.outputFileName());
-  } else {
-    PrintOnPrinter(printer, pages, dialog.Chosen());
+  // Qt PrintSupport comes with the module, on the first print; a start maps neither.
+  static TLibraryOnUse printing("libhost_qr_print.so", "de impressão");
+  using TPrint = void (*)(const TReportPages&);
+  TPrint print = nullptr;
+  try {
+    print = reinterpret_cast<TPrint>(printing.Function("PrintReportPages"));
+  } catch (const std::runtime_error& e) {
+    throw Exception(AnsiString::FromUtf8(e.what()));
   }
+  print(pages);
 }

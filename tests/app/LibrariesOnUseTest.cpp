@@ -1,5 +1,6 @@
 // The libraries that the host loads on their first use: a start on SQLite maps neither
-// PostgreSQL's nor Firebird's client, nor the spreadsheet writer, and a connection to each engine
+// PostgreSQL's nor Firebird's client, nor the spreadsheet writer, nor the toolkit's printing (with
+// the host's module of printing), and a connection to each engine
 // opened afterwards by the same host loads its client and reads through it. One test in a program
 // of its own: what a process maps stays mapped.
 #include <QFile>
@@ -15,7 +16,8 @@
 #include "sample/SampleDatabase.h"
 
 namespace {
-const char* const kOnUse[] = {"libpq.so", "libfbclient.so", "libxlsxwriter.so"};
+const char* const kOnUse[] = {"libpq.so", "libfbclient.so", "libxlsxwriter.so",
+                              "libQt6PrintSupport.so", "libhost_qr_print.so"};
 
 // Those of the libraries loaded on use that the process maps now.
 std::vector<std::string> MappedOnUseLibraries() {
