@@ -430,6 +430,7 @@ TEST_F(DesignerWindow, TestarRunsTheQueryOnTheFiltersAndShowsItsRowsOrTheEngines
           .toULongLong();
   Design(0, [&](TDesignerWindow& designer) {
     seenParams.clear();
+    ClickTab(&designer, "Consulta");
     ClickButton(&designer, "btnTestQuery");
     EXPECT_EQ(seenParams.size(), 1u);
     auto* table = designer.findChild<QTableWidget*>("tblRows");
@@ -479,12 +480,14 @@ TEST_F(DesignerWindow, TextsKindsAndTypesReadInPortugueseAndTheFileKeepsItsForm)
   }
   const std::string before = FileText(Shipped(0));
   Design(0, [](TDesignerWindow& designer) {
+    ClickTab(&designer, "Faixas");
     auto* bands = designer.findChild<QPlainTextEdit*>("edtBands");
     const std::string shown = bands->toPlainText().toStdString();
     EXPECT_NE(shown.find("Caption = 'Período: '"), std::string::npos);
     EXPECT_NE(shown.find("Caption = 'Total geral'"), std::string::npos);
     EXPECT_EQ(shown.find('#'), std::string::npos);
     bands->setPlainText(bands->toPlainText().replace("'Período: '", "'Períodos: ''1'' '"));
+    ClickTab(&designer, "Consulta");
     ClickButton(&designer, "btnTestQuery");
     auto* params = designer.findChild<QTableWidget*>("tblParams");
     ASSERT_GT(params->rowCount(), 8);
@@ -521,6 +524,7 @@ TEST_P(DesignerOnEngine, TheFieldListNamesTheColumnsAsTheDefinitionWritesThemAnd
   Design(0, [](TDesignerWindow& designer) {
     // A column that no field names yet, written in small letters in the text of each engine's
     // dialect: it keeps the query's spelling.
+    ClickTab(&designer, "Consulta");
     for (const char* name : {"edtSql", "edtSqlIb", "edtSqlPg"}) {
       auto* text = designer.findChild<QPlainTextEdit*>(name);
       text->setPlainText(text->toPlainText().replace(

@@ -1,0 +1,23 @@
+#pragma once
+// A page of a tab widget whose contents are made the first time it shows, or when code asks for
+// them: a window opens without the cost of the pages nobody looks at. Made while the window
+// shows, the contents take the accessible names that the window's controls took as it showed.
+#include <QWidget>
+#include <functional>
+
+class TLazyPage : public QWidget {
+ public:
+  // Makes the contents inside the page given; called once.
+  using TMaker = std::function<QWidget*(QWidget* page)>;
+  TLazyPage(TMaker make, QWidget* parent);
+
+  // The contents, made now when they were not.
+  QWidget* Contents();
+  bool Made() const { return contents_ != nullptr; }
+
+  void setVisible(bool visible) override;
+
+ private:
+  TMaker make_;
+  QWidget* contents_ = nullptr;
+};
