@@ -27,9 +27,11 @@
 #include "qr/ReportDefinition.h"
 #include "qr/designer/DesignView.h"
 #include "qr/designer/DesignerModel.h"
+#include "qr/designer/EditedText.h"
 #include "qr/designer/FieldList.h"
 #include "qr/designer/PageTab.h"
 #include "qr/designer/PropertyGrid.h"
+#include "qsl/ADOIBQuery.h"
 #include "sample/SampleDatabase.h"
 
 namespace {
@@ -301,6 +303,76 @@ TEST_F(DesignerWindow, ClosingWithUnsavedEditsAsksSalvarDescartarOrCancelar) {
   Design(1, [](TDesignerWindow& designer) {
     ClickButton(&designer, "btnClose");
     EXPECT_FALSE(designer.isVisible());
+  });
+}
+
+// The query's and the bands' tabs are made as they first show: they show the definition as it is
+// then, their edits mark the title, go into the steps and are saved, and their controls are named.
+TEST_F(DesignerWindow, TabsMadeAsTheyFirstShowHoldTheDefinitionAsItIsThenAndSaveTheirEdits) {
+  const std::string before = FileText(Shipped(0));
+  Design(0, [](TDesignerWindow& designer) {
+    designer.Page().View().Select({"lblTotalGeral"});
+    ASSERT_TRUE(designer.Page().Grid().Set("Caption", "Soma geral"));
+    ClickButton(&designer, "btnSave");
+    EXPECT_FALSE(designer.isWindowModified());
+
+    ClickTab(&designer, "Faixas");
+    auto* bands = designer.findChild<QPlainTextEdit*>("edtBands");
+    ASSERT_NE(bands, nullptr);
+    EXPECT_NE(bands->toPlainText().indexOf("Caption = 'Soma geral'"), -1);
+    EXPECT_EQ(bands->accessibleName().toStdString(), "Faixas");
+    EXPECT_FALSE(designer.isWindowModified());
+
+    ClickTab(&designer, "Consulta");
+    auto* sql = designer.findChild<QPlainTextEdit*>("edtSql");
+    ASSERT_NE(sql, nullptr);
+    const QString shipped = JoinedLines(designer.Model().Definition().Query()->SQL());
+    EXPECT_EQ(sql->toPlainText(), shipped);
+    EXPECT_EQ(sql->accessibleName().toStdString(), "Padrão");
+    EXPECT_EQ(designer.findChild<QWidget*>("tblRows")->accessibleName().toStdString(), "Consulta");
+    EXPECT_FALSE(designer.isWindowModified());
+    sql->setFocus();
+    sql->moveCursor(QTextCursor::End);
+    QTest::keyClicks(sql, " DESC");
+    EXPECT_TRUE(designer.isWindowModified());
+    // Desfazer applies the typed text as a step, then takes it back.
+    ClickButton(&designer, "btnUndo");
+    EXPECT_EQ(sql->toPlainText(), shipped);
+    EXPECT_FALSE(designer.isWindowModified());
+    ClickButton(&designer, "btnRedo");
+    EXPECT_EQ(sql->toPlainText(), shipped + " DESC");
+    ClickButton(&designer, "btnSave");
+    EXPECT_FALSE(designer.isWindowModified());
+  });
+  EXPECT_EQ(ChangedLines(before, FileText(Shipped(0))),
+            (std::vector<std::string>{
+                "      '  V.CDLOJA, I.CDSERVFILI') ->       '  V.CDLOJA, I.CDSERVFILI DESC')",
+                "      Caption = 'Total geral' ->       Caption = 'Soma geral'"}));
+}
+
+// A field editor of the grid offers the query's columns: those described as the designer opened,
+// while the report was shown, and a try-out's, while a field is.
+TEST_F(DesignerWindow, TheGridsFieldEditorsOfferTheQuerysColumns) {
+  Design(0, [](TDesignerWindow& designer) {
+    const auto offered = [&designer] {
+      std::vector<std::string> names;
+      auto* list = designer.Page().Grid().findChild<QComboBox*>("propFieldName");
+      for (int i = 0; list && i < list->count(); ++i)
+        names.push_back(list->itemText(i).toStdString());
+      return names;
+    };
+    const std::vector<std::string> described{"CDLOJA",  "NMLOJA", "CDSERVFILI", "NMSERVICO",
+                                             "QTITENS", "QTITEM", "VRTOTITEM",  "NMFILIAL"};
+    designer.Page().View().Select({"fldServico"});
+    EXPECT_EQ(offered(), described);
+    ClickTab(&designer, "Consulta");
+    auto* sql = designer.findChild<QPlainTextEdit*>("edtSql");
+    sql->setPlainText(sql->toPlainText().replace("F.NMFILIAL\nFROM",
+                                                 "F.NMFILIAL, MIN(V.CDCAIXA) AS CAIXA\nFROM"));
+    ClickButton(&designer, "btnTestQuery");
+    std::vector<std::string> tried = described;
+    tried.push_back("CAIXA");
+    EXPECT_EQ(offered(), tried);
   });
 }
 
