@@ -115,7 +115,9 @@ TDesignerWindow::TDesignerWindow(const std::string& file, TRuns runs, QWidget* p
   // A step's text shows before the steps count it; their own count enables undo and redo.
   connect(&model_->Steps(), &QUndoStack::indexChanged, this, [this] { ShowState(); });
   MakeKeys();
-  Sync();
+  // The page and its grid were made from the definition as it reads.
+  ShowTitle();
+  ShowState();
   resize(1200, 800);
 }
 
@@ -209,11 +211,15 @@ int TDesignerWindow::FirstBandLine() const {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + begin, '\n'));
 }
 
-void TDesignerWindow::Sync() {
+void TDesignerWindow::ShowTitle() {
   // An editor that holds edits of its own keeps them until they are applied.
   const QString title = ToQString(model_->Definition().Title());
   if (title_->text() == shownTitle_ && title != shownTitle_) title_->setText(title);
   shownTitle_ = title;
+}
+
+void TDesignerWindow::Sync() {
+  ShowTitle();
   if (query_) query_->Reload();
   if (bands_) {
     const QString bands = DefinitionBands();

@@ -88,6 +88,7 @@ class TDesignerWindow : public QDialog {
   void MakeKeys();
   // The definition again in every part of the window, after a step, undo or redo.
   void Sync();
+  void ShowTitle();
   void ShowState();
   // The bands' lines of the definition text, and the number of the first one.
   std::pair<std::size_t, std::size_t> BandLines() const;
