@@ -20,4 +20,8 @@ class TLazyPage : public QWidget {
  private:
   TMaker make_;
   QWidget* contents_ = nullptr;
+
+  // Made after the rest of the window, the contents stand last in its Tab order: they go where
+  // the page stands, as if made with it.
+  void PlaceInTabOrder();
 };

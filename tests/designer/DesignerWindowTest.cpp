@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <fstream>
@@ -348,6 +350,43 @@ TEST_F(DesignerWindow, TabsMadeAsTheyFirstShowHoldTheDefinitionAsItIsThenAndSave
             (std::vector<std::string>{
                 "      '  V.CDLOJA, I.CDSERVFILI') ->       '  V.CDLOJA, I.CDSERVFILI DESC')",
                 "      Caption = 'Total geral' ->       Caption = 'Soma geral'"}));
+}
+
+// The names of the controls that Tab reaches from the designer's tabs, in turn, up to Testar.
+std::vector<std::string> TabOrderFromTheTabs(TDesignerWindow& designer) {
+  // Each widget of the window is the one before the next in the ring that Tab follows.
+  for (QWidget* w = designer.nextInFocusChain(); w != &designer; w = w->nextInFocusChain()) {
+    if (w->nextInFocusChain()->previousInFocusChain() != w) {
+      ADD_FAILURE() << "the focus ring breaks after " << w->objectName().toStdString();
+      return {};
+    }
+  }
+  std::vector<std::string> names;
+  QWidget* start = designer.findChild<QTabWidget*>("tabsDesigner")->tabBar();
+  for (QWidget* w = start->nextInFocusChain(); w != start && names.size() < 50;
+       w = w->nextInFocusChain()) {
+    // Tab passes over a widget that hands its focus to another.
+    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) ||
+        w->focusProxy()) {
+      continue;
+    }
+    if (w->objectName() == "btnTryOut") break;
+    names.push_back(w->objectName().toStdString());
+  }
+  return names;
+}
+
+// Tab goes from the designer's tabs into the tab shown, made as it first shows or not, then to
+// Testar.
+TEST_F(DesignerWindow, TabGoesThroughATabMadeAsItFirstShowsBeforeTheButtons) {
+  Design(0, [](TDesignerWindow& designer) {
+    ClickTab(&designer, "Consulta");
+    EXPECT_EQ(TabOrderFromTheTabs(designer),
+              (std::vector<std::string>{"qt_tabwidget_tabbar", "edtSql", "btnTestQuery",
+                                        "tblParams", "tblRows"}));
+    ClickTab(&designer, "Faixas");
+    EXPECT_EQ(TabOrderFromTheTabs(designer), std::vector<std::string>{"edtBands"});
+  });
 }
 
 // A field editor of the grid offers the query's columns: those described as the designer opened,
