@@ -83,8 +83,8 @@ TDesignerWindow::TDesignerWindow(const std::string& file, TRuns runs, QWidget* p
   // The query's and the bands' editors are made as their tabs first show.
   queryPage_ = new TLazyPage([this](QWidget* page) { return MakeQueryTab(page); }, tabs_);
   tabs_->addTab(queryPage_, QString::fromUtf8("Consulta"));
-  bandsPage_ = new TLazyPage([this](QWidget* page) { return MakeBandsTab(page); }, tabs_);
-  tabs_->addTab(bandsPage_, QString::fromUtf8(kBandsSource));
+  tabs_->addTab(new TLazyPage([this](QWidget* page) { return MakeBandsTab(page); }, tabs_),
+                QString::fromUtf8(kBandsSource));
   tabs_->addTab(MakePagesTab(), QString::fromUtf8("Páginas"));
   layout->addWidget(tabs_);
 

@@ -72,7 +72,6 @@ class TDesignerWindow : public QDialog {
   QLineEdit* title_ = nullptr;
   TPageTab* page_ = nullptr;
   TLazyPage* queryPage_ = nullptr;
-  TLazyPage* bandsPage_ = nullptr;
   TQueryTab* query_ = nullptr;    // made as its tab first shows
   TCodeEditor* bands_ = nullptr;  // made as its tab first shows
   TPageView* view_ = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // A page of a tab widget whose contents are made the first time it shows, or when code asks for
-// them: a window opens without the cost of the pages nobody looks at. Made while the window
-// shows, the contents take the accessible names that the window's controls took as it showed.
+// them: a window opens without the cost of the pages nobody looks at. Made late, the contents
+// still stand where the page does in the window's Tab order, and, made while the window shows,
+// take the accessible names that the window's controls took as it showed.
 #include <QWidget>
 #include <functional>
 
@@ -13,7 +14,6 @@ class TLazyPage : public QWidget {
 
   // The contents, made now when they were not.
   QWidget* Contents();
-  bool Made() const { return contents_ != nullptr; }
 
   void setVisible(bool visible) override;
 
