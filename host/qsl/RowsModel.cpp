@@ -85,8 +85,22 @@ void TRowsModel::MoveTo(int sourceRow) const {
 }
 
 AnsiString TRowsModel::Key(int sourceRow) const {
+  if (keys_) return AnsiString(keys_->Text(sourceRow));
   MoveTo(sourceRow);
   return key_->AsString().TrimRight();
+}
+
+const TKeyTexts& TRowsModel::Keys() const {
+  if (!keys_) {
+    TKeyTexts keys;
+    keys.Reserve(static_cast<std::size_t>(rows_));
+    for (int row = 0; row < rows_; ++row) {
+      MoveTo(row);
+      keys.Add(key_->AsString().TrimRight().bytes());
+    }
+    keys_ = std::move(keys);
+  }
+  return *keys_;
 }
 
 AnsiString TRowsModel::Text(int sourceRow, int column) const {

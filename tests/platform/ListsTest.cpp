@@ -643,7 +643,10 @@ TEST(PickSummaryText, CountsTheRowsWithTheListsNounAndNamesTheFirstTen) {
       {"Caixa", many, "1.234 caixas: X, X, X, X, X, X, X, X, X, X e mais 1.224"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PickSummary(QString::fromUtf8(c.title), c.names).toStdString(), c.summary) << c.title;
+    EXPECT_EQ(PickSummary(QString::fromUtf8(c.title), static_cast<int>(c.names.size()), c.names)
+                  .toStdString(),
+              c.summary)
+        << c.title;
   }
 }
 }  // namespace
