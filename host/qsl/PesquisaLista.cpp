@@ -39,21 +39,18 @@ std::vector<AnsiString> SelectionKeys(const AnsiString& selection) {
 }
 
 namespace {
-// Checks the rows whose keys the selection holds, each key found through the list's keys.
+// Checks every row whose key the selection holds, each key found through the list's keys.
 void CheckChosen(TRowsModel& model, const AnsiString& selection) {
   if (selection.IsEmpty()) return;
-  TKeyTexts already;
+  const TKeyTexts& keys = model.Keys();
+  std::vector<int> rows;
   const std::string_view text = selection.bytes();
   for (std::size_t from = 0;;) {
     const std::size_t comma = std::min(text.find(',', from), text.size());
-    already.Add(text.substr(from, comma - from));
+    for (int row = keys.Find(text.substr(from, comma - from)); row >= 0; row = keys.NextSame(row))
+      rows.push_back(row);
     if (comma == text.size()) break;
     from = comma + 1;
-  }
-  const TKeyTexts& keys = model.Keys();
-  std::vector<int> rows;
-  for (int row = 0; row < model.TotalRows(); ++row) {
-    if (already.Find(keys.Text(row)) >= 0) rows.push_back(row);
   }
   model.CheckRows(rows);
 }
