@@ -94,9 +94,15 @@ const TKeyTexts& TRowsModel::Keys() const {
   if (!keys_) {
     TKeyTexts keys;
     keys.Reserve(static_cast<std::size_t>(rows_));
+    AnsiString made;
     for (int row = 0; row < rows_; ++row) {
       MoveTo(row);
-      keys.Add(key_->AsString().TrimRight().bytes());
+      std::string_view key;
+      if (!key_->AsStringBytes(key)) {
+        made = key_->AsString();
+        key = made.bytes();
+      }
+      keys.Add(AnsiString::TrimmedRight(key));
     }
     keys_ = std::move(keys);
   }
