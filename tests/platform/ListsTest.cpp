@@ -670,6 +670,7 @@ TEST(KeyTexts, FindsEachTextsFirstNumberAndItsOthersOnceAsTheTableGrows) {
   // Codes where one stands inside or begins another, many enough to grow the table many times,
   // some added twice or three times, and the empty text.
   std::vector<std::string> texts;
+  texts.reserve(3000 + 3000 / 7 + 3000 / 21 + 3);
   for (int i = 0; i < 3000; ++i) texts.push_back(std::to_string(i));
   for (int i = 0; i < 3000; i += 7) texts.push_back(std::to_string(i));
   for (int i = 0; i < 3000; i += 21) texts.push_back(std::to_string(i));
