@@ -12,6 +12,14 @@ namespace {
 // So many shaped texts kept at most; past it they are forgotten and shaped again as they come.
 constexpr std::size_t kMostShaped = 100000;
 
+// What a number prints with, in the Brazilian form.
+const QString kNumberCharacters = QStringLiteral("0123456789.,-");
+
+// Where a value is written to three decimals, as AppendNumber writes it.
+double Written(double value) {
+  return std::round(value * 1000) / 1000;
+}
+
 // The characters of a text one by one, a surrogate pair as one.
 std::vector<QString> Characters(const QString& text) {
   std::vector<QString> characters;
@@ -32,18 +40,54 @@ std::size_t TPdfTexts::FontIndex(const QFont& font) {
   for (std::size_t i = 0; i < fonts_.size(); ++i) {
     if (fonts_[i].font == font) return i;
   }
-  fonts_.push_back({font, {}});
+  fonts_.emplace_back();
+  fonts_.back().font = font;
   return fonts_.size() - 1;
 }
 
 std::size_t TPdfTexts::FaceOf(const QRawFont& font) {
+  for (const auto& [raw, face] : rawFaces_) {
+    if (raw == font) return face;
+  }
   const QString key = font.familyName() + '\n' + font.styleName() + '\n' +
                       QString::number(font.weight()) + '\n' + QString::number(font.style());
   for (std::size_t i = 0; i < faces_.size(); ++i) {
-    if (faces_[i].key == key) return i;
+    if (faces_[i].key == key) {
+      rawFaces_.emplace_back(font, i);
+      return i;
+    }
   }
   faces_.push_back({key, std::make_unique<TPdfFont>(font)});
+  rawFaces_.emplace_back(font, faces_.size() - 1);
   return faces_.size() - 1;
+}
+
+std::string TPdfTexts::RunStart(std::size_t face, double size) {
+  std::string start = "BT/F";
+  AppendInteger(start, static_cast<long long>(face) + 1);
+  start += ' ';
+  AppendNumber(start, size);
+  start += " Tf 1 0 0 -1 ";
+  return start;
+}
+
+void TPdfTexts::AppendGlyphs(std::string& out, const QList<quint32>& glyphs,
+                             const QList<QPointF>& places) {
+  // Each glyph shown on its own at its place, as a reader that rebuilds the text's layout from
+  // the glyphs' places expects of a painter's text; the moves between places are rounded as they
+  // are written, so that no error adds up.
+  for (qsizetype i = 0; i < glyphs.size(); ++i) {
+    if (i > 0) {
+      AppendNumber(out, Written(places[i].x()) - Written(places[i - 1].x()));
+      out += ' ';
+      AppendNumber(out, Written(places[i].y()) - Written(places[i - 1].y()));
+      out += " Td";
+    }
+    out += '<';
+    AppendHex4(out, glyphs[i]);
+    out += ">Tj ";
+  }
+  out += "ET\n";
 }
 
 std::vector<TPdfTexts::TRun> TPdfTexts::Shape(const QFont& font, const QString& text) {
@@ -108,39 +152,91 @@ std::vector<TPdfTexts::TRun> TPdfTexts::Shape(const QFont& font, const QString& 
     const QList<quint32> indexes = glyphRun.glyphIndexes();
     const QList<QPointF> positions = glyphRun.positions();
     if (indexes.isEmpty()) continue;
-    const double size = raw.pixelSize();
     TRun run;
-    run.start = "BT/F";
-    AppendInteger(run.start, static_cast<long long>(face) + 1);
-    run.start += ' ';
-    AppendNumber(run.start, size);
-    run.start += " Tf 1 0 0 -1 ";
+    run.start = RunStart(face, raw.pixelSize());
     run.x = positions.first().x() - origin.x();
     run.y = positions.first().y() - origin.y();
-    // Each glyph shown on its own at its place, as a reader that rebuilds the text's layout
-    // from the glyphs' places expects of a painter's text.
-    for (qsizetype i = 0; i < indexes.size(); ++i) {
-      if (i > 0) {
-        // Moves between places rounded as they are written, so that no error adds up.
-        const auto written = [](double value) { return std::round(value * 1000) / 1000; };
-        AppendNumber(run.glyphs, written(positions[i].x()) - written(positions[i - 1].x()));
-        run.glyphs += ' ';
-        AppendNumber(run.glyphs, written(positions[i].y()) - written(positions[i - 1].y()));
-        run.glyphs += " Td";
-      }
-      run.glyphs += '<';
-      AppendHex4(run.glyphs, indexes[i]);
-      run.glyphs += ">Tj ";
-    }
-    run.glyphs += "ET\n";
+    AppendGlyphs(run.glyphs, indexes, positions);
     runs.push_back(std::move(run));
   }
   return runs;
 }
 
+void TPdfTexts::CheckNumbers(TFont& font) {
+  font.numbersChecked = true;
+  const auto shape = [&](const QString& text) {
+    QTextLayout layout(text, font.font, device_);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return layout.glyphRuns();
+  };
+  std::vector<TNumberGlyph> glyphs;
+  QRawFont raw;
+  for (const QChar c : kNumberCharacters) {
+    const QList<QGlyphRun> runs = shape(QString(c));
+    if (runs.size() != 1 || runs.first().glyphIndexes().size() != 1) return;
+    if (glyphs.empty()) raw = runs.first().rawFont();
+    if (!(runs.first().rawFont() == raw)) return;
+    glyphs.push_back({runs.first().glyphIndexes().first(), 0});
+  }
+  for (qsizetype a = 0; a < kNumberCharacters.size(); ++a) {
+    for (qsizetype b = 0; b < kNumberCharacters.size(); ++b) {
+      const QList<QGlyphRun> runs = shape(QString(kNumberCharacters[a]) + kNumberCharacters[b]);
+      if (runs.size() != 1) return;
+      const QList<quint32> pair = runs.first().glyphIndexes();
+      const QList<QPointF> places = runs.first().positions();
+      if (pair.size() != 2 || pair[0] != glyphs[static_cast<std::size_t>(a)].glyph ||
+          pair[1] != glyphs[static_cast<std::size_t>(b)].glyph) {
+        return;
+      }
+      const double advance = places[1].x() - places[0].x();
+      TNumberGlyph& first = glyphs[static_cast<std::size_t>(a)];
+      if (b > 0 && advance != first.advance) return;
+      first.advance = advance;
+    }
+  }
+  const std::size_t face = FaceOf(raw);
+  for (qsizetype c = 0; c < kNumberCharacters.size(); ++c) {
+    faces_[face].font->Use(glyphs[static_cast<std::size_t>(c)].glyph,
+                           QString(kNumberCharacters[c]));
+  }
+  font.numberStart = RunStart(face, raw.pixelSize());
+  font.numberGlyphs = std::move(glyphs);
+}
+
+bool TPdfTexts::ShowNumber(std::string& content, TFont& font, const QString& text, double x,
+                           double y) {
+  if (text.isEmpty()) return false;
+  QList<quint32> glyphs;
+  QList<QPointF> places;
+  double at = 0;
+  for (const QChar c : text) {
+    const qsizetype index = kNumberCharacters.indexOf(c);
+    if (index < 0) return false;
+    if (!font.numbersChecked) CheckNumbers(font);
+    if (font.numberGlyphs.empty()) return false;
+    const TNumberGlyph& glyph = font.numberGlyphs[static_cast<std::size_t>(index)];
+    glyphs.push_back(glyph.glyph);
+    places.push_back(QPointF(at, 0));
+    at += glyph.advance;
+  }
+  content += font.numberStart;
+  AppendNumber(content, x);
+  content += ' ';
+  AppendNumber(content, y);
+  content += " Tm";
+  AppendGlyphs(content, glyphs, places);
+  return true;
+}
+
 void TPdfTexts::Show(std::string& content, std::size_t font, const QString& text, double x,
                      double y) {
   TFont& shownFont = fonts_[font];
+  // The painter places a text on the nearest 64th of a point, the lower one when halfway.
+  x = std::ceil(x * 64 - 0.5) / 64;
+  y = std::ceil(y * 64 - 0.5) / 64;
+  if (ShowNumber(content, shownFont, text, x, y)) return;
   auto known = shownFont.shaped.find(text);
   if (known == shownFont.shaped.end()) {
     if (shapedCount_ >= kMostShaped) {
@@ -150,9 +246,6 @@ void TPdfTexts::Show(std::string& content, std::size_t font, const QString& text
     known = shownFont.shaped.emplace(text, Shape(shownFont.font, text)).first;
     ++shapedCount_;
   }
-  // The painter places a text on the nearest 64th of a point, the lower one when halfway.
-  x = std::ceil(x * 64 - 0.5) / 64;
-  y = std::ceil(y * 64 - 0.5) / 64;
   for (const TRun& run : known->second) {
     content += run.start;
     AppendNumber(content, x + run.x);
