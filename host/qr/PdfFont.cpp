@@ -1,13 +1,13 @@
 #include "qr/PdfFont.h"
 
+#include <QPainterPath>
+#include <QRectF>
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "qr/PdfDocument.h"
 #include "qr/PdfSyntax.h"
-#include "rtl/Exceptions.h"
-#include "rtl/QtText.h"
 
 namespace {
 quint32 U16(const QByteArray& table, int at) {
@@ -99,10 +99,9 @@ TPdfFont::TPdfFont(const QRawFont& font)
       maxp_(font.fontTable("maxp")),
       name_(PostScriptName(font)),
       italic_(font.style() != QFont::StyleNormal) {
-  if (head_.size() < 54 || hhea_.size() < 36 || loca_.isEmpty() || glyf_.isEmpty()) {
-    throw Exception(FromQString(QString::fromUtf8("A fonte %1 %2 não tem contornos TrueType e "
-                                                  "não pode ir para o PDF.")
-                                    .arg(font.familyName(), font.styleName())));
+  if (glyf_.isEmpty() || loca_.isEmpty() || head_.size() < 54 || hhea_.size() < 36 ||
+      maxp_.size() < 6) {
+    MakeMeasures(font);
   }
   for (const char* tag : {"cvt ", "fpgm", "prep"}) {
     const QByteArray table = font.fontTable(tag);
@@ -110,10 +109,54 @@ TPdfFont::TPdfFont(const QRawFont& font)
   }
   unitsPerEm_ = static_cast<int>(std::max<quint32>(U16(head_, 18), 16));
   metrics_ = static_cast<int>(U16(hhea_, 34));
+}
+
+void TPdfFont::MakeMeasures(const QRawFont& font) {
+  // Outlines of another kind (CFF, Type 1): the glyphs are made TrueType from the font's own
+  // shapes, taken at one pixel a font unit, and so are the tables of its measures.
+  unitsPerEm_ = std::max(16, static_cast<int>(std::lround(font.unitsPerEm())));
+  outlines_ = font;
+  outlines_.setPixelSize(unitsPerEm_);
+  const auto unit = [](double value) { return static_cast<quint16>(std::lround(value)); };
+  const QRectF box = outlines_.boundingRect(0).united(
+      QRectF(0, -outlines_.ascent(), unitsPerEm_, outlines_.ascent() + outlines_.descent()));
+  head_ = QByteArray();
+  PutU32(head_, 0x00010000);  // version
+  PutU32(head_, 0x00010000);  // the font's revision
+  PutU32(head_, 0);           // the whole font's checksum, set when written
+  PutU32(head_, 0x5F0F3CF5);
+  PutU16(head_, 0x000B);  // baseline and left side bearing at 0, integer scaling
+  PutU16(head_, static_cast<quint32>(unitsPerEm_));
+  head_.append(QByteArray(16, '\0'));  // created, modified
+  for (const double bound : {box.left(), -box.bottom(), box.right(), -box.top()}) {
+    PutU16(head_, unit(bound));
+  }
+  PutU16(head_, font.style() != QFont::StyleNormal ? 2 : 0);
+  PutU16(head_, 8);  // the smallest readable size in pixels
+  PutU16(head_, 2);  // left to right, with neutrals
+  PutU16(head_, 1);  // offsets of four bytes in loca
+  PutU16(head_, 0);
+  hhea_ = QByteArray();
+  PutU32(hhea_, 0x00010000);
+  PutU16(hhea_, unit(outlines_.ascent()));
+  PutU16(hhea_, unit(-outlines_.descent()));
+  PutU16(hhea_, unit(outlines_.leading()));
+  PutU16(hhea_, unit(box.width()));
+  hhea_.append(QByteArray(6, '\0'));  // bearings and extent
+  PutU16(hhea_, 1);                   // the caret upright
+  hhea_.append(QByteArray(14, '\0'));
+  PutU16(hhea_, 0);  // the advances, counted when written
+  glyf_.clear();
+  loca_.clear();
+  maxp_.clear();
   texts_.emplace(0, QString());  // the glyph a font shows for what it lacks
 }
 
 double TPdfFont::Width(quint32 glyph) const {
+  if (outlines_.isValid()) {
+    const QList<QPointF> advances = outlines_.advancesForGlyphIndexes(QList<quint32>{glyph});
+    return std::round(advances.value(0).x() * 1000000.0 / unitsPerEm_) / 1000;
+  }
   const int index = std::min(static_cast<int>(glyph), metrics_ - 1);
   return std::round(U16(hmtx_, index * 4) * 1000000.0 / unitsPerEm_) / 1000;
 }
@@ -124,8 +167,98 @@ std::pair<quint32, quint32> TPdfFont::GlyphSpan(quint32 glyph) const {
   return {U32(loca_, at * 4), U32(loca_, at * 4 + 4)};
 }
 
+QByteArray TPdfFont::OutlineGlyph(quint32 glyph, quint32& mostPoints, quint32& mostContours) const {
+  const QPainterPath path = outlines_.pathForGlyph(glyph);
+  struct TPoint {
+    int x, y;
+    bool on;
+  };
+  std::vector<std::vector<TPoint>> contours;
+  const auto point = [](const QPointF& at, bool on) {
+    return TPoint{static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(-at.y())),
+                  on};
+  };
+  QPointF last;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element& element = path.elementAt(i);
+    if (element.isMoveTo()) {
+      contours.emplace_back();
+      contours.back().push_back(point(element, true));
+    } else if (element.isLineTo()) {
+      contours.back().push_back(point(element, true));
+    } else if (element.isCurveTo()) {
+      // A cubic curve as four quadratic ones, each one's control point where the tangents at its
+      // ends lead, on average.
+      const QPointF p0 = last, p1 = element, p2 = path.elementAt(i + 1), p3 = path.elementAt(i + 2);
+      const auto at = [&](double t) {
+        const double u = 1 - t;
+        return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+      };
+      const auto slope = [&](double t) {
+        const double u = 1 - t;
+        return 3 * u * u * (p1 - p0) + 6 * u * t * (p2 - p1) + 3 * t * t * (p3 - p2);
+      };
+      for (int piece = 0; piece < 4; ++piece) {
+        const double t0 = piece / 4.0, t1 = (piece + 1) / 4.0, third = (t1 - t0) / 3;
+        const QPointF a = at(t0), b = at(t1);
+        const QPointF control = ((a + slope(t0) * third) + (b - slope(t1) * third)) / 2;
+        contours.back().push_back(point(control, false));
+        contours.back().push_back(point(b, true));
+      }
+      i += 2;
+      last = p3;
+      continue;
+    }
+    last = element;
+  }
+  QByteArray data;
+  quint32 count = 0;
+  int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  for (auto& contour : contours) {
+    if (contour.size() > 1 && contour.back().on && contour.back().x == contour.front().x &&
+        contour.back().y == contour.front().y) {
+      contour.pop_back();  // the closing point is the first one
+    }
+    for (const TPoint& p : contour) {
+      if (count++ == 0) {
+        xMin = xMax = p.x;
+        yMin = yMax = p.y;
+      }
+      xMin = std::min(xMin, p.x);
+      xMax = std::max(xMax, p.x);
+      yMin = std::min(yMin, p.y);
+      yMax = std::max(yMax, p.y);
+    }
+  }
+  if (count == 0) return data;  // a glyph of no shape, as a space
+  mostPoints = std::max(mostPoints, count);
+  mostContours = std::max(mostContours, static_cast<quint32>(contours.size()));
+  PutU16(data, static_cast<quint32>(contours.size()));
+  for (const int bound : {xMin, yMin, xMax, yMax}) PutU16(data, static_cast<quint16>(bound));
+  quint32 end = 0;
+  for (const auto& contour : contours) {
+    end += static_cast<quint32>(contour.size());
+    PutU16(data, end - 1);
+  }
+  PutU16(data, 0);  // no instructions
+  for (const auto& contour : contours) {
+    for (const TPoint& p : contour) data.append(p.on ? '\x01' : '\x00');
+  }
+  for (const bool across : {true, false}) {
+    int previous = 0;
+    for (const auto& contour : contours) {
+      for (const TPoint& p : contour) {
+        const int value = across ? p.x : p.y;
+        PutU16(data, static_cast<quint16>(value - previous));
+        previous = value;
+      }
+    }
+  }
+  return data;
+}
+
 QByteArray TPdfFont::Subset() const {
-  const quint32 glyphs = U16(maxp_, 4);
+  const quint32 glyphs = outlines_.isValid() ? texts_.rbegin()->first + 1 : U16(maxp_, 4);
   std::vector<bool> kept(glyphs, false);
   std::vector<quint32> pending;
   for (const auto& used : texts_) pending.push_back(used.first);
@@ -134,18 +267,24 @@ QByteArray TPdfFont::Subset() const {
     pending.pop_back();
     if (glyph >= glyphs || kept[glyph]) continue;
     kept[glyph] = true;
+    if (outlines_.isValid()) continue;
     const auto [from, to] = GlyphSpan(glyph);
     AddComponents(glyf_, from, to, pending);
   }
   QByteArray glyf, loca;
+  quint32 points = 0, contours = 0;
   for (quint32 glyph = 0; glyph < glyphs; ++glyph) {
     PutU32(loca, static_cast<quint32>(glyf.size()));
     if (!kept[glyph]) continue;
-    const auto [from, to] = GlyphSpan(glyph);
-    if (to > from && to <= static_cast<quint32>(glyf_.size())) {
-      glyf.append(glyf_.constData() + from, static_cast<qsizetype>(to - from));
-      while (glyf.size() % 4 != 0) glyf.append('\0');
+    if (outlines_.isValid()) {
+      glyf.append(OutlineGlyph(glyph, points, contours));
+    } else {
+      const auto [from, to] = GlyphSpan(glyph);
+      if (to > from && to <= static_cast<quint32>(glyf_.size())) {
+        glyf.append(glyf_.constData() + from, static_cast<qsizetype>(to - from));
+      }
     }
+    while (glyf.size() % 4 != 0) glyf.append('\0');
   }
   PutU32(loca, static_cast<quint32>(glyf.size()));
   QByteArray head = head_;
@@ -153,9 +292,32 @@ QByteArray TPdfFont::Subset() const {
   head[50] = 0;
   head[51] = 1;  // offsets of four bytes in loca
 
-  std::vector<std::pair<std::string, QByteArray>> tables = {{"glyf", glyf},  {"head", head},
-                                                            {"hhea", hhea_}, {"hmtx", hmtx_},
-                                                            {"loca", loca},  {"maxp", maxp_}};
+  QByteArray hhea = hhea_, hmtx = hmtx_, maxp = maxp_;
+  if (outlines_.isValid()) {
+    hmtx.clear();
+    for (quint32 glyph = 0; glyph < glyphs; ++glyph) {
+      PutU16(hmtx, kept[glyph]
+                       ? static_cast<quint32>(std::lround(Width(glyph) * unitsPerEm_ / 1000))
+                       : 0);
+      PutU16(hmtx, 0);
+    }
+    hhea.replace(34, 2, QByteArray());
+    QByteArray count;
+    PutU16(count, glyphs);
+    hhea.append(count);
+    // The profile of TrueType outlines: glyphs of simple contours without instructions.
+    PutU32(maxp, 0x00010000);
+    PutU16(maxp, glyphs);
+    PutU16(maxp, points);
+    PutU16(maxp, contours);
+    PutU16(maxp, 0);  // composite points
+    PutU16(maxp, 0);  // composite contours
+    PutU16(maxp, 2);  // zones
+    for (int zero = 0; zero < 8; ++zero) PutU16(maxp, 0);
+  }
+  std::vector<std::pair<std::string, QByteArray>> tables = {{"glyf", glyf}, {"head", head},
+                                                            {"hhea", hhea}, {"hmtx", hmtx},
+                                                            {"loca", loca}, {"maxp", maxp}};
   for (const auto& [tag, table] : hinting_) tables.emplace_back(tag, table);
   std::sort(tables.begin(), tables.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });

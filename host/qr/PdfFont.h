@@ -1,7 +1,8 @@
 #pragma once
 // A font of a PDF: a TrueType font embedded whole but for the glyphs no text uses, which are left
 // empty, shown through glyph ids (Type0 with Identity-H), with each glyph's width and the text it
-// stands for, so that a reader extracts and searches the text that was drawn.
+// stands for, so that a reader extracts and searches the text that was drawn. A font of other
+// outlines (CFF, Type 1) is embedded as TrueType glyphs made from its shapes.
 #include <QByteArray>
 #include <QRawFont>
 #include <QString>
@@ -13,7 +14,6 @@ class TPdfDocument;
 
 class TPdfFont {
  public:
-  // Throws Exception naming the font when it holds no TrueType outlines.
   explicit TPdfFont(const QRawFont& font);
 
   // The width of a glyph in thousandths of the font's size.
@@ -33,10 +33,14 @@ class TPdfFont {
   int metrics_ = 0;  // the advance widths hmtx holds
   bool italic_ = false;
   std::map<quint32, QString> texts_;  // of every glyph used
+  QRawFont outlines_;                 // for a font without TrueType outlines, at its units
 
+  void MakeMeasures(const QRawFont& font);
   QByteArray Subset() const;
   // Where a glyph's outline is in glyf: from, to.
   std::pair<quint32, quint32> GlyphSpan(quint32 glyph) const;
+  // A glyph of the font's own shapes as TrueType outlines; counts the most points and contours.
+  QByteArray OutlineGlyph(quint32 glyph, quint32& mostPoints, quint32& mostContours) const;
   std::string Widths() const;
   std::string ToUnicode() const;
 };

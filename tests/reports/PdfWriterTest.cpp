@@ -35,13 +35,14 @@ std::string RunProgram(const QString& program, const QStringList& arguments) {
   return process.readAllStandardOutput().toStdString();
 }
 
-TPageText Box(double left, double width, TTextAlignment alignment, bool bold = false) {
+TPageText Box(double left, double width, TTextAlignment alignment, bool bold = false,
+              const char* font = "Arial") {
   TPageText box;
   box.left = left;
   box.top = 0;
   box.width = width;
   box.height = 14;
-  box.fontName = "Arial";
+  box.fontName = font;
   box.fontSize = 9;
   box.bold = bold;
   box.alignment = alignment;
@@ -87,6 +88,9 @@ TEST_F(PdfWriter, ItsTextReadsBackAsDrawnWithAccentsNumbersAndElidedTextsInEmbed
   const int centred = pages.TextStyle(Box(28, 400, TTextAlignment::taCenter, true));
   const int number = pages.TextStyle(Box(300, 240, TTextAlignment::taRightJustify));
   const int narrow = pages.TextStyle(Box(28, 90, TTextAlignment::taLeftJustify));
+  // A font of CFF outlines.
+  const int other =
+      pages.TextStyle(Box(28, 400, TTextAlignment::taLeftJustify, false, "Helvetica"));
   pages.StartPage();
   pages.StartLine(40);
   pages.AddText(wide, TReportValue::Text(AnsiString::FromUtf8("Ação e Serviço Público, série ü")));
@@ -97,6 +101,8 @@ TEST_F(PdfWriter, ItsTextReadsBackAsDrawnWithAccentsNumbersAndElidedTextsInEmbed
   pages.StartLine(100);
   pages.AddText(narrow,
                 TReportValue::Text(AnsiString::FromUtf8("Consumo de água e energia elétrica")));
+  pages.StartLine(120);
+  pages.AddText(other, TReportValue::Text(AnsiString::FromUtf8("Manutenção elétrica 12,50")));
   pages.Finish();
   const std::string pdf = File("texts.pdf");
   WritePdf(pages, pdf);
@@ -118,6 +124,7 @@ TEST_F(PdfWriter, ItsTextReadsBackAsDrawnWithAccentsNumbersAndElidedTextsInEmbed
   EXPECT_NE(info.find("Creator:         backoffice"), std::string::npos) << info;
   const std::string fonts = RunProgram("pdffonts", {QString::fromStdString(pdf)});
   EXPECT_NE(fonts.find("LiberationSans-Bold"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("NimbusSans"), std::string::npos) << fonts;
   int listed = 0;
   std::size_t at = fonts.find("\n", fonts.find("-----"));
   for (std::size_t next; (next = fonts.find('\n', at + 1)) != std::string::npos; at = next) {
@@ -125,7 +132,7 @@ TEST_F(PdfWriter, ItsTextReadsBackAsDrawnWithAccentsNumbersAndElidedTextsInEmbed
     ++listed;
     EXPECT_NE(font.find("CID TrueType      Identity-H       yes"), std::string::npos) << font;
   }
-  EXPECT_EQ(listed, 2) << fonts;
+  EXPECT_EQ(listed, 3) << fonts;
   EXPECT_NE(
       RunProgram("qpdf", {"--check", QString::fromStdString(pdf)}).find("No syntax or stream"),
       std::string::npos);
@@ -202,9 +209,12 @@ TEST_F(PdfWriter, ItsPagesLookAsTheToolkitsWriterDrawsThemWithThePainter) {
   withChart.width = 595;
   withChart.height = 842;
   const int text = withChart.TextStyle(Box(28, 300, TTextAlignment::taCenter, true));
+  const int other =
+      withChart.TextStyle(Box(300, 240, TTextAlignment::taRightJustify, false, "Helvetica"));
   withChart.StartPage();
   withChart.StartLine(40);
   withChart.AddText(text, TReportValue::Text(AnsiString::FromUtf8("Consumo por Serviço")));
+  withChart.AddText(other, TReportValue::Text(AnsiString::FromUtf8("Revisão e calibração")));
   withChart.AddRule(28, 540, 16);
   withChart.StartLine(70);
   withChart.AddChart(chart);
