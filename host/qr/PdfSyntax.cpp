@@ -10,18 +10,19 @@ void AppendInteger(std::string& out, long long value) {
 }
 
 void AppendNumber(std::string& out, double value) {
-  long long thousandths = std::llround(value * 1000);
-  if (thousandths < 0) {
+  long long millionths = std::llround(value * 1000000);
+  if (millionths < 0) {
     out += '-';
-    thousandths = -thousandths;
+    millionths = -millionths;
   }
-  AppendInteger(out, thousandths / 1000);
-  int decimals = static_cast<int>(thousandths % 1000);
+  AppendInteger(out, millionths / 1000000);
+  int decimals = static_cast<int>(millionths % 1000000);
   if (decimals == 0) return;
-  char fraction[4] = {'.', static_cast<char>('0' + decimals / 100),
-                      static_cast<char>('0' + decimals / 10 % 10),
-                      static_cast<char>('0' + decimals % 10)};
-  int length = 4;
+  char fraction[7] = {'.'};
+  for (int digit = 6; digit >= 1; --digit, decimals /= 10) {
+    fraction[digit] = static_cast<char>('0' + decimals % 10);
+  }
+  int length = 7;
   while (fraction[length - 1] == '0') --length;
   out.append(fraction, static_cast<std::size_t>(length));
 }

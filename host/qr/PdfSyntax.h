@@ -4,7 +4,8 @@
 #include <QString>
 #include <string>
 
-// A number with at most three decimals, without trailing zeros ("12.5", "-3", "0.125").
+// A number with at most six decimals, without trailing zeros ("12.5", "-3", "0.015625"): a
+// painter's places, in 64ths of a point, are written exactly.
 void AppendNumber(std::string& out, double value);
 void AppendInteger(std::string& out, long long value);
 // Four hexadecimal digits of a 16-bit value, as glyph ids and UTF-16 code units are written.
