@@ -5,6 +5,7 @@
 #include <QTextItem>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 #include "qr/PdfDocument.h"
 #include "qr/PdfSyntax.h"
@@ -176,7 +177,7 @@ void TPdfPaintEngine::AppendPen() {
   AppendColor(pen_.color(), true);
 }
 
-void TPdfPaintEngine::drawPath(const QPainterPath& path) {
+void TPdfPaintEngine::Draw(const std::function<void()>& shape, bool evenOdd) {
   const bool stroke = pen_.style() != Qt::NoPen;
   const bool fill = brush_.style() == Qt::SolidPattern;
   if (!stroke && !fill) return;
@@ -184,10 +185,29 @@ void TPdfPaintEngine::drawPath(const QPainterPath& path) {
   AppendAlpha(stroke ? pen_.color().alphaF() : 1, fill ? brush_.color().alphaF() : 1);
   if (stroke) AppendPen();
   if (fill) AppendColor(brush_.color(), false);
-  AppendPath(path);
-  const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
+  shape();
   *content_ += !fill ? "S\n" : !stroke ? (evenOdd ? "f*\n" : "f\n") : (evenOdd ? "B*\n" : "B\n");
   Close();
+}
+
+void TPdfPaintEngine::drawPath(const QPainterPath& path) {
+  Draw([&] { AppendPath(path); }, path.fillRule() == Qt::OddEvenFill);
+}
+
+void TPdfPaintEngine::drawRects(const QRectF* rects, int count) {
+  // As rectangles, which a reader aligns to its pixels as the toolkit's writer's are.
+  for (int i = 0; i < count; ++i) {
+    Draw(
+        [&] {
+          for (const double value :
+               {rects[i].x(), rects[i].y(), rects[i].width(), rects[i].height()}) {
+            AppendNumber(*content_, value);
+            *content_ += ' ';
+          }
+          *content_ += "re\n";
+        },
+        false);
+  }
 }
 
 void TPdfPaintEngine::drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) {

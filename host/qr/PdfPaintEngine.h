@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QTransform>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -26,6 +27,8 @@ class TPdfPaintEngine : public QPaintEngine {
   bool end() override { return true; }
   void updateState(const QPaintEngineState& changed) override;
   void drawPath(const QPainterPath& path) override;
+  void drawRects(const QRectF* rects, int count) override;
+  using QPaintEngine::drawRects;
   void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override;
   void drawPixmap(const QRectF& box, const QPixmap& pixmap, const QRectF& part) override;
   void drawImage(const QRectF& box, const QImage& image, const QRectF& part,
@@ -50,6 +53,8 @@ class TPdfPaintEngine : public QPaintEngine {
   std::map<std::pair<int, int>, std::string> alphas_;  // stroke and fill, in thousandths: name
   std::string alphaResources_;
 
+  // Strokes and fills what shape appends as the pen and the brush are.
+  void Draw(const std::function<void()>& shape, bool evenOdd);
   // Opens a graphics state with the clip and the transformation; Close closes it.
   void Open();
   void Close();
