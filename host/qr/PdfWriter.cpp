@@ -19,7 +19,6 @@ std::string Reference(int object) {
 TPdfWriter::TPdfWriter(std::function<void(const char*, std::size_t)> write, double width,
                        double height)
     : document_(std::move(write)),
-      width_(width),
       height_(height),
       texts_(&device_),
       engine_(document_, texts_),

@@ -25,7 +25,7 @@ class TPdfWriter {
 
  private:
   TPdfDocument document_;
-  double width_, height_;
+  double height_;
   TPdfTexts texts_;
   TPdfPaintEngine engine_;
   TPdfPaintDevice device_;

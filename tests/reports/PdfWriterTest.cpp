@@ -126,7 +126,7 @@ TEST_F(PdfWriter, ItsTextReadsBackAsDrawnWithAccentsNumbersAndElidedTextsInEmbed
   EXPECT_NE(fonts.find("LiberationSans-Bold"), std::string::npos) << fonts;
   EXPECT_NE(fonts.find("NimbusSans"), std::string::npos) << fonts;
   int listed = 0;
-  std::size_t at = fonts.find("\n", fonts.find("-----"));
+  std::size_t at = fonts.find('\n', fonts.find("-----"));
   for (std::size_t next; (next = fonts.find('\n', at + 1)) != std::string::npos; at = next) {
     const std::string font = fonts.substr(at + 1, next - at - 1);
     ++listed;
@@ -201,8 +201,9 @@ TEST_F(PdfWriter, ItsPagesLookAsTheToolkitsWriterDrawsThemWithThePainter) {
   chart.kind = TChartKind::ckColumn;
   chart.title = AnsiString::FromUtf8("Valor por serviço");
   chart.fontName = "Arial";
+  double value = 1000;
   for (const char* category : {"Lavagem", "Revisão", "Entrega"}) {
-    chart.points.push_back({AnsiString::FromUtf8(category), 1000.0 + 100 * chart.points.size()});
+    chart.points.push_back({AnsiString::FromUtf8(category), value += 100});
   }
   TReportPages withChart;
   withChart.title = pages.title;
@@ -264,7 +265,7 @@ TEST_F(PdfWriter, AFileThatCannotBeWrittenWholeLeavesTheFileThatWasThere) {
   rlimit before{};
   getrlimit(RLIMIT_FSIZE, &before);
   rlimit small = before;
-  small.rlim_cur = 16 * 1024;
+  small.rlim_cur = rlim_t{16} * 1024;
   setrlimit(RLIMIT_FSIZE, &small);
   bool failed = false;
   try {
