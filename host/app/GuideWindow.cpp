@@ -1,15 +1,21 @@
 #include "app/GuideWindow.h"
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "qr/WholeFile.h"
+#include "vcl/Dispatch.h"
 
 namespace {
 // The guide is a few hundred lines; anything larger is no guide.
@@ -21,6 +27,36 @@ QString InstalledGuide() {
   return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" +
                          QString::fromUtf8(BACKOFFICE_INSTALLED_GUIDE));
 }
+
+// The windows of their own whose section of the guide is named after them.
+constexpr const char* kWindowsWithASection[] = {"qrPreview", "qrDesigner"};
+
+// Gives each such window its F1 as it first shows.
+class TGuideKeys : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    const QString name = window->objectName();
+    if (std::none_of(std::begin(kWindowsWithASection), std::end(kWindowsWithASection),
+                     [&](const char* known) { return name == QLatin1String(known); }) ||
+        !window->isWindow() ||
+        window->findChild<QAction*>(kActionName, Qt::FindDirectChildrenOnly)) {
+      return false;
+    }
+    auto* key = new QAction(window);
+    key->setObjectName(kActionName);
+    key->setShortcut(QKeySequence(Qt::Key_F1));
+    window->addAction(key);
+    QObject::connect(key, &QAction::triggered, window,
+                     [window, name] { Dispatch([&] { ShowGuide(window, name.toStdString()); }); });
+    return false;
+  }
+
+ private:
+  static constexpr const char* kActionName = "appGuideHere";
+};
 
 QTextBrowser* OpenGuideWindow(QWidget* parent) {
   if (auto* shown = parent->findChild<QDialog*>("appGuide", Qt::FindDirectChildrenOnly)) {
@@ -63,4 +99,8 @@ void ShowGuide(QWidget* parent, const std::string& section) {
   QTextBrowser* browser = OpenGuideWindow(parent);
   browser->verticalScrollBar()->setValue(0);
   if (!section.empty()) browser->scrollToAnchor(QString::fromStdString(section));
+}
+
+void AddGuideKeyToWindows(QObject* owner) {
+  qApp->installEventFilter(new TGuideKeys(owner));
 }

@@ -4,6 +4,7 @@
 // asked again, the one open comes forward at the section asked for.
 #include <string>
 
+class QObject;
 class QWidget;
 
 // The guide's file: the installed one, found from the program's own folder, or the source tree's
@@ -13,3 +14,7 @@ std::string GuideFile();
 // when section is empty or the guide has no such anchor. Throws EReadError naming the file when
 // the guide cannot be read (ReadWholeFile).
 void ShowGuide(QWidget* parent, const std::string& section);
+// F1 in a window of its own that the guide has a section for (the preview, the report designer)
+// opens the guide at that section. Those windows are modal: the guide opens over the window, as
+// its child, so that it can be read and scrolled while the window stays open.
+void AddGuideKeyToWindows(QObject* owner);

@@ -57,6 +57,7 @@ void TMainWindow::AddGuideEntries(QMenu* help) {
   here->setObjectName("appGuideHere");
   here->setShortcut(QKeySequence(Qt::Key_F1));
   addAction(here);
+  AddGuideKeyToWindows(this);
   connect(here, &QAction::triggered, this, [this] {
     Dispatch([this] {
       TForm* form = area_.ActiveForm();

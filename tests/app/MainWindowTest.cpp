@@ -24,11 +24,15 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include "HostFixture.h"
 #include "app/GuideWindow.h"
 #include "frm/ReportKeys.h"
 #include "qr/WindowKeys.h"
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
+#include "vcl/PersonInput.h"
 #include "vcl/UserSettings.h"
 
 namespace {
@@ -295,10 +299,10 @@ struct TGuideView {
   }
 };
 
-TGuideView GuideView(TMainWindow& window) {
+TGuideView GuideView(QWidget& window) {
   Settle();
   TGuideView view;
-  view.window = window.findChild<QDialog*>("appGuide");
+  view.window = window.findChild<QDialog*>("appGuide", Qt::FindDirectChildrenOnly);
   if (view.window) view.browser = view.window->findChild<QTextBrowser*>("guide");
   return view;
 }
@@ -355,6 +359,49 @@ shortcut "F1"
 )"));
   EXPECT_EQ(guide.ShownTop(), section);
   guide.window->close();
+}
+
+// The preview and the designer are modal: F1 in them opens the guide over them, at their section,
+// while they stay open.
+TEST_F(MainWindow, F1InThePreviewAndTheDesignerOpensTheGuideAtTheirSections) {
+  StartHost();
+  const std::string screen =
+      "open Pkg_Svc47100\nclick depDataIni\ntype \"01022025\"\nclick depDataFim\n"
+      "type \"28022025\"\n";
+  ASSERT_TRUE(Play(screen));
+  for (const auto& [name, button] :
+       {std::pair{"qrPreview", "sbtPreview"}, std::pair{"qrDesigner", "sbtReportEdit"}}) {
+    int shownTop = -1, section = -1;
+    bool stayedOpen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&, name = QString(name)] {
+      QWidget* window = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == name && top->isVisible()) window = top;
+      }
+      const auto* page = window ? window->findChild<QLabel*>("lblPage") : nullptr;
+      if (!window || (page && page->text().endsWith("..."))) return;
+      poll.stop();
+      KeyClickOn(window, Qt::Key_F1);
+      const TGuideView guide = GuideView(*window);
+      if (guide.browser) {
+        shownTop = guide.ShownTop();
+        section = guide.AnchorTop(name);
+        guide.window->close();
+      }
+      stayedOpen = window->isVisible();
+      window->close();
+    });
+    poll.start(20);
+    TForm* form = Application->MdiArea()->ActiveForm();
+    auto* opener = form ? dynamic_cast<TControl*>(form->FindComponent(button)) : nullptr;
+    ASSERT_NE(opener, nullptr) << button;
+    ASSERT_TRUE(ClickControl(opener)) << button;
+    ASSERT_NE(shownTop, -1) << "F1 opened no guide over " << name;
+    EXPECT_GT(section, 0) << "the guide has no section for " << name;
+    EXPECT_EQ(shownTop, section) << name;
+    EXPECT_TRUE(stayedOpen) << name;
+  }
 }
 
 TEST_F(MainWindow, AjudaListsTheGuidesKey) {

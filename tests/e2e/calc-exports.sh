@@ -38,15 +38,9 @@ main() {
   mkdir -p "$work"
   use_own_home "$work"
   make_sample "$backoffice" "sqlite:$work/tiny.sqlite"
-  cat >"$work/session.script" <<'SCRIPT'
-open Pkg_Svc47100
-click depDataIni
-key Home
-type "01012025"
-click depDataFim
-key Home
-type "31122026"
-select cbbReportNames 2
+  {
+    third_report_steps
+    cat <<'SCRIPT'
 answer print pdf "third.pdf"
 click sbtPrint
 answer print xlsx "third.xlsx"
@@ -54,6 +48,7 @@ click sbtPrint
 answer print csv "third.csv"
 click sbtPrint
 SCRIPT
+  } >"$work/session.script"
   (cd "$work" && LC_ALL=pt_BR.UTF-8 "$backoffice" -platform offscreen --db "sqlite:$work/tiny.sqlite" \
     --reports "$report_dir" --branch 0001 --user e2e --script session.script) ||
     fail "the scripted session failed (script $work/session.script)"

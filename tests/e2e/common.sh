@@ -33,6 +33,20 @@ make_sample() {
     fail "make-sample failed for $url"
 }
 
+# The steps of a scripted session that open the screen on the third report over 2025 and 2026.
+third_report_steps() {
+  cat <<'STEPS'
+open Pkg_Svc47100
+click depDataIni
+key Home
+type "01012025"
+click depDataFim
+key Home
+type "31122026"
+select cbbReportNames 2
+STEPS
+}
+
 # use_own_home DIR: home and settings folders of the run's own below DIR, so that a test never
 # touches those of the person who runs it.
 use_own_home() {

@@ -125,20 +125,15 @@ main() {
     fail "the CUPS-PDF queue could not be made: $(cat "$work/lpadmin.err")"
 
   make_sample "$backoffice" "sqlite:$work/tiny.sqlite"
-  cat >"$work/session.script" <<'SCRIPT'
-open Pkg_Svc47100
-click depDataIni
-key Home
-type "01012025"
-click depDataFim
-key Home
-type "31122026"
-select cbbReportNames 2
+  {
+    third_report_steps
+    cat <<'SCRIPT'
 answer print pdf "report.pdf"
 click sbtPrint
 answer print printer "CUPS-PDF" pages "1,3"
 click sbtPrint
 SCRIPT
+  } >"$work/session.script"
   (cd "$work" && "$backoffice" -platform offscreen --db "sqlite:$work/tiny.sqlite" \
     --reports "$report_dir" --branch 0001 --user e2e --script session.script) ||
     fail "the scripted session failed (script $work/session.script)"

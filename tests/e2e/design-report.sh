@@ -23,15 +23,9 @@ mkdir -p "$work"
 cp -r "$report_dir" "$work/reports"
 readonly shipped=$report_dir/Svc471_03_cliente.rep saved=$work/reports/Svc471_03_cliente.rep
 
-cat >"$work/design.script" <<'SCRIPT'
-open Pkg_Svc47100
-click depDataIni
-key Home
-type "01012025"
-click depDataFim
-key Home
-type "31122026"
-select cbbReportNames 2
+{
+  third_report_steps
+  cat <<'SCRIPT'
 answer print pdf "before.pdf"
 click sbtPrint
 answer designer stay
@@ -60,6 +54,7 @@ designer close
 answer print pdf "after.pdf"
 click sbtPrint
 SCRIPT
+} >"$work/design.script"
 
 cd "$work"
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
