@@ -12,12 +12,13 @@
 #include "qr/PdfTexts.h"
 
 namespace {
-// What the engine draws itself; the painter draws the rest (gradients, pattern brushes) into an
-// image that it gives the engine.
+// What the engine draws itself; the painter draws the rest (conical gradients, pattern brushes,
+// gradient pens) into an image that it gives the engine.
 constexpr QPaintEngine::PaintEngineFeatures kFeatures =
     QPaintEngine::PrimitiveTransform | QPaintEngine::PatternTransform |
     QPaintEngine::PixmapTransform | QPaintEngine::PainterPaths | QPaintEngine::Antialiasing |
-    QPaintEngine::AlphaBlend | QPaintEngine::ConstantOpacity;
+    QPaintEngine::AlphaBlend | QPaintEngine::ConstantOpacity | QPaintEngine::LinearGradientFill |
+    QPaintEngine::RadialGradientFill | QPaintEngine::ObjectBoundingModeGradients;
 
 void AppendPoint(std::string& out, const QPointF& point) {
   AppendNumber(out, point.x());
@@ -177,8 +178,17 @@ void TPdfPaintEngine::AppendPen() {
   AppendColor(pen_.color(), true);
 }
 
-void TPdfPaintEngine::Draw(const std::function<void()>& shape, bool evenOdd) {
+void TPdfPaintEngine::Draw(const std::function<void()>& shape, bool evenOdd, const QRectF& bounds) {
   const bool stroke = pen_.style() != Qt::NoPen;
+  if (brush_.gradient() != nullptr && brush_.style() != Qt::ConicalGradientPattern) {
+    FillGradient(shape, evenOdd, bounds);
+    if (!stroke) return;
+    const QBrush brush = brush_;
+    brush_ = Qt::NoBrush;
+    Draw(shape, evenOdd, bounds);
+    brush_ = brush;
+    return;
+  }
   const bool fill = brush_.style() == Qt::SolidPattern;
   if (!stroke && !fill) return;
   Open();
@@ -190,8 +200,87 @@ void TPdfPaintEngine::Draw(const std::function<void()>& shape, bool evenOdd) {
   Close();
 }
 
+std::string TPdfPaintEngine::GradientFunction(const QGradientStops& given) const {
+  QGradientStops stops = given;
+  if (stops.isEmpty()) stops = {{0, Qt::black}};
+  if (stops.first().first > 0) stops.prepend({0, stops.first().second});
+  if (stops.last().first < 1) stops.append({1, stops.last().second});
+  const auto color = [](const QColor& stop) {
+    const QColor rgb = stop.toRgb();
+    std::string text = "[";
+    for (const double value : {rgb.redF(), rgb.greenF(), rgb.blueF()}) {
+      AppendNumber(text, value);
+      text += ' ';
+    }
+    return text + "]";
+  };
+  const auto between = [&](qsizetype i) {
+    return "<</FunctionType 2/Domain[0 1]/C0" + color(stops[i].second) + "/C1" +
+           color(stops[i + 1].second) + "/N 1>>";
+  };
+  if (stops.size() == 2) return between(0);
+  std::string functions, bounds, encode;
+  for (qsizetype i = 0; i + 1 < stops.size(); ++i) {
+    functions += between(i);
+    if (i > 0) {
+      AppendNumber(bounds, stops[i].first);
+      bounds += ' ';
+    }
+    encode += "0 1 ";
+  }
+  return "<</FunctionType 3/Domain[0 1]/Functions[" + functions + "]/Bounds[" + bounds +
+         "]/Encode[" + encode + "]>>";
+}
+
+void TPdfPaintEngine::FillGradient(const std::function<void()>& shape, bool evenOdd,
+                                   const QRectF& bounds) {
+  const QGradient& gradient = *brush_.gradient();
+  std::string coordinates;
+  const auto add = [&](std::initializer_list<double> values) {
+    for (const double value : values) {
+      AppendNumber(coordinates, value);
+      coordinates += ' ';
+    }
+  };
+  int kind = 2;
+  if (gradient.type() == QGradient::LinearGradient) {
+    const auto& linear = static_cast<const QLinearGradient&>(gradient);
+    add({linear.start().x(), linear.start().y(), linear.finalStop().x(), linear.finalStop().y()});
+  } else {
+    const auto& radial = static_cast<const QRadialGradient&>(gradient);
+    kind = 3;
+    add({radial.focalPoint().x(), radial.focalPoint().y(), radial.focalRadius(),
+         radial.center().x(), radial.center().y(), radial.radius()});
+  }
+  const int object = document_.NewObject();
+  std::string dictionary = "<</ShadingType ";
+  AppendInteger(dictionary, kind);
+  document_.Write(object, dictionary + "/ColorSpace/DeviceRGB/Coords[" + coordinates +
+                              "]/Function " + GradientFunction(gradient.stops()) +
+                              "/Extend[true true]>>");
+  std::string name = "/Sh";
+  AppendInteger(name, ++shadingCount_);
+  shadings_ += name + ' ' + Reference(object);
+
+  // The gradient's coordinates: of the shape's bounds taken as a unit square, or of the painter.
+  QTransform gradientToPainter = brush_.transform();
+  if (gradient.coordinateMode() == QGradient::ObjectBoundingMode ||
+      gradient.coordinateMode() == QGradient::ObjectMode) {
+    gradientToPainter = QTransform(bounds.width(), 0, 0, bounds.height(), bounds.x(), bounds.y()) *
+                        gradientToPainter;
+  }
+  Open();
+  const QGradientStops& stops = gradient.stops();
+  AppendAlpha(1, stops.isEmpty() ? 1 : stops.first().second.alphaF());
+  shape();
+  *content_ += evenOdd ? "W* n\n" : "W n\n";
+  AppendMatrix(*content_, gradientToPainter);
+  *content_ += name + " sh\n";
+  Close();
+}
+
 void TPdfPaintEngine::drawPath(const QPainterPath& path) {
-  Draw([&] { AppendPath(path); }, path.fillRule() == Qt::OddEvenFill);
+  Draw([&] { AppendPath(path); }, path.fillRule() == Qt::OddEvenFill, path.boundingRect());
 }
 
 void TPdfPaintEngine::drawRects(const QRectF* rects, int count) {
@@ -206,7 +295,7 @@ void TPdfPaintEngine::drawRects(const QRectF* rects, int count) {
           }
           *content_ += "re\n";
         },
-        false);
+        false, rects[i]);
   }
 }
 
@@ -285,6 +374,7 @@ std::string TPdfPaintEngine::Resources() const {
   std::string resources;
   if (!images_.empty()) resources += "/XObject<<" + images_ + ">>";
   if (!alphaResources_.empty()) resources += "/ExtGState<<" + alphaResources_ + ">>";
+  if (!shadings_.empty()) resources += "/Shading<<" + shadings_ + ">>";
   return resources;
 }
 

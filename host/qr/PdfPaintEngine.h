@@ -1,7 +1,8 @@
 #pragma once
 // A page of a PDF as a paint device, for what draws itself with a painter (charts, SVG drawings,
 // images): its shapes go to the page as paths, its texts as text in the PDF's fonts and its
-// images as images. Coordinates are the page's points, y downwards.
+// images as images; gradients as shadings. Coordinates are the page's points, y downwards.
+#include <QBrush>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -50,11 +51,16 @@ class TPdfPaintEngine : public QPaintEngine {
   double opacity_ = 1;
   std::string images_;  // "/Im1 7 0 R..."
   int imageCount_ = 0;
+  std::string shadings_;  // "/Sh1 9 0 R..."
+  int shadingCount_ = 0;
   std::map<std::pair<int, int>, std::string> alphas_;  // stroke and fill, in thousandths: name
   std::string alphaResources_;
 
-  // Strokes and fills what shape appends as the pen and the brush are.
-  void Draw(const std::function<void()>& shape, bool evenOdd);
+  // Strokes and fills what shape appends as the pen and the brush are; bounds are the shape's.
+  void Draw(const std::function<void()>& shape, bool evenOdd, const QRectF& bounds);
+  // Fills the shape with the brush's linear or radial gradient, as a shading.
+  void FillGradient(const std::function<void()>& shape, bool evenOdd, const QRectF& bounds);
+  std::string GradientFunction(const QGradientStops& stops) const;
   // Opens a graphics state with the clip and the transformation; Close closes it.
   void Open();
   void Close();

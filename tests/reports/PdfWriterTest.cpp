@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -14,6 +16,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "qr/PageRenderer.h"
@@ -191,6 +194,12 @@ TRendered Render(const std::string& pdf) {
   return rendered;
 }
 
+// The images and masks a PDF holds, as pdfimages lists them below its two header lines.
+int ImageCount(const std::string& pdf) {
+  const std::string list = RunProgram("pdfimages", {"-list", QString::fromStdString(pdf)});
+  return static_cast<int>(std::count(list.begin(), list.end(), '\n')) - 2;
+}
+
 TEST_F(PdfWriter, ItsPagesLookAsTheToolkitsWriterDrawsThemWithThePainter) {
   TReportPages pages = Pages(1);
   TPageChart chart;
@@ -221,7 +230,35 @@ TEST_F(PdfWriter, ItsPagesLookAsTheToolkitsWriterDrawsThemWithThePainter) {
   withChart.AddChart(chart);
   withChart.Finish();
 
-  for (const TReportPages* each : {&pages, &withChart}) {
+  // A drawing of a gradient, a half transparent shape, a stroke and a clip, and an image.
+  TReportPages withPictures;
+  withPictures.width = 595;
+  withPictures.height = 842;
+  withPictures.StartPage();
+  withPictures.StartLine(40);
+  auto drawing = std::make_shared<TPictureData>();
+  drawing->svg = true;
+  drawing->bytes =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"80\" viewBox=\"0 0 120 "
+      "80\"><defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#1F4E79\"/><stop "
+      "offset=\"1\" stop-color=\"#C55A11\"/></linearGradient><clipPath id=\"c\"><circle "
+      "cx=\"60\" cy=\"40\" r=\"30\"/></clipPath></defs><rect width=\"120\" height=\"80\" "
+      "fill=\"url(#g)\"/><rect x=\"10\" y=\"10\" width=\"100\" height=\"60\" fill=\"#FFFFFF\" "
+      "opacity=\"0.5\" clip-path=\"url(#c)\"/><path d=\"M10 70 L60 10 L110 70\" stroke=\"#000\" "
+      "stroke-width=\"4\" stroke-dasharray=\"8 4\" fill=\"none\"/></svg>";
+  withPictures.AddPicture({28, 0, 240, 160, TTextAlignment::taLeftJustify, drawing});
+  QImage photo(16, 8, QImage::Format_ARGB32);
+  photo.fill(QColor(0, 120, 60, 200));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  photo.save(&buffer, "PNG");
+  auto image = std::make_shared<TPictureData>();
+  image->bytes = png.toStdString();
+  withPictures.AddPicture({300, 0, 160, 80, TTextAlignment::taCenter, image});
+  withPictures.Finish();
+
+  for (const TReportPages* each : {&pages, &withChart, &withPictures}) {
     const std::string ours = File("ours.pdf"), toolkit = File("toolkit.pdf");
     WritePdf(*each, ours);
     {
@@ -246,11 +283,9 @@ TEST_F(PdfWriter, ItsPagesLookAsTheToolkitsWriterDrawsThemWithThePainter) {
     // edges are smoothed.
     EXPECT_GT(inked, 1000u);
     EXPECT_LT(apart * 50, inked) << apart << " pixels apart of " << inked << " inked";
+    // Drawings, charts and gradients stay shapes; an image is an image (with its alpha mask).
+    EXPECT_EQ(ImageCount(ours), ImageCount(toolkit));
   }
-  EXPECT_EQ(
-      RunProgram("pdfimages", {"-list", QString::fromStdString(File("ours.pdf"))}).find("image"),
-      std::string::npos)
-      << "the chart is drawn, not pasted as a picture";
 }
 
 TEST_F(PdfWriter, AFileThatCannotBeWrittenWholeLeavesTheFileThatWasThere) {
