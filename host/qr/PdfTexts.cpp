@@ -10,7 +10,7 @@
 
 namespace {
 // So many shaped texts kept at most; past it they are forgotten and shaped again as they come.
-constexpr std::size_t kMostShaped = 100000;
+constexpr std::size_t kMostShaped = 10000;
 
 // What a number prints with, in the Brazilian form.
 const QString kNumberCharacters = QStringLiteral("0123456789.,-");
