@@ -73,18 +73,23 @@ int main(int argc, char** argv) {
   const std::string load = "answer filters \"Todos\"\nmenu \"Filtros > Carregar filtros...\"\n";
   Play(host, "open Pkg_Svc47100\nclick rbtListaClie\nanswer pick all\nclick btpCliente\n" + save);
   std::printf("branch 0001 of the large sample: %zu customers\n", customers.size());
+  const auto saveAgain = [&] {
+    QFile::remove(QString::fromStdString(setsFile));
+    return TimedPlay(host, save);
+  };
   TimeInTurn(
-      "loading the set", [&] { return TimedPlay(host, load); }, "saving it",
-      [&] {
-        QFile::remove(QString::fromStdString(setsFile));
-        return TimedPlay(host, save);
-      },
-      runs, 1)
+      "loading the set", [&] { return TimedPlay(host, load); }, "saving it", saveAgain, runs, 1)
       .Print("Saved filters of every customer of the branch", "ratio at most 2");
+  const auto branchCustomers = [&] {
+    return MillisOf([&] { raw.Step(kBranchCustomers, {"0001"}); });
+  };
   TimeInTurn(
       "loading the set", [&] { return TimedPlay(host, load); }, "the customers' query in sqlite3",
-      [&] { return MillisOf([&] { raw.Step(kBranchCustomers, {"0001"}); }); }, runs, 1)
+      branchCustomers, runs, 1)
       .Print("Loading them against the pick list's query alone");
+  TimeInTurn("the customers' query in sqlite3", branchCustomers, "saving the set", saveAgain, runs,
+             1)
+      .Print("The floor of a load that runs the pick list's query, against saving");
 
   std::string keys;
   for (std::size_t i = 0; i < customers.size() && i < kPickedKeys; ++i)

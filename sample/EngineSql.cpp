@@ -72,6 +72,17 @@ QStringList RoutineSql(Engine engine) {
   throw std::logic_error("sample schema: unknown engine");
 }
 
+QStringList StatisticsSql(Engine engine) {
+  switch (engine) {
+    case Engine::Sqlite:
+      return {QStringLiteral("ANALYZE CLIENTE")};
+    case Engine::PostgreSql:
+    case Engine::Firebird:
+      return {};
+  }
+  throw std::logic_error("sample schema: unknown engine");
+}
+
 bool DefinitionsCommitBeforeUse(Engine engine) {
   return engine == Engine::Firebird;
 }

@@ -26,6 +26,11 @@ QString CreateIndexSql(Engine engine, const Index& index);
 // - on Firebird, the selectable procedure PARAM(text), one row whose column PARAM holds the text,
 //   through which the InterBase texts pass a selection text.
 QStringList RoutineSql(Engine engine);
+// Statements, run once the indexes are made, that give the planner the statistics it chooses
+// them by: SQLite reads a customer through the primary key rather than through the index that
+// holds all its columns (IX_CLIENTE_LISTA) unless it has that table's statistics. The other
+// engines gather their own.
+QStringList StatisticsSql(Engine engine);
 // Whether tables can take rows only once the transaction that created them has committed.
 bool DefinitionsCommitBeforeUse(Engine engine);
 // Statements that let the account read every table and run every routine, and nothing more; on

@@ -60,6 +60,7 @@ void MakeSample(QSqlDatabase& db, const SizeProfile& profile, unsigned seed,
   WriteMasterData(db, data);
   WriteSales(db, data, profile, random);
   CreateIndexes(db, engine);
+  RunAll(db, StatisticsSql(engine));
   RunAll(db, grants);
   transaction.Commit();
 }

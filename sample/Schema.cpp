@@ -93,6 +93,9 @@ const std::vector<Index>& Indexes() {
       {"IX_CAIXA_LOJA", "CAIXA", {"CDFILIAL", "CDLOJA"}},
       {"IX_TIPOCONSFILI_TIPO", "TIPOCONSFILI", {"CDTIPOCONS"}},
       {"IX_CLIENFILIAL_CLIENTE", "CLIENFILIAL", {"CDCLIENTE"}},
+      // Every column of a customer that the customer pick list shows: its lookup of each customer
+      // of a branch reads this index alone, not the table as well.
+      {"IX_CLIENTE_LISTA", "CLIENTE", {"CDCLIENTE", "NRINSJURCLIE", "NMFANTCLIE", "IDTPIJURCLIE"}},
       {"IX_TIPOCONSCLI_TIPO", "TIPOCONSCLI", {"CDTIPOCONS"}},
       {"IX_VENDA_LOJA", "VENDA", {"CDFILIAL", "CDLOJA"}},
       {"IX_VENDA_CLIENTE", "VENDA", {"CDCLIENTE"}},

@@ -37,7 +37,8 @@ const std::vector<Table>& Tables();
 // The table of that name; throws std::logic_error for an unknown one.
 const Table& TableNamed(const QString& name);
 // Indexes on the columns that refer to other tables and on the sale date; a primary key that
-// already starts with the referring columns serves as their index.
+// already starts with the referring columns serves as their index. One index also holds every
+// column of a customer that a lookup reads.
 const std::vector<Index>& Indexes();
 
 }  // namespace sample

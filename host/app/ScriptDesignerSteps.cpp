@@ -191,6 +191,7 @@ void DesignerStep(TScriptRunner& runner, TDesignerSession& session, const TScrip
   } else if (verb == "test" && t.size() == 2) {
     ClickInTab(designer, "btnTryOut", "Testar");
   } else if (verb == "test" && t.size() == 3 && IsWord(t, 2, "query")) {
+    designer.Query();  // its tab is made as it first shows
     ClickInTab(designer, "btnTestQuery", "Testar a consulta");
   } else if (verb == "save" && t.size() == 2) {
     AwaitChangedAnswer(runner, session);

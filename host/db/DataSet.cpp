@@ -225,13 +225,15 @@ TField* TDataSet::FieldByName(const AnsiString& fieldName) const {
 }
 
 AnsiString TDataSet::CurrentText(int column) const {
-  const auto at = static_cast<std::size_t>(column);
   std::string_view text;
-  if (active_ && !onBefore_ && at < rows_.columns.size() && !rows_.values.Empty() &&
-      rows_.values.TextAt(static_cast<std::size_t>(current_) * rows_.columns.size() + at, text)) {
-    return AnsiString(text);
-  }
+  if (CurrentTextBytes(column, text)) return AnsiString(text);
   return CurrentValue(column).AsText();
+}
+
+bool TDataSet::CurrentTextBytes(int column, std::string_view& text) const {
+  const auto at = static_cast<std::size_t>(column);
+  return active_ && !onBefore_ && at < rows_.columns.size() && !rows_.values.Empty() &&
+         rows_.values.TextAt(static_cast<std::size_t>(current_) * rows_.columns.size() + at, text);
 }
 
 const Variant& TDataSet::CurrentValue(int column) const {

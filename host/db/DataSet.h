@@ -82,6 +82,9 @@ class TDataSet : public TComponent {
   const Variant& CurrentValue(int column) const;
   // The same as text (Variant::AsText), a text read without making it a Variant.
   AnsiString CurrentText(int column) const;
+  // The bytes of the current row's text in a column, without a copy, valid while the dataset
+  // stays open; false, text as it was, for a value held otherwise (a number, a date, a null).
+  bool CurrentTextBytes(int column, std::string_view& text) const;
 
  protected:
   explicit TDataSet(TComponent* owner);

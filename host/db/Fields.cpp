@@ -64,6 +64,11 @@ AnsiString TField::AsString() const {
   return dataSet_->CurrentText(column_);
 }
 
+bool TField::AsStringBytes(std::string_view& text) const {
+  CheckReadable();
+  return dataSet_->CurrentTextBytes(column_, text);
+}
+
 AnsiString TField::DisplayText() const {
   if (!OnGetText) return AsString();
   AnsiString text;

@@ -2,6 +2,7 @@
 // Fields: one column of a dataset, read from its current row, with what a grid needs to show it.
 // Persistent fields are defined inside their dataset in a definition.
 #include <functional>
+#include <string_view>
 
 #include "db/FieldTypes.h"
 #include "rtl/Variant.h"
@@ -52,6 +53,9 @@ class TField : public TComponent {
   // The current row's value. Throws EDatabaseError when the dataset is closed.
   bool IsNull() const { return Value().IsNull(); }
   virtual AnsiString AsString() const;
+  // AsString's bytes without a copy, while the row stays current; false, text as it was, where
+  // AsString makes its text (a number, a date, a null).
+  virtual bool AsStringBytes(std::string_view& text) const;
   // Throws EConvertError for a text that is no number.
   double AsFloat() const { return IsNull() ? 0 : Value().AsNumber(); }
   // The value as the engine gave it: a date stays a date.
@@ -97,6 +101,7 @@ class TFloatField : public TField {
  public:
   explicit TFloatField(TComponent* owner) : TField(owner, TFieldType::ftFloat, 0) {}
   AnsiString AsString() const override;
+  bool AsStringBytes(std::string_view&) const override { return false; }
 
  protected:
   int DefaultDisplayWidth() const override { return 10; }

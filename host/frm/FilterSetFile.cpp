@@ -41,8 +41,10 @@ std::string RequiredTextOf(const QJsonObject& object, const char* key, const std
 
 std::vector<std::string> TextsOf(const QJsonValue& value, const std::string& where) {
   if (!value.isArray()) throw TContentFault{where + " não é uma lista de textos"};
+  const QJsonArray array = value.toArray();
   std::vector<std::string> texts;
-  for (const auto& item : value.toArray()) {
+  texts.reserve(static_cast<std::size_t>(array.size()));
+  for (const auto& item : array) {
     if (!item.isString()) throw TContentFault{where + " não é uma lista de textos"};
     texts.push_back(item.toString().toStdString());
   }

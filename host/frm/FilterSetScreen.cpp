@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <map>
@@ -101,12 +102,40 @@ TRadioButton* ListRadioOf(const TBtnPesquisa& button) {
   return button.OnClick ? dynamic_cast<TRadioButton*>(button.Associate()) : nullptr;
 }
 
+// The window that holds the screen draws once the set is played, not after each key and click of
+// it: what it shows in between passes too fast to read. It draws again from the first message
+// the screen shows, which the person reads over it. The windows that open meanwhile (the lists,
+// the messages) draw as always.
+class TDrawnOnceAfter {
+ public:
+  explicit TDrawnOnceAfter(QWidget* window) : window_(window) {
+    if (window_ && window_->updatesEnabled()) {
+      window_->setUpdatesEnabled(false);
+    } else {
+      window_ = nullptr;
+    }
+  }
+  ~TDrawnOnceAfter() { DrawFromNow(); }
+  TDrawnOnceAfter(const TDrawnOnceAfter&) = delete;
+  TDrawnOnceAfter& operator=(const TDrawnOnceAfter&) = delete;
+
+  void DrawFromNow() {
+    if (window_) window_->setUpdatesEnabled(true);
+    window_ = nullptr;
+  }
+
+ private:
+  QPointer<QWidget> window_;
+};
+
 // Watches the windows that open while a set is played: answers the pick list that a search
 // opens with the set's keys, and keeps the texts of the messages the screen shows, which the
 // person (or the scripted session) closes as always.
 class TReplayWatch : public QObject {
  public:
-  TReplayWatch() { qApp->installEventFilter(this); }
+  explicit TReplayWatch(QWidget* screenWindow) : drawn_(screenWindow) {
+    qApp->installEventFilter(this);
+  }
   ~TReplayWatch() override { qApp->removeEventFilter(this); }
 
   // The keys for the next pick list; after a search, whether it opened and which keys it lacked.
@@ -129,6 +158,7 @@ class TReplayWatch : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Show) return false;
     if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+      drawn_.DrawFromNow();
       messages_.push_back(box->text().toStdString());
     } else if (auto* dialog = qobject_cast<QDialog*>(watched);
                dialog && pick_ && dialog->objectName() == "vclPickList") {
@@ -145,6 +175,7 @@ class TReplayWatch : public QObject {
   }
 
  private:
+  TDrawnOnceAfter drawn_;
   std::optional<std::vector<std::string>> pick_;
   bool opened_ = false;
   std::vector<std::string> missing_;
@@ -153,7 +184,8 @@ class TReplayWatch : public QObject {
 
 class TReplay {
  public:
-  TReplay(TfrmDadosGerRel& screen, const TFilterSet& set) : screen_(screen), set_(set) {}
+  TReplay(TfrmDadosGerRel& screen, const TFilterSet& set)
+      : screen_(screen), set_(set), watch_(screen.Widget() ? screen.Widget()->window() : nullptr) {}
 
   std::vector<std::string> Run() {
     // The window that the prompt was opened over is active again first.

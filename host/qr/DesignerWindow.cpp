@@ -27,6 +27,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/QtText.h"
 #include "vcl/Dispatch.h"
+#include "vcl/LazyPage.h"
 #include "vcl/ModalScope.h"
 
 namespace {
@@ -79,13 +80,11 @@ TDesignerWindow::TDesignerWindow(const std::string& file, TRuns runs, QWidget* p
   tabs_->setObjectName("tabsDesigner");
   page_ = new TPageTab(*model_, tabs_);
   tabs_->addTab(page_, QString::fromUtf8("Página"));
-  query_ = new TQueryTab(*model_, runs_.query, tabs_);
-  query_->OnColumns = [this](const std::vector<TQueryColumn>& columns) {
-    page_->SetColumns(columns);
-  };
-  tabs_->addTab(query_, QString::fromUtf8("Consulta"));
-  bands_ = new TCodeEditor(tabs_, "edtBands", false);
-  tabs_->addTab(bands_, QString::fromUtf8(kBandsSource));
+  // The query's and the bands' editors are made as their tabs first show.
+  queryPage_ = new TLazyPage([this](QWidget* page) { return MakeQueryTab(page); }, tabs_);
+  tabs_->addTab(queryPage_, QString::fromUtf8("Consulta"));
+  tabs_->addTab(new TLazyPage([this](QWidget* page) { return MakeBandsTab(page); }, tabs_),
+                QString::fromUtf8(kBandsSource));
   tabs_->addTab(MakePagesTab(), QString::fromUtf8("Páginas"));
   layout->addWidget(tabs_);
 
@@ -111,15 +110,14 @@ TDesignerWindow::TDesignerWindow(const std::string& file, TRuns runs, QWidget* p
   // Leaving a tab applies what its editors hold.
   connect(tabs_, &QTabWidget::currentChanged, this,
           [this] { Dispatch([this] { CommitEditors(); }); });
-  for (QPlainTextEdit* editor : findChildren<QPlainTextEdit*>()) {
-    connect(editor, &QPlainTextEdit::textChanged, this, [this] { ShowState(); });
-  }
   connect(title_, &QLineEdit::textChanged, this, [this] { ShowState(); });
   model_->OnChanged = [this] { Sync(); };
   // A step's text shows before the steps count it; their own count enables undo and redo.
   connect(&model_->Steps(), &QUndoStack::indexChanged, this, [this] { ShowState(); });
   MakeKeys();
-  Sync();
+  // The page and its grid were made from the definition as it reads.
+  ShowTitle();
+  ShowState();
   resize(1200, 800);
 }
 
@@ -148,6 +146,32 @@ void TDesignerWindow::MakeKeys() {
     connect(action, &QAction::triggered, this, act);
     addAction(action);
   }
+}
+
+TQueryTab& TDesignerWindow::Query() {
+  queryPage_->Contents();
+  return *query_;
+}
+
+QWidget* TDesignerWindow::MakeQueryTab(QWidget* page) {
+  query_ = new TQueryTab(*model_, runs_.query, page);
+  query_->OnColumns = [this](const std::vector<TQueryColumn>& columns) {
+    page_->SetColumns(columns);
+  };
+  for (QPlainTextEdit* editor : query_->findChildren<QPlainTextEdit*>()) ShowStateOnEdits(*editor);
+  return query_;
+}
+
+QWidget* TDesignerWindow::MakeBandsTab(QWidget* page) {
+  bands_ = new TCodeEditor(page, "edtBands", false);
+  shownBands_ = DefinitionBands();
+  bands_->setPlainText(shownBands_);
+  ShowStateOnEdits(*bands_);
+  return bands_;
+}
+
+void TDesignerWindow::ShowStateOnEdits(QPlainTextEdit& editor) {
+  connect(&editor, &QPlainTextEdit::textChanged, this, [this] { ShowState(); });
 }
 
 QWidget* TDesignerWindow::MakePagesTab() {
@@ -187,15 +211,21 @@ int TDesignerWindow::FirstBandLine() const {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + begin, '\n'));
 }
 
-void TDesignerWindow::Sync() {
+void TDesignerWindow::ShowTitle() {
   // An editor that holds edits of its own keeps them until they are applied.
   const QString title = ToQString(model_->Definition().Title());
   if (title_->text() == shownTitle_ && title != shownTitle_) title_->setText(title);
   shownTitle_ = title;
-  query_->Reload();
-  const QString bands = DefinitionBands();
-  if (bands_->toPlainText() == shownBands_ && bands != shownBands_) bands_->setPlainText(bands);
-  shownBands_ = bands;
+}
+
+void TDesignerWindow::Sync() {
+  ShowTitle();
+  if (query_) query_->Reload();
+  if (bands_) {
+    const QString bands = DefinitionBands();
+    if (bands_->toPlainText() == shownBands_ && bands != shownBands_) bands_->setPlainText(bands);
+    shownBands_ = bands;
+  }
   page_->Refresh();
   ShowState();
 }
@@ -219,7 +249,9 @@ QString TDesignerWindow::DefinitionBands() const {
 }
 
 bool TDesignerWindow::Modified() const {
-  return model_->Modified() || query_->Pending() || bands_->toPlainText() != DefinitionBands() ||
+  // A tab not made yet holds no edits.
+  return model_->Modified() || (query_ && query_->Pending()) ||
+         (bands_ && bands_->toPlainText() != DefinitionBands()) ||
          title_->text() != ToQString(model_->Definition().Title());
 }
 
@@ -230,6 +262,7 @@ void TDesignerWindow::AddTitleEdit(TSourceEdit& edit) const {
 }
 
 void TDesignerWindow::AddBandsEdit(TSourceEdit& edit) const {
+  if (!bands_) return;
   const auto [begin, end] = BandLines();
   const std::string& text = model_->Text();
   // A line the person left as it was shown keeps its bytes; an edited one is written as the file
@@ -253,7 +286,7 @@ void TDesignerWindow::AddBandsEdit(TSourceEdit& edit) const {
 void TDesignerWindow::CommitEditors() {
   TSourceEdit edit;
   AddTitleEdit(edit);
-  query_->AddEdits(edit);
+  if (query_) query_->AddEdits(edit);
   AddBandsEdit(edit);
   model_->Apply(edit, QString::fromUtf8("Editar os textos"));
 }

@@ -14,10 +14,12 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TCodeEditor;
 class TDesignerModel;
+class TLazyPage;
 class TPageTab;
 class TPageView;
 class TQueryTab;
@@ -50,6 +52,8 @@ class TDesignerWindow : public QDialog {
   bool Modified() const;
   TDesignerModel& Model() { return *model_; }
   TPageTab& Page() { return *page_; }
+  // The query's tab, made now when it has not shown yet.
+  TQueryTab& Query();
   // The pages of the last try-out.
   const TReportPages& Pages() const { return pages_; }
 
@@ -67,17 +71,23 @@ class TDesignerWindow : public QDialog {
   QTabWidget* tabs_ = nullptr;
   QLineEdit* title_ = nullptr;
   TPageTab* page_ = nullptr;
-  TQueryTab* query_ = nullptr;
-  TCodeEditor* bands_ = nullptr;
+  TLazyPage* queryPage_ = nullptr;
+  TQueryTab* query_ = nullptr;    // made as its tab first shows
+  TCodeEditor* bands_ = nullptr;  // made as its tab first shows
   TPageView* view_ = nullptr;
   QLabel* pageLabel_ = nullptr;
   QPushButton* undo_ = nullptr;
   QPushButton* redo_ = nullptr;
 
+  QWidget* MakeQueryTab(QWidget* page);
+  QWidget* MakeBandsTab(QWidget* page);
   QWidget* MakePagesTab();
+  // The title's unsaved mark and the undo and redo buttons follow what the editor holds.
+  void ShowStateOnEdits(QPlainTextEdit& editor);
   void MakeKeys();
   // The definition again in every part of the window, after a step, undo or redo.
   void Sync();
+  void ShowTitle();
   void ShowState();
   // The bands' lines of the definition text, and the number of the first one.
   std::pair<std::size_t, std::size_t> BandLines() const;

@@ -60,7 +60,6 @@ std::string TReportDesignerDialog::SaveAs(const std::string& file, const AnsiStr
 }
 
 bool TReportDesignerDialog::Edit(const std::string& file) {
-  TReportDefinition::Load(file);
   TDesignerWindow::TRuns runs;
   runs.pages = [this](TReportDefinition& definition, std::vector<TQueryColumn>& columns) {
     return RunReport(definition, BeforeGetQueryParams, taken_, columns);

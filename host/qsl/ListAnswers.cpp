@@ -3,10 +3,9 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTableView>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "qsl/RowsModel.h"
+#include "rtl/Win1252.h"
 #include "vcl/PersonInput.h"
 
 const char* const kAnsweredByProgram = "answeredByProgram";
@@ -26,10 +25,9 @@ TListWidgets ListWidgetsOf(QWidget* dialog) {
 }
 
 int RowOfKey(const TRowsModel& model, const std::string& key) {
-  for (int row = 0; row < model.TotalRows(); ++row) {
-    if (model.Key(row).ToUtf8() == key) return row;
-  }
-  return -1;
+  // The list's keys are in the code page: a key with a character it lacks is none of them.
+  std::string bytes;
+  return Win1252::FromUtf8Exactly(key, bytes) ? model.Keys().Find(bytes) : -1;
 }
 
 std::vector<std::string> OfferedKeys(const TRowsModel& model) {
@@ -58,20 +56,18 @@ std::vector<std::string> CheckPickRows(QWidget* dialog, const std::vector<std::s
   if (auto* button = dialog->findChild<QPushButton*>(all ? "selectAll" : "selectNone")) {
     MouseClick(button);
   }
-  // Each key's row found once, through one pass over the list's keys: a saved set may hold every
-  // customer of a branch.
-  std::unordered_map<std::string, int> rowsByKey;
-  for (int row = 0; row < list.model->TotalRows(); ++row)
-    rowsByKey.emplace(list.model->Key(row).ToUtf8(), row);
+  // Each key's row found through the list's keys, read once: a saved set may hold every customer
+  // of a branch.
   std::vector<std::string> missing;
   std::vector<int> rows;  // those to check, in the keys' order
-  std::unordered_set<int> queued;
+  std::vector<char> queued(static_cast<std::size_t>(list.model->TotalRows()), 0);
   for (const std::string& key : keys) {
-    const auto found = rowsByKey.find(key);
-    if (found == rowsByKey.end()) {
+    const int row = RowOfKey(*list.model, key);
+    if (row < 0) {
       missing.push_back(key);
-    } else if (!list.model->Checked(found->second) && queued.insert(found->second).second) {
-      rows.push_back(found->second);
+    } else if (!list.model->Checked(row) && !queued[static_cast<std::size_t>(row)]) {
+      queued[static_cast<std::size_t>(row)] = 1;
+      rows.push_back(row);
     }
   }
   if (rows.empty()) return missing;

@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <unordered_set>
+#include <algorithm>
+#include <string_view>
 
 #include "db/DataSet.h"
 #include "db/DataSource.h"
 #include "qsl/BtnPesquisa.h"
+#include "qsl/KeyTexts.h"
 #include "qsl/ListView.h"
 #include "qsl/PickSummary.h"
 #include "qsl/RowsModel.h"
@@ -37,32 +39,40 @@ std::vector<AnsiString> SelectionKeys(const AnsiString& selection) {
 }
 
 namespace {
+// Checks every row whose key the selection holds, each key found through the list's keys.
 void CheckChosen(TRowsModel& model, const AnsiString& selection) {
   if (selection.IsEmpty()) return;
-  std::unordered_set<std::string> already;
-  for (const AnsiString& key : SelectionKeys(selection)) already.insert(key.bytes());
+  const TKeyTexts& keys = model.Keys();
   std::vector<int> rows;
-  for (int row = 0; row < model.TotalRows(); ++row) {
-    if (already.count(model.Key(row).bytes())) rows.push_back(row);
+  const std::string_view text = selection.bytes();
+  for (std::size_t from = 0;;) {
+    const std::size_t comma = std::min(text.find(',', from), text.size());
+    for (int row = keys.Find(text.substr(from, comma - from)); row >= 0; row = keys.NextSame(row))
+      rows.push_back(row);
+    if (comma == text.size()) break;
+    from = comma + 1;
   }
   model.CheckRows(rows);
 }
 
-// The checked rows' keys in the dataset's order, and the names the list showed for them.
+// The checked rows' keys in the dataset's order, and the names the list showed for the first of
+// them, those the summary shows.
 void WriteChosen(const TRowsModel& model, const QString& caption, AnsiString& selection) {
-  AnsiString written;
+  std::string written;
   std::vector<QString> names;
+  int count = 0;
   const int nameColumn = model.NameColumn();
   for (int row = 0; row < model.TotalRows(); ++row) {
     if (!model.Checked(row)) continue;
     const AnsiString key = model.Key(row);
-    if (!names.empty()) written += ",";
-    written += key;
+    if (count++ > 0) written += ',';
+    written += key.bytes();
+    if (names.size() == static_cast<std::size_t>(kPickSummaryNames)) continue;
     const AnsiString name = nameColumn < 0 ? AnsiString() : model.Text(row, nameColumn).Trim();
     names.push_back(ToQString(name.IsEmpty() ? key : name));
   }
-  selection = written;
-  NotePickedSelection(selection, FromQString(PickSummary(caption, names)));
+  selection = AnsiString(std::move(written));
+  NotePickedSelection(selection, FromQString(PickSummary(caption, count, names)));
 }
 }  // namespace
 

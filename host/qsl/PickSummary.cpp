@@ -1,11 +1,11 @@
 #include "qsl/PickSummary.h"
 
+#include <algorithm>
+
 #include "rtl/BrazilianFormat.h"
 #include "rtl/QtText.h"
 
 namespace {
-constexpr int kNamesShown = 10;
-
 QString Number(int value) {
   return ToQString(FormatNumber(value, 0));
 }
@@ -37,10 +37,9 @@ QString CountedNoun(const QString& title, int count) {
   return blank < 0 ? Plural(noun) : Plural(noun.left(blank)) + noun.mid(blank);
 }
 
-QString PickSummary(const QString& title, const std::vector<QString>& names) {
-  const int count = static_cast<int>(names.size());
+QString PickSummary(const QString& title, int count, const std::vector<QString>& names) {
   QString text = Number(count) + " " + CountedNoun(title, count);
-  const int shown = std::min(count, kNamesShown);
+  const int shown = std::min({count, kPickSummaryNames, static_cast<int>(names.size())});
   for (int i = 0; i < shown; ++i)
     text += (i == 0 ? ": " : ", ") + names[static_cast<std::size_t>(i)];
   if (count > shown) text += " e mais " + Number(count - shown);

@@ -11,5 +11,8 @@ QString PickCountText(int checked, int total);
 // otherwise plural, the first word taking the plural as in Portuguese compounds ("Cliente":
 // "clientes"; "Tipo Consumidor": "tipos consumidor").
 QString CountedNoun(const QString& title, int count);
-// The count, the noun and the names.
-QString PickSummary(const QString& title, const std::vector<QString>& names);
+// The names a summary shows at most.
+constexpr int kPickSummaryNames = 10;
+// The count, the noun and the first names of those counted (those past kPickSummaryNames are
+// not shown).
+QString PickSummary(const QString& title, int count, const std::vector<QString>& names);

@@ -85,8 +85,28 @@ void TRowsModel::MoveTo(int sourceRow) const {
 }
 
 AnsiString TRowsModel::Key(int sourceRow) const {
+  if (keys_) return AnsiString(keys_->Text(sourceRow));
   MoveTo(sourceRow);
   return key_->AsString().TrimRight();
+}
+
+const TKeyTexts& TRowsModel::Keys() const {
+  if (!keys_) {
+    TKeyTexts keys;
+    keys.Reserve(static_cast<std::size_t>(rows_));
+    AnsiString made;
+    for (int row = 0; row < rows_; ++row) {
+      MoveTo(row);
+      std::string_view key;
+      if (!key_->AsStringBytes(key)) {
+        made = key_->AsString();
+        key = made.bytes();
+      }
+      keys.Add(AnsiString::TrimmedRight(key));
+    }
+    keys_ = std::move(keys);
+  }
+  return *keys_;
 }
 
 AnsiString TRowsModel::Text(int sourceRow, int column) const {

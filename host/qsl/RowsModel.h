@@ -6,8 +6,10 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "qsl/KeyTexts.h"
 #include "qsl/RowSearchText.h"
 #include "rtl/AnsiString.h"
 
@@ -48,8 +50,11 @@ class TRowsModel : public QAbstractTableModel {
   // Where a row is shown; -1 when it is not.
   int ShownRowOf(int sourceRow) const { return position_.at(static_cast<std::size_t>(sourceRow)); }
   int TotalRows() const { return rows_; }
-  // The key of a row among all rows, its trailing blanks removed.
+  // The key of a row among all rows, its trailing blanks removed; from Keys once they are read.
   AnsiString Key(int sourceRow) const;
+  // Every row's key, numbered as the rows, read once when first asked for: what finds the rows
+  // of a long selection.
+  const TKeyTexts& Keys() const;
   // What a row shows in a column.
   AnsiString Text(int sourceRow, int column) const;
   // Characters each column is given.
@@ -88,6 +93,7 @@ class TRowsModel : public QAbstractTableModel {
   // own text (a masked number) has its value folded at the next place too.
   std::vector<int> places_;
   mutable TRowSearchText search_;  // folded ahead (PrepareFilter) or when first needed
+  mutable std::optional<TKeyTexts> keys_;
 
   void MoveTo(int sourceRow) const;
   const TRowSearchText& SearchText() const;

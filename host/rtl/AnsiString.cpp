@@ -35,9 +35,12 @@ AnsiString AnsiString::Trim() const {
 }
 
 AnsiString AnsiString::TrimRight() const {
-  std::size_t last = data_.size();
-  while (last > 0 && IsBlank(data_[last - 1])) --last;
-  return AnsiString(data_.substr(0, last));
+  return AnsiString(TrimmedRight(data_));
+}
+
+std::string_view AnsiString::TrimmedRight(std::string_view bytes) {
+  while (!bytes.empty() && IsBlank(bytes.back())) bytes.remove_suffix(1);
+  return bytes;
 }
 
 AnsiString AnsiString::UpperCase() const {

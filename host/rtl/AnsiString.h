@@ -27,6 +27,8 @@ class AnsiString {
   AnsiString SubString(int index, int count) const;
   AnsiString Trim() const;
   AnsiString TrimRight() const;
+  // The bytes without the blanks (control characters and spaces) that end them, as TrimRight.
+  static std::string_view TrimmedRight(std::string_view bytes);
   AnsiString UpperCase() const;
   // One-based position of sub, 0 when absent.
   int Pos(const AnsiString& sub) const;

@@ -113,11 +113,19 @@ class TNameFiller : public QObject {
     return false;
   }
 };
+
+QPointer<TNameFiller>& Filler() {
+  static QPointer<TNameFiller> filler;
+  return filler;
+}
 }  // namespace
 
 void TAccessibleNames::Install() {
-  static QPointer<TNameFiller> filler;
-  if (filler || !qApp) return;
-  filler = new TNameFiller(qApp);
-  qApp->installEventFilter(filler);
+  if (Filler() || !qApp) return;
+  Filler() = new TNameFiller(qApp);
+  qApp->installEventFilter(Filler());
+}
+
+void TAccessibleNames::Refill(QWidget& window) {
+  if (Filler()) FillNames(&window);
 }

@@ -5,8 +5,13 @@
 // caption has no word ("<", "+") takes its hint; a field without a label its placeholder text,
 // its hint or the caption of the tab it stands in. Captions lose their Alt-letter marks. Names
 // that code sets stay as they are. A window's names are filled as it shows.
+class QWidget;
+
 class TAccessibleNames {
  public:
   // Fills the names of every window shown from now on in the application; once is enough.
   static void Install();
+  // Fills the names of a window that is showing again, for the controls made since it showed;
+  // nothing unless Install ran.
+  static void Refill(QWidget& window);
 };

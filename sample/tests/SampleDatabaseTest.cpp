@@ -157,7 +157,9 @@ std::string SizeName(const testing::TestParamInfo<SampleSize>& info) {
 
 TEST(SampleSchema, CreatesEveryTableAndFillsIt) {
   auto sample = Sample(SampleSize::Tiny, 1);
-  const QStringList tables = sample->db().tables();
+  // SQLite's own tables (its statistics, sqlite_stat1) are not the schema's.
+  QStringList tables = sample->db().tables();
+  tables.removeIf([](const QString& table) { return table.startsWith(QStringLiteral("sqlite_")); });
   for (const QString& table : AllTables()) {
     SCOPED_TRACE(table.toStdString());
     EXPECT_TRUE(tables.contains(table));

@@ -382,6 +382,8 @@ TEST_F(MainWindow, F1InThePreviewAndTheDesignerOpensTheGuideAtTheirSections) {
       const auto* page = window ? window->findChild<QLabel*>("lblPage") : nullptr;
       if (!window || (page && page->text().endsWith("..."))) return;
       poll.stop();
+      // A window's own keys work once it is the active window, as a person's keys reach it.
+      WaitUntilActive(window);
       KeyClickOn(window, Qt::Key_F1);
       const TGuideView guide = GuideView(*window);
       if (guide.browser) {

@@ -13,7 +13,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -73,7 +75,8 @@ void ControlProblems(const QWidget& top, std::vector<std::string>& problems) {
   for (const QWidget* child : top.findChildren<QWidget*>()) {
     if (!child->isVisible() || child->isWindow() || InScrolledContent(*child, top)) continue;
     const QWidget* parent = child->parentWidget();
-    if (!parent->rect().contains(child->geometry())) {
+    // A widget of no size (an empty table's headers) shows nothing that its parent could cut.
+    if (!child->geometry().isEmpty() && !parent->rect().contains(child->geometry())) {
       problems.push_back(QString("%1 at %2,%3 %4x%5 is outside %6 (%7x%8)")
                              .arg(Describe(*child))
                              .arg(child->x())
@@ -128,7 +131,8 @@ class WindowWatch : public QObject {
     }
     return false;
   }
-  void Look(const QWidget& window) {
+  void Look(QWidget& window) {
+    if (onShow) onShow(window);
     const std::string name = window.objectName().toStdString();
     seen.insert(name);
     for (const std::string& problem : FitProblems(window)) problems[name].push_back(problem);
@@ -159,16 +163,20 @@ class WindowWatch : public QObject {
               .toStdString());
     }
   }
+  // What else is done with each window as it is looked at.
+  std::function<void(QWidget&)> onShow;
   std::set<std::string> seen;
   std::map<std::string, std::vector<std::string>> problems;
 };
 
 class WindowFit : public HostFixture {
  protected:
-  // Plays the steps with every window that opens looked at.
-  void PlayWatched(const std::string& script) {
+  // Plays the steps with every window that opens looked at, and given to onShow first.
+  void PlayWatched(const std::string& script,
+                   const std::function<void(QWidget&)>& onShow = nullptr) {
     TScriptRunner runner(Window());
     WindowWatch watch;  // after the runner: it looks before the runner's answer acts
+    watch.onShow = onShow;
     std::ostringstream report;
     EXPECT_EQ(runner.RunText(script, "script", report), 0) << report.str();
     Settle();
@@ -248,6 +256,29 @@ TEST_F(WindowFit, EveryWindowOpensWithinTheScreenWithItsControlsWhole) {
       return all;
     }();
   }
+}
+
+// Each tab of the designer, the ones made as they first show included, fits the window that
+// opened without them.
+TEST_F(WindowFit, EveryTabOfTheDesignerFitsAsItShows) {
+  StartHost();
+  std::vector<std::string> shown;
+  const auto eachTab = [&shown](QWidget& window) {
+    auto* pages = window.objectName() == "qrDesigner"
+                      ? window.findChild<QTabWidget*>("tabsDesigner")
+                      : nullptr;
+    for (int i = 0; pages && i < pages->count(); ++i) {
+      pages->setCurrentIndex(i);
+      // Laid out, and nothing else: the script's answer that closes the window waits.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      shown.push_back(pages->tabText(i).toStdString());
+      for (const std::string& problem : FitProblems(window)) {
+        ADD_FAILURE() << shown.back() << ": " << problem;
+      }
+    }
+  };
+  PlayWatched("open Pkg_Svc47100\nanswer designer close\nclick sbtReportEdit\n", eachTab);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Página", "Consulta", "Faixas", "Páginas"}));
 }
 
 TEST_F(WindowFit, TheConnectionBusyAndMessageWindowsFit) {

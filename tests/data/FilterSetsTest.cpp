@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
@@ -272,6 +273,39 @@ TEST_F(FilterSets, ABranchTheScreenRefusesEndsTheLoadingThere) {
                    "Filial: \\\"0009\\\" não foi aceito (Filial não cadastrada.); os filtros "
                    "seguintes não foram carregados.\"\n"
                    "expect rbtTodosClie.Checked \"true\"\nexpect focus edtCdFilial\n"));
+}
+
+// Records, each time a message shows, whether the main window draws then.
+class DrawnAtMessages : public QObject {
+ public:
+  explicit DrawnAtMessages(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+  ~DrawnAtMessages() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+      drawn.push_back(window_.updatesEnabled());
+    return false;
+  }
+  std::vector<bool> drawn;
+
+ private:
+  QWidget& window_;
+};
+
+TEST_F(FilterSets, TheWindowDrawsFromTheFirstMessageOfALoadAndAfterEveryLoad) {
+  WriteSetsFile(R"({"sets": [{"name": "Velha", "fields": {"edtCdFilial": "0009"}},
+    {"name": "Boa", "fields": {"edtCdFilial": "0001"}, "radios": ["rbtListaClie"],
+     "lists": {"btpCliente": ["000001"]}}]})");
+  ASSERT_NO_FATAL_FAILURE(OpenScreen(options_.db, ""));
+  const DrawnAtMessages watch(Window());
+  EXPECT_TRUE(Play(Load("Velha") +
+                   "expect message \"Filial não cadastrada.\"\n"
+                   "expect message \"Os filtros \\\"Velha\\\" foram carregados com diferenças. "
+                   "Filial: \\\"0009\\\" não foi aceito (Filial não cadastrada.); os filtros "
+                   "seguintes não foram carregados.\"\n"));
+  EXPECT_EQ(watch.drawn, (std::vector<bool>{true, true}));
+  EXPECT_TRUE(Window().updatesEnabled());
+  EXPECT_TRUE(Play("key Escape\n" + Load("Boa") + "expect rbtListaClie.Checked \"true\"\n"));
+  EXPECT_TRUE(Window().updatesEnabled());
 }
 
 TEST_F(FilterSets, ASetLoadsWholeOverABranchTheScreenWouldRefuseWhereTheFocusIs) {

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <fstream>
@@ -27,9 +29,11 @@
 #include "qr/ReportDefinition.h"
 #include "qr/designer/DesignView.h"
 #include "qr/designer/DesignerModel.h"
+#include "qr/designer/EditedText.h"
 #include "qr/designer/FieldList.h"
 #include "qr/designer/PageTab.h"
 #include "qr/designer/PropertyGrid.h"
+#include "qsl/ADOIBQuery.h"
 #include "sample/SampleDatabase.h"
 
 namespace {
@@ -304,6 +308,113 @@ TEST_F(DesignerWindow, ClosingWithUnsavedEditsAsksSalvarDescartarOrCancelar) {
   });
 }
 
+// The query's and the bands' tabs are made as they first show: they show the definition as it is
+// then, their edits mark the title, go into the steps and are saved, and their controls are named.
+TEST_F(DesignerWindow, TabsMadeAsTheyFirstShowHoldTheDefinitionAsItIsThenAndSaveTheirEdits) {
+  const std::string before = FileText(Shipped(0));
+  Design(0, [](TDesignerWindow& designer) {
+    designer.Page().View().Select({"lblTotalGeral"});
+    ASSERT_TRUE(designer.Page().Grid().Set("Caption", "Soma geral"));
+    ClickButton(&designer, "btnSave");
+    EXPECT_FALSE(designer.isWindowModified());
+
+    ClickTab(&designer, "Faixas");
+    auto* bands = designer.findChild<QPlainTextEdit*>("edtBands");
+    ASSERT_NE(bands, nullptr);
+    EXPECT_NE(bands->toPlainText().indexOf("Caption = 'Soma geral'"), -1);
+    EXPECT_EQ(bands->accessibleName().toStdString(), "Faixas");
+    EXPECT_FALSE(designer.isWindowModified());
+
+    ClickTab(&designer, "Consulta");
+    auto* sql = designer.findChild<QPlainTextEdit*>("edtSql");
+    ASSERT_NE(sql, nullptr);
+    const QString shipped = JoinedLines(designer.Model().Definition().Query()->SQL());
+    EXPECT_EQ(sql->toPlainText(), shipped);
+    EXPECT_EQ(sql->accessibleName().toStdString(), "Padrão");
+    EXPECT_EQ(designer.findChild<QWidget*>("tblRows")->accessibleName().toStdString(), "Consulta");
+    EXPECT_FALSE(designer.isWindowModified());
+    sql->setFocus();
+    sql->moveCursor(QTextCursor::End);
+    QTest::keyClicks(sql, " DESC");
+    EXPECT_TRUE(designer.isWindowModified());
+    // Desfazer applies the typed text as a step, then takes it back.
+    ClickButton(&designer, "btnUndo");
+    EXPECT_EQ(sql->toPlainText(), shipped);
+    EXPECT_FALSE(designer.isWindowModified());
+    ClickButton(&designer, "btnRedo");
+    EXPECT_EQ(sql->toPlainText(), shipped + " DESC");
+    ClickButton(&designer, "btnSave");
+    EXPECT_FALSE(designer.isWindowModified());
+  });
+  EXPECT_EQ(ChangedLines(before, FileText(Shipped(0))),
+            (std::vector<std::string>{
+                "      '  V.CDLOJA, I.CDSERVFILI') ->       '  V.CDLOJA, I.CDSERVFILI DESC')",
+                "      Caption = 'Total geral' ->       Caption = 'Soma geral'"}));
+}
+
+// The names of the controls that Tab reaches from the designer's tabs, in turn, up to Testar.
+std::vector<std::string> TabOrderFromTheTabs(TDesignerWindow& designer) {
+  // Each widget of the window is the one before the next in the ring that Tab follows.
+  for (QWidget* w = designer.nextInFocusChain(); w != &designer; w = w->nextInFocusChain()) {
+    if (w->nextInFocusChain()->previousInFocusChain() != w) {
+      ADD_FAILURE() << "the focus ring breaks after " << w->objectName().toStdString();
+      return {};
+    }
+  }
+  std::vector<std::string> names;
+  QWidget* start = designer.findChild<QTabWidget*>("tabsDesigner")->tabBar();
+  for (QWidget* w = start->nextInFocusChain(); w != start && names.size() < 50;
+       w = w->nextInFocusChain()) {
+    // Tab passes over a widget that hands its focus to another.
+    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) ||
+        w->focusProxy()) {
+      continue;
+    }
+    if (w->objectName() == "btnTryOut") break;
+    names.push_back(w->objectName().toStdString());
+  }
+  return names;
+}
+
+// Tab goes from the designer's tabs into the tab shown, made as it first shows or not, then to
+// Testar.
+TEST_F(DesignerWindow, TabGoesThroughATabMadeAsItFirstShowsBeforeTheButtons) {
+  Design(0, [](TDesignerWindow& designer) {
+    ClickTab(&designer, "Consulta");
+    EXPECT_EQ(TabOrderFromTheTabs(designer),
+              (std::vector<std::string>{"qt_tabwidget_tabbar", "edtSql", "btnTestQuery",
+                                        "tblParams", "tblRows"}));
+    ClickTab(&designer, "Faixas");
+    EXPECT_EQ(TabOrderFromTheTabs(designer), std::vector<std::string>{"edtBands"});
+  });
+}
+
+// A field editor of the grid offers the query's columns: those described as the designer opened,
+// while the report was shown, and a try-out's, while a field is.
+TEST_F(DesignerWindow, TheGridsFieldEditorsOfferTheQuerysColumns) {
+  Design(0, [](TDesignerWindow& designer) {
+    const auto offered = [&designer] {
+      std::vector<std::string> names;
+      auto* list = designer.Page().Grid().findChild<QComboBox*>("propFieldName");
+      for (int i = 0; list && i < list->count(); ++i)
+        names.push_back(list->itemText(i).toStdString());
+      return names;
+    };
+    const std::vector<std::string> described{"CDLOJA",  "NMLOJA", "CDSERVFILI", "NMSERVICO",
+                                             "QTITENS", "QTITEM", "VRTOTITEM",  "NMFILIAL"};
+    designer.Page().View().Select({"fldServico"});
+    EXPECT_EQ(offered(), described);
+    ClickTab(&designer, "Consulta");
+    auto* sql = designer.findChild<QPlainTextEdit*>("edtSql");
+    sql->setPlainText(sql->toPlainText().replace("F.NMFILIAL\nFROM",
+                                                 "F.NMFILIAL, MIN(V.CDCAIXA) AS CAIXA\nFROM"));
+    ClickButton(&designer, "btnTestQuery");
+    std::vector<std::string> tried = described;
+    tried.push_back("CAIXA");
+    EXPECT_EQ(offered(), tried);
+  });
+}
+
 TEST_F(DesignerWindow, ATryOutAfterAnEditPrintsTheEdit) {
   Design(2, [](TDesignerWindow& designer) {
     TDesignView& view = designer.Page().View();
@@ -430,6 +541,7 @@ TEST_F(DesignerWindow, TestarRunsTheQueryOnTheFiltersAndShowsItsRowsOrTheEngines
           .toULongLong();
   Design(0, [&](TDesignerWindow& designer) {
     seenParams.clear();
+    ClickTab(&designer, "Consulta");
     ClickButton(&designer, "btnTestQuery");
     EXPECT_EQ(seenParams.size(), 1u);
     auto* table = designer.findChild<QTableWidget*>("tblRows");
@@ -479,12 +591,14 @@ TEST_F(DesignerWindow, TextsKindsAndTypesReadInPortugueseAndTheFileKeepsItsForm)
   }
   const std::string before = FileText(Shipped(0));
   Design(0, [](TDesignerWindow& designer) {
+    ClickTab(&designer, "Faixas");
     auto* bands = designer.findChild<QPlainTextEdit*>("edtBands");
     const std::string shown = bands->toPlainText().toStdString();
     EXPECT_NE(shown.find("Caption = 'Período: '"), std::string::npos);
     EXPECT_NE(shown.find("Caption = 'Total geral'"), std::string::npos);
     EXPECT_EQ(shown.find('#'), std::string::npos);
     bands->setPlainText(bands->toPlainText().replace("'Período: '", "'Períodos: ''1'' '"));
+    ClickTab(&designer, "Consulta");
     ClickButton(&designer, "btnTestQuery");
     auto* params = designer.findChild<QTableWidget*>("tblParams");
     ASSERT_GT(params->rowCount(), 8);
@@ -521,6 +635,7 @@ TEST_P(DesignerOnEngine, TheFieldListNamesTheColumnsAsTheDefinitionWritesThemAnd
   Design(0, [](TDesignerWindow& designer) {
     // A column that no field names yet, written in small letters in the text of each engine's
     // dialect: it keeps the query's spelling.
+    ClickTab(&designer, "Consulta");
     for (const char* name : {"edtSql", "edtSqlIb", "edtSqlPg"}) {
       auto* text = designer.findChild<QPlainTextEdit*>(name);
       text->setPlainText(text->toPlainText().replace(

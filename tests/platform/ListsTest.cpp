@@ -16,11 +16,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 
 #include "db/DataSource.h"
 #include "db/Fields.h"
 #include "db/SqlDataSet.h"
+#include "qsl/BtnPesquisa.h"
+#include "qsl/KeyTexts.h"
 #include "qsl/ListAnswers.h"
 #include "qsl/PesquisaLista.h"
 #include "qsl/PickSummary.h"
@@ -149,6 +152,46 @@ TEST_F(Lists, PickListStartsWithTheRowsTheTextHoldsReadByItsOwnForm) {
   // "01" and "12" stand inside "012" and are not chosen for it.
   EXPECT_EQ(checked, (std::vector<std::string>{"2", "012"}));
   EXPECT_EQ(selection, AnsiString("2,012"));
+}
+
+TEST_F(Lists, PickListStartsWithEveryRowOfAKeyTheTextHoldsWhateverBlanksFollowTheKey) {
+  // Two rows share a code, and codes of a fixed width come with blanks after them.
+  Open(
+      "SELECT CDLOJA || '   ' AS CDLOJA, NMLOJA FROM LOJA "
+      "UNION ALL SELECT '12', 'Bairro Novo' ORDER BY NMLOJA");
+  AnsiString selection = "12,012,12";
+  std::vector<std::string> checked;
+  DialogHand hand("vclPickList", [&](QDialog& d) {
+    for (int row = 0; row < Model(d).TotalRows(); ++row) {
+      if (Model(d).Checked(row)) checked.push_back(Model(d).Text(row, 1).ToUtf8());
+    }
+    Press(d, QDialogButtonBox::Ok);
+  });
+  PesquisaLista(&source, "CDLOJA", "Loja", false, selection);
+  EXPECT_EQ(checked, (std::vector<std::string>{"Bairro", "Bairro Novo", "Shopping"}));
+  EXPECT_EQ(selection, AnsiString("12,12,012"));
+}
+
+TEST_F(Lists, TheSummaryOfAPickCountsEveryChosenRowAndNamesTheFirstTen) {
+  // 24 rows: each person with each store.
+  Open("SELECT CODIGO || CDLOJA AS CODIGO, NOME FROM PESSOA, LOJA ORDER BY CODIGO, CDLOJA");
+  AnsiString selection;
+  TBtnPesquisa button(nullptr);
+  button.SetName("btpPessoa");
+  button.OnClick = [&](TObject*) { PesquisaLista(&source, "CODIGO", "Pessoa", false, selection); };
+  DialogHand hand("vclPickList", [](QDialog& d) {
+    QTest::mouseClick(d.findChild<QPushButton*>("selectAll"), Qt::LeftButton);
+    Tick(d, 0);  // the first row left out
+    Press(d, QDialogButtonBox::Ok);
+  });
+  button.Click();
+  std::string names;
+  for (int row = 1; row <= 10; ++row) {
+    dataset.SetRecNo(row + 1);
+    names += (row == 1 ? "" : ", ") + dataset.FieldByName("NOME")->AsString().ToUtf8();
+  }
+  EXPECT_EQ(button.ChosenSummary().ToUtf8(), "23 pessoas: " + names + " e mais 13");
+  ForgetPickedKeys();
 }
 
 TEST_F(Lists, CancelLeavesTheTextAndOkWithNothingChosenEmptiesIt) {
@@ -623,6 +666,40 @@ TEST_F(Lists, TheSearchListsTabLeavesTheGridAndItsButtonsHaveAltLetters) {
   EXPECT_FALSE(ChooseOneRow(dataset, "Loja"));
 }
 
+TEST(KeyTexts, FindsEachTextsFirstNumberAndItsOthersOnceAsTheTableGrows) {
+  // Codes where one stands inside or begins another, many enough to grow the table many times,
+  // some added twice or three times, and the empty text.
+  std::vector<std::string> texts;
+  texts.reserve(3000 + 3000 / 7 + 3000 / 21 + 3);
+  for (int i = 0; i < 3000; ++i) texts.push_back(std::to_string(i));
+  for (int i = 0; i < 3000; i += 7) texts.push_back(std::to_string(i));
+  for (int i = 0; i < 3000; i += 21) texts.push_back(std::to_string(i));
+  texts.emplace_back();
+  for (const bool reserved : {false, true}) {
+    TKeyTexts keys;
+    if (reserved) keys.Reserve(texts.size());
+    std::map<std::string, std::vector<int>> numbers;
+    for (const std::string& text : texts) {
+      numbers[text].push_back(keys.Count());
+      keys.Add(text);
+    }
+    ASSERT_EQ(keys.Count(), static_cast<int>(texts.size()));
+    for (const auto& [text, expected] : numbers) {
+      const int first = keys.Find(text);
+      ASSERT_EQ(first, expected.front()) << text;
+      std::vector<int> found;
+      for (int at = first; at >= 0 && found.size() <= expected.size(); at = keys.NextSame(at))
+        found.push_back(at);
+      std::sort(found.begin(), found.end());
+      EXPECT_EQ(found, expected) << text;
+      EXPECT_EQ(keys.Text(first), text);
+    }
+    for (const char* absent : {"3000", "0001", "01", " 1", "1 ", "-1"})
+      EXPECT_EQ(keys.Find(absent), -1) << absent;
+  }
+  EXPECT_EQ(TKeyTexts().Find("1"), -1);
+}
+
 TEST(PickSummaryText, CountsTheRowsWithTheListsNounAndNamesTheFirstTen) {
   std::vector<QString> twelve;
   for (int i = 1; i <= 12; ++i) twelve.push_back("N" + QString::number(i));
@@ -643,7 +720,10 @@ TEST(PickSummaryText, CountsTheRowsWithTheListsNounAndNamesTheFirstTen) {
       {"Caixa", many, "1.234 caixas: X, X, X, X, X, X, X, X, X, X e mais 1.224"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PickSummary(QString::fromUtf8(c.title), c.names).toStdString(), c.summary) << c.title;
+    EXPECT_EQ(PickSummary(QString::fromUtf8(c.title), static_cast<int>(c.names.size()), c.names)
+                  .toStdString(),
+              c.summary)
+        << c.title;
   }
 }
 }  // namespace

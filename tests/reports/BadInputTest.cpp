@@ -362,6 +362,7 @@ TEST_F(BadInput, TheDesignerRefusesTextsThatTheCodePageCannotHoldNamingTheEditor
       if (auto* line = designer->findChild<QLineEdit*>(c.editor)) {
         line->setText(line->text() + " " + QString::fromUtf8(kOutside));
       } else {
+        ClickTab(designer, "Consulta");
         auto* text = designer->findChild<QPlainTextEdit*>(c.editor);
         QStringList lines = text->toPlainText().split('\n');
         lines[1] += " -- " + QString::fromUtf8(kOutside);
@@ -407,6 +408,7 @@ TEST_F(BadInput, TheDesignerRefusesToSaveWhatDoesNotReadBackNamingTheBandsLine) 
     DialogHook dialogs;
     int expectedLine = 0;
     dialogs.Await("qrDesigner", [&](QWidget* designer) {
+      ClickTab(designer, "Faixas");
       auto* bands = designer->findChild<QPlainTextEdit*>("edtBands");
       std::string text = bands->toPlainText().toStdString();
       if (*c.to == '\0') {
@@ -436,6 +438,7 @@ TEST_F(BadInput, ATryOutWhoseQueryFailsShowsTheEnginesErrorAndTheDesignerStaysOp
   DialogHook dialogs;
   bool stayedOpen = false;
   dialogs.Await("qrDesigner", [&](QWidget* designer) {
+    ClickTab(designer, "Consulta");
     auto* sql = designer->findChild<QPlainTextEdit*>("edtSql");
     sql->setPlainText("SELECT * FROM NOTABLE");
     ClickButton(designer, "btnTryOut");

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -87,6 +89,19 @@ void ClickButton(QWidget* window, const char* name) {
     return;
   }
   QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void ClickTab(QWidget* window, const char* caption) {
+  for (auto* tabs : window->findChildren<QTabWidget*>()) {
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (tabs->tabText(i) != QString::fromUtf8(caption)) continue;
+      QTabBar* bar = tabs->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+      EXPECT_EQ(tabs->currentIndex(), i) << caption;
+      return;
+    }
+  }
+  ADD_FAILURE() << window->objectName().toStdString() << " has no tab " << caption;
 }
 
 void ClickAccept(QWidget* dialog) {

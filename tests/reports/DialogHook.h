@@ -43,5 +43,8 @@ class DialogHook : public QObject {
 
 // Clicks the push button of that name inside the window; fails the test when there is none.
 void ClickButton(QWidget* window, const char* name);
+// Clicks the tab of that caption inside the window, as a person brings a tab forward before
+// working in it; fails the test when there is none.
+void ClickTab(QWidget* window, const char* caption);
 // Clicks the accepting button (OK, Save, Print) of the dialog's button box.
 void ClickAccept(QWidget* dialog);

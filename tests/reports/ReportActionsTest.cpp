@@ -245,8 +245,10 @@ TEST_F(ReportActions, TheDesignerSavesItsTitleQueryAndBandsAndTheListShowsThem) 
     DialogHook hook;
     hook.Await("qrDesigner", [](QWidget* designer) {
       designer->findChild<QLineEdit*>("edtTitle")->setText(QString::fromUtf8("Lojas revistas"));
+      ClickTab(designer, "Faixas");
       auto* bands = designer->findChild<QPlainTextEdit*>("edtBands");
       bands->setPlainText(bands->toPlainText().replace("'Total geral'", "'Soma geral'"));
+      ClickTab(designer, "Consulta");
       auto* sql = designer->findChild<QPlainTextEdit*>("edtSql");
       sql->setPlainText(
           sql->toPlainText().replace("ORDER BY\n  V.CDLOJA,", "ORDER BY\n  V.CDLOJA DESC,"));

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QLabel>
+#include <algorithm>
 #include <memory>
 
 #include "db/Params.h"
@@ -61,7 +62,11 @@ void TPropertyGrid::Show(const TNames& objects) {
 
 void TPropertyGrid::SetFieldNames(std::vector<AnsiString> names) {
   fields_ = std::move(names);
-  Build();
+  // Only the field editors offer them.
+  const bool offered = std::any_of(rows_.begin(), rows_.end(), [](const TRow& row) {
+    return row.kind.editor == TEditorKind::ekField;
+  });
+  if (offered) Build();
 }
 
 std::vector<AnsiString> TPropertyGrid::ParamNames() const {
