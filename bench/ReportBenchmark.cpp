@@ -7,7 +7,7 @@
 //    search the lists with the host's INSTR, and a line of its own times the query with the host's
 //    INSTR against the engine's;
 //  - its pages written to PDF as the preview's export writes them, against a plain QPdfWriter loop
-//    drawing the same texts, in the same fonts and boxes, and the same rules (goal: at most 1.0);
+//    drawing the same texts, in the same fonts and boxes, and the same rules (goal: at most 0.5);
 //  - the memory of a run, on the large sample and on one five times as large: the peak while the
 //    query and the layout run, and what the laid-out pages hold afterwards, per page (goals: at
 //    most 4 KB a page; a peak under 200 MB at five times the large size), beside the peak of the
@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
     PrintPaired(
         "its pages to PDF against a plain QPdfWriter loop", "report PDF", "plain loop", pdfRuns,
         [&] { WritePdf(pages, ours); }, [&] { WritePlainPdf(plain, layout, plainFile); },
-        "ratio at most 1.0");
+        "ratio at most 0.5");
     std::printf("  PDF files: report %.1f KB a page, plain loop %.1f KB a page\n\n",
                 static_cast<double>(QFileInfo(QString::fromStdString(ours)).size()) / 1024.0 /
                     pages.Count(),

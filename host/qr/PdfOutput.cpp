@@ -1,11 +1,6 @@
 #include "qr/PdfOutput.h"
 
-#include <QFile>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPdfWriter>
-
-#include "qr/PageRenderer.h"
+#include "qr/PdfWriter.h"
 #include "qr/ReportProgress.h"
 #include "rtl/QtText.h"
 #include "rtl/ReplacedFile.h"
@@ -20,31 +15,16 @@ QPageLayout PdfPageLayout(const TReportPages& pages) {
 
 void WritePdf(const TReportPages& pages, const std::string& path, const TPageSelection& chosen) {
   TReplacedFile replaced(path, "PDF");
-  QFile file;
-  if (!file.open(replaced.Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-    replaced.Fail(file.errorString().toStdString());
+  const QSizeF size = PdfPageLayout(pages).fullRect(QPageLayout::Point).size();
+  TPdfWriter writer([&](const char* data, std::size_t length) { replaced.Write(data, length); },
+                    size.width(), size.height());
+  TReportProgress progress(AnsiString::FromUtf8("Gerando o PDF"));
+  int done = 0;
+  for (const int page : chosen.Pages()) {
+    writer.Write(pages.Page(page - 1));
+    progress.Step(++done, chosen.Count());
   }
-  {
-    QPdfWriter writer(&file);
-    writer.setTitle(ToQString(pages.title));
-    writer.setCreator("backoffice");
-    writer.setResolution(72);
-    writer.setPageLayout(PdfPageLayout(pages));
-    QPainter painter;
-    if (!painter.begin(&writer)) replaced.Fail(file.errorString().toStdString());
-    TReportProgress progress(AnsiString::FromUtf8("Gerando o PDF"));
-    TPagePainter paint(painter);
-    int done = 0;
-    for (const int page : chosen.Pages()) {
-      if (done > 0) writer.newPage();
-      paint.Paint(pages.Page(page - 1));
-      progress.Step(++done, chosen.Count());
-    }
-    painter.end();
-  }
-  if (!file.flush() || file.error() != QFileDevice::NoError) {
-    replaced.Fail(file.errorString().toStdString());
-  }
+  writer.Finish(ToQString(pages.title), "backoffice");
   replaced.Commit();
 }
 
