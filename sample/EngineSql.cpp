@@ -96,13 +96,14 @@ constexpr const char* kSessionFunctions =
 QStringList ReaderGrantSql(Engine engine, const QString& account) {
   static const QRegularExpression kName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,30}$"));
   if (!kName.match(account).hasMatch()) {
-    throw std::invalid_argument("The account name " + account.toStdString() +
-                                " is not a plain name (letters, digits, _; at most 31)");
+    throw std::invalid_argument("O nome de conta " + account.toStdString() +
+                                " não é um nome simples (letras, algarismos e _, no máximo 31).");
   }
   QStringList statements;
   switch (engine) {
     case Engine::Sqlite:
-      throw std::invalid_argument("SQLite has no accounts: the host opens the file read-only");
+      throw std::invalid_argument(
+          "O SQLite não tem contas: o programa abre o arquivo somente para leitura.");
     case Engine::PostgreSql:
       statements
           << QStringLiteral(

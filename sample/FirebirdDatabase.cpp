@@ -41,10 +41,34 @@ void CreateFirebirdDatabase(const std::string& target, const std::string& user,
   isc_tr_handle transaction = 0;
   if (isc_dsql_execute_immediate(status, &database, &transaction, 0, statement.c_str(),
                                  SQL_DIALECT_V6, nullptr)) {
-    throw std::runtime_error("Cannot create the Firebird database " + target + ": " +
+    throw std::runtime_error("Não foi possível criar o banco Firebird " + target + ": " +
                              EngineMessage(status));
   }
   isc_detach_database(status, &database);
+}
+
+bool DropFirebirdDatabase(const std::string& target, const std::string& user,
+                          const std::string& password) {
+  // The attachment's parameters: each a tag, a length byte and the value.
+  std::string parameters(1, static_cast<char>(isc_dpb_version1));
+  for (const auto& [tag, value] :
+       {std::pair{isc_dpb_user_name, &user}, std::pair{isc_dpb_password, &password}}) {
+    if (value->empty() || value->size() > 255) continue;
+    parameters += static_cast<char>(tag);
+    parameters += static_cast<char>(value->size());
+    parameters += *value;
+  }
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle database = 0;
+  if (isc_attach_database(status, 0, target.c_str(), &database,
+                          static_cast<short>(parameters.size()), parameters.data())) {
+    return false;
+  }
+  if (isc_drop_database(status, &database)) {
+    isc_detach_database(status, &database);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace sample

@@ -102,9 +102,9 @@ int MakeSampleDatabase(const THostOptions& options) {
   const std::string password = ReadPassword(options);
   const bool local = location.engine != TDbEngine::PostgreSQL && location.host.empty();
   TNewFile file(local ? location.path : std::string());
+  const std::string target =
+      location.host.empty() ? location.path : location.EngineHost() + ":" + location.path;
   if (location.engine == TDbEngine::Firebird) {
-    const std::string target =
-        location.host.empty() ? location.path : location.EngineHost() + ":" + location.path;
     sample::CreateFirebirdDatabase(target, location.user, password);
   }
   try {
@@ -112,6 +112,10 @@ int MakeSampleDatabase(const THostOptions& options) {
     Fill(db, location, password, options);
   } catch (...) {
     QSqlDatabase::removeDatabase(kConnectionName);
+    // A server's file is not ours to remove: the server drops the database it made.
+    if (location.engine == TDbEngine::Firebird && !local) {
+      sample::DropFirebirdDatabase(target, location.user, password);
+    }
     throw;
   }
   QSqlDatabase::removeDatabase(kConnectionName);

@@ -28,6 +28,12 @@ ISC_STATUS isc_close_blob(ISC_STATUS* status, isc_blob_handle* blob) {
   FB_FUNCTION(isc_close_blob);
   return function(status, blob);
 }
+ISC_STATUS isc_attach_database(ISC_STATUS* status, short nameLength, const ISC_SCHAR* name,
+                               isc_db_handle* database, short parametersLength,
+                               const ISC_SCHAR* parameters) {
+  FB_FUNCTION(isc_attach_database);
+  return function(status, nameLength, name, database, parametersLength, parameters);
+}
 ISC_STATUS isc_commit_transaction(ISC_STATUS* status, isc_tr_handle* transaction) {
   FB_FUNCTION(isc_commit_transaction);
   return function(status, transaction);
@@ -39,6 +45,10 @@ ISC_STATUS isc_database_info(ISC_STATUS* status, isc_db_handle* database, short 
 }
 ISC_STATUS isc_detach_database(ISC_STATUS* status, isc_db_handle* database) {
   FB_FUNCTION(isc_detach_database);
+  return function(status, database);
+}
+ISC_STATUS isc_drop_database(ISC_STATUS* status, isc_db_handle* database) {
+  FB_FUNCTION(isc_drop_database);
   return function(status, database);
 }
 ISC_STATUS isc_dsql_allocate_statement(ISC_STATUS* status, isc_db_handle* database,

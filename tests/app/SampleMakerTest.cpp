@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -133,5 +134,40 @@ TEST_F(SampleMaker, ASampleWhoseReaderCannotBeSetUpLeavesNothingBehind) {
   EXPECT_EQ(Make(reader), "");
   EXPECT_EQ(Tables(), 11);
   EXPECT_TRUE(RoleExists(reader));
+}
+
+// A sample on a Firebird server that fails once the server has made its database (here for a
+// reading account whose name no engine takes) leaves no database there, and says why; the same
+// file is then made whole.
+TEST(SampleMakerOnAFirebirdServer, ASampleThatFailsLeavesNoDatabaseThere) {
+  if (!EngineAvailable(TTestEngine::FirebirdServer)) {
+    GTEST_SKIP() << "no Firebird server here: the test script starts it";
+  }
+  const std::string file =
+      Env("BACKOFFICE_TEST_FB_DIR") + "/maker_" + std::to_string(getpid()) + ".fdb";
+  THostOptions options;
+  options.db = "firebird://" + Env("BACKOFFICE_TEST_FB_USER") + "@" +
+               Env("BACKOFFICE_TEST_FB_SERVER") + file;
+  options.makeSample = true;
+  options.sampleSize = "tiny";
+  options.reader = "RDB$ADMIN";
+  // The administrator's password, where the host looks first.
+  const std::string saved = Env("BACKOFFICE_DB_PASSWORD");
+  setenv("BACKOFFICE_DB_PASSWORD", Env("BACKOFFICE_TEST_FB_PASSWORD").c_str(), 1);
+  std::string refusal;
+  try {
+    MakeSampleDatabase(options);
+  } catch (const std::exception& e) {
+    refusal = e.what();
+  }
+  EXPECT_EQ(refusal,
+            "O nome de conta RDB$ADMIN não é um nome simples (letras, algarismos e _, no máximo "
+            "31).");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  options.reader.clear();
+  EXPECT_EQ(MakeSampleDatabase(options), 0);
+  EXPECT_TRUE(std::filesystem::exists(file));
+  std::filesystem::remove(file);
+  setenv("BACKOFFICE_DB_PASSWORD", saved.c_str(), 1);
 }
 }  // namespace
