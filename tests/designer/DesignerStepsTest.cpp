@@ -174,12 +174,7 @@ TEST_F(DesignerSteps, AStepThatDoesNotHoldNamesWhatItExpected) {
   EXPECT_NE(std::string(closed.message()).find("an open designer"), std::string::npos);
 }
 TEST_F(DesignerSteps, TestarAndTestarAConsultaAreStepsWhoseRowsPagesAndErrorsAreExpected) {
-  const std::size_t rows =
-      Hand(
-          "SELECT COUNT(*) FROM (SELECT V.CDLOJA, I.CDSERVFILI FROM VENDA V, ITVENDA I "
-          "WHERE V.CDFILIAL = '0001' AND I.CDFILIAL = V.CDFILIAL AND I.CDCAIXA = V.CDCAIXA AND "
-          "I.NRVENDA = V.NRVENDA GROUP BY V.CDLOJA, I.CDSERVFILI)")[0][0]
-          .toULongLong();
+  const std::size_t rows = StoreServiceRows();
   ASSERT_TRUE(PrintToPdf(0, Temp("pages.pdf")));
   const std::string first = PdfLines(Temp("pages.pdf")).back();
   const std::string pages = first.substr(first.rfind(' ') + 1);

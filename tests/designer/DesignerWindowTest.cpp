@@ -533,12 +533,7 @@ TEST_F(DesignerWindow, AlignCopyPasteAndDeleteWorkOnTheSelection) {
   });
 }
 TEST_F(DesignerWindow, TestarRunsTheQueryOnTheFiltersAndShowsItsRowsOrTheEnginesError) {
-  const std::size_t rows =
-      Hand(
-          "SELECT COUNT(*) FROM (SELECT V.CDLOJA, I.CDSERVFILI FROM VENDA V, ITVENDA I "
-          "WHERE V.CDFILIAL = '0001' AND I.CDFILIAL = V.CDFILIAL AND I.CDCAIXA = V.CDCAIXA AND "
-          "I.NRVENDA = V.NRVENDA GROUP BY V.CDLOJA, I.CDSERVFILI)")[0][0]
-          .toULongLong();
+  const std::size_t rows = StoreServiceRows();
   Design(0, [&](TDesignerWindow& designer) {
     seenParams.clear();
     ClickTab(&designer, "Consulta");

@@ -150,6 +150,14 @@ std::vector<std::vector<QVariant>> ReportFixture::Hand(const std::string& sql) {
   return rows;
 }
 
+std::size_t ReportFixture::StoreServiceRows() {
+  return Hand(
+             "SELECT COUNT(*) FROM (SELECT V.CDLOJA, I.CDSERVFILI FROM VENDA V, ITVENDA I "
+             "WHERE V.CDFILIAL = '0001' AND I.CDFILIAL = V.CDFILIAL AND I.CDCAIXA = V.CDCAIXA AND "
+             "I.NRVENDA = V.NRVENDA GROUP BY V.CDLOJA, I.CDSERVFILI)")[0][0]
+      .toULongLong();
+}
+
 std::string FileText(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;

@@ -60,6 +60,9 @@ class ReportFixture : public HostFixture {
   std::string Temp(const std::string& name) const;
   // The rows of a query run by hand over the host's own connection.
   std::vector<std::vector<QVariant>> Hand(const std::string& sql);
+  // The rows of the first report over every sale of branch 0001, counted by hand: one for each
+  // store and service sold there.
+  std::size_t StoreServiceRows();
 
   // What each raise of the event received, before any handler wrote: the parameters and the flag.
   std::vector<std::vector<TSeenParam>> seenParams;
